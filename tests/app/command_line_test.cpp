@@ -1,0 +1,51 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace liftload {
+namespace {
+
+struct BadArgs {
+  std::vector<std::string> args;
+};
+
+class CommandLineRejects : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(CommandLineRejects, ExitsWithTwo) {
+  ParseResult result = CommandLine::Parse(GetParam().args);
+  EXPECT_FALSE(result.options.has_value());
+  EXPECT_EQ(result.exitCode, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRejects,
+    ::testing::Values(BadArgs{{"liftload", "--frames", "-3"}},
+                      BadArgs{{"liftload", "--frames", "ten"}},
+                      BadArgs{{"liftload", "--lang", "fr"}},
+                      BadArgs{{"liftload", "--window", "540by960"}},
+                      BadArgs{{"liftload", "--seed", "x"}},
+                      BadArgs{{"liftload", "--no-such-option"}}));
+
+TEST(CommandLine, ReadsEveryOption) {
+  ParseResult result = CommandLine::Parse({"liftload", "--headless", "--data-dir", "/tmp/d",
+                                           "--external-dir", "/tmp/e", "--frames", "12", "--seed",
+                                           "7", "--lang", "ja", "--window", "1080x1920"});
+  ASSERT_TRUE(result.options.has_value());
+  const Options& o = *result.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.externalDir, "/tmp/e");
+  EXPECT_EQ(o.frames, 12);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.lang, "ja");
+  EXPECT_EQ(o.windowWidth, 1080);
+  EXPECT_EQ(o.windowHeight, 1920);
+}
+
+TEST(CommandLine, HelpAndVersionExitZero) {
+  EXPECT_EQ(CommandLine::Parse({"liftload", "--help"}).exitCode, 0);
+  EXPECT_EQ(CommandLine::Parse({"liftload", "--version"}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace liftload
