@@ -17,14 +17,13 @@ TEST_P(CommandLineRejects, ExitsWithTwo) {
   EXPECT_EQ(result.exitCode, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CommandLineRejects,
-    ::testing::Values(BadArgs{{"liftload", "--frames", "-3"}},
-                      BadArgs{{"liftload", "--frames", "ten"}},
-                      BadArgs{{"liftload", "--lang", "fr"}},
-                      BadArgs{{"liftload", "--window", "540by960"}},
-                      BadArgs{{"liftload", "--seed", "x"}},
-                      BadArgs{{"liftload", "--no-such-option"}}));
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineRejects,
+                         ::testing::Values(BadArgs{{"liftload", "--frames", "-3"}},
+                                           BadArgs{{"liftload", "--frames", "ten"}},
+                                           BadArgs{{"liftload", "--lang", "fr"}},
+                                           BadArgs{{"liftload", "--window", "540by960"}},
+                                           BadArgs{{"liftload", "--seed", "x"}},
+                                           BadArgs{{"liftload", "--no-such-option"}}));
 
 TEST(CommandLine, ReadsEveryOption) {
   ParseResult result = CommandLine::Parse({"liftload", "--headless", "--data-dir", "/tmp/d",
