@@ -1,0 +1,61 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/pointer_event.h"
+
+namespace liftload {
+
+class Engine;
+
+// What the device reports about the app itself rather than the pointer.
+enum class AppEvent {
+  Paused,          // minimised or lost focus
+  Resumed,         // restored or regained focus
+  QuitRequested,   // the window was closed
+  SplashFinished,  // the start-up splash screen is over
+};
+
+// Everything the device hands the engine for one frame. Time is handed in, never read by the
+// engine behind the device's back, so a headless run steps exactly as a script says.
+struct FrameInput {
+  float deltaTime = 1.0f / 60.0f;
+  std::vector<PointerEvent> pointer;
+  std::vector<AppEvent> app;
+};
+
+// Screen rectangle in pixels (origin top-left).
+struct ScreenRect {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+};
+
+// The small interface a front end implements: the headless device for tests and scripts, the
+// SDL device for a real window. The engine never includes a backend.
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // Collects this frame's time and input. Returns false when the run should end.
+  virtual bool BeginFrame(FrameInput& input) = 0;
+  // Shows the frame (the headless device draws nothing).
+  virtual void Present(Engine& engine) = 0;
+
+  virtual glm::ivec2 ScreenSize() const = 0;
+  // The part of the screen not covered by notches or system bars.
+  virtual ScreenRect SafeArea() const {
+    glm::ivec2 size = ScreenSize();
+    return {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+  }
+  // Writes a PNG of what is on screen; false where the device cannot (headless).
+  virtual bool Screenshot(const std::string& path) {
+    (void)path;
+    return false;
+  }
+};
+
+}  // namespace liftload
