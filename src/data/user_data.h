@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/date_time.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace liftload {
+
+// The player record (Part 2.1): one per process, reached with GetInstance(), kept in the XML
+// file UserData.dat of the internal files directory. Whoever changes a field calls Save().
+//
+// Beyond the spec (its "left to the implementer"), all noted in the tests:
+// - Saves are atomic (Storage::WriteAtomic). A failed save leaves the previous file as it was,
+//   returns false and prints one line to stderr; the game goes on and the next Save tries again.
+// - A record file that exists but cannot be read as a record (damaged, cut short, not XML, wrong
+//   root, a bad number) is moved aside (Storage::MoveAside, never deleted) and the load goes on
+//   as if that file were absent.
+// - With no external files directory (Storage::ExternalDir() empty) the external file is absent.
+// - The external file is deleted only after the merged record was saved internally.
+// - Stored arrays longer than the current length (clears over STAGES, an unlock array over its
+//   model count, more than 8 unlock arrays) keep their first entries and are cut.
+class UserData {
+ public:
+  static inline const std::string FILE_NAME = "UserData.dat";
+  static constexpr int32_t COINS_MAX = 999'999'999;
+  static constexpr int WEIGHT_CLASSES = 8;
+
+  using UnlockLists = std::vector<std::optional<std::vector<bool>>>;
+
+  // Persistent fields, in file order.
+  int32_t coins = 0;
+  bool isPound = false;
+  std::vector<int32_t> clears;  // entry s - 1: clears of stage s
+  // Absent until InitListIsUnlockCharacters; after Load 8 inner arrays, all present.
+  std::optional<UnlockLists> listIsUnlockCharacters;
+  int32_t unlockCharacters = 0;
+  DateTime timeLastWatchMovie;  // MinValue() in a new record
+
+  // A new record: clears = StageCount::STAGES zeros.
+  UserData();
+  UserData(const UserData&) = delete;
+  UserData& operator=(const UserData&) = delete;
+
+  // The record; the first call runs Load().
+  static UserData& GetInstance();
+  // Takes the record from the files (merge, repair, unlock lists) and saves it.
+  static void Load();
+  // Reads whichever of the two files exist and holds the winning record (none when neither
+  // could be read). An external record is saved to FilePath() (set to internalFilePath when
+  // still empty), and then the external file is deleted.
+  static void MergeUserData(const std::string& internalFilePath,
+                            const std::string& externalFilePath);
+
+  // Writes the record to FilePath(); false (and one line on stderr) when it could not.
+  bool Save();
+  // coins + _coins, capped at COINS_MAX (and never below the 32-bit minimum), then Save();
+  // returns Save's result.
+  bool AddCoins(int32_t _coins);
+  // Brings the unlock lists in line with the model counts (SetModelCountSource).
+  void InitListIsUnlockCharacters();
+  // Brings inner array index to length entries (Part 2.1): kept when already that long; resized
+  // keeping its first entries (new ones locked); created with entries 0 and 1 unlocked.
+  void InitListIsUnlockCharacters(int index, int length);
+
+  // The two merge measures: sum of clears, number of unlocked models.
+  int64_t ClearsSum() const;
+  int UnlockedCount() const;
+
+  // Where the model count of each weight class comes from (the character generator's lists).
+  // Without a source, InitListIsUnlockCharacters keeps each present inner array's length and
+  // gives absent ones 2 entries.
+  static void SetModelCountSource(std::function<std::array<int, WEIGHT_CLASSES>()> source);
+  // Full path of the internal record file; empty until Load.
+  static const std::string& FilePath();
+  // The held record, or nullptr before Load.
+  static UserData* Held();
+  // Forgets the held record and the file path (as a new process would start).
+  static void Reset();
+
+  // XmlUtil's record interface.
+  void WriteXml(pugi::xml_document& document) const;
+  static std::unique_ptr<UserData> ReadXml(const pugi::xml_document& document, std::string* error);
+};
+
+}  // namespace liftload
