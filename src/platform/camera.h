@@ -1,0 +1,44 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+#include "platform/ray.h"
+
+namespace liftload {
+
+// Looks along its object's +Z with +Y up. Screen points are pixels with the origin at the
+// top-left corner, y down, as pointer events are; the screen size comes from the engine's
+// device (1080 x 1920 when no engine runs, as in small unit tests).
+//
+// Matrices for a renderer: ViewMatrix maps world to a left-handed view space looking down +Z;
+// ProjectionMatrix maps that to OpenGL clip space (depth -1 at near, +1 at far).
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view height in world units, when orthographic
+  int depth = 0;                  // cameras render in increasing depth
+  bool clearColor = true;         // false: draw over what earlier cameras drew (UI camera)
+  glm::vec4 backgroundColor{0.55f, 0.75f, 0.9f, 1.0f};
+
+  // The enabled camera on the active object tagged "MainCamera", or nullptr.
+  static Camera* main();
+
+  glm::vec2 screenSize() const;
+  float aspect() const;  // width / height of the screen
+
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 ProjectionMatrix() const;
+
+  // (x px, y px from the top, depth along the camera's forward axis in world units).
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  // The world point at screen (x, y) and depth z along the forward axis; inverse of the above.
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+  // A ray from the near plane through the screen point, unit direction.
+  Ray ScreenPointToRay(const glm::vec2& screen) const;
+};
+
+}  // namespace liftload

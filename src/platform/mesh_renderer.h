@@ -1,0 +1,31 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "platform/bounds.h"
+#include "platform/component.h"
+#include "platform/mesh.h"
+
+namespace liftload {
+
+// Draws a mesh at its object's transform. Data only: the desktop device renders every visible
+// renderer of an active object, the headless device ignores them.
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer() = default;
+  explicit MeshRenderer(std::shared_ptr<const Mesh> mesh, const glm::vec4& color = glm::vec4(1.0f))
+      : mesh(std::move(mesh)), color(color) {}
+
+  std::shared_ptr<const Mesh> mesh;
+  glm::vec4 color{1.0f};  // RGBA tint multiplied with the vertex colours; a < 1 blends
+  bool visible = true;
+  bool castsShadowBlob = false;  // a soft dark disc drawn on the floor under the object
+
+  // The world-space axis-aligned box around the mesh as the object is placed now.
+  Bounds bounds() const;
+  // Drawn this frame: enabled, visible, on an active object, with a mesh.
+  bool IsDrawn() const;
+};
+
+}  // namespace liftload
