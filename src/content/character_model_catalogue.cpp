@@ -5,14 +5,14 @@ namespace liftload {
 const std::array<std::vector<std::string>, CharacterModelCatalogue::WEIGHT_CLASSES>&
 CharacterModelCatalogue::Models() {
   static const std::array<std::vector<std::string>, WEIGHT_CLASSES> models = {{
-      {"Kid Cap", "Kid Pigtails", "Kid Backpack", "Kid Glasses"},                 // 20-40
-      {"Teen Headphones", "Teen Ponytail", "Teen Skater", "Teen Bookworm"},       // 40-50
-      {"Runner Headband", "Student Beret", "Dancer Bun", "Cyclist Helmet"},       // 50-60
-      {"Office Tie", "Painter Smock", "Gardener Straw Hat", "Barista Apron"},     // 60-70
-      {"Chef Toque", "Doctor Coat", "Pilot Cap", "Courier Bag"},                  // 70-80
-      {"Builder Hard Hat", "Firefighter", "Farmer Overalls", "Guard Beret"},      // 80-100
-      {"Wrestler Mask", "Lumberjack Beard", "Trucker Cap", "Baker Apron"},        // 100-120
-      {"Strongman Moustache", "Sumo Topknot", "Rugby Prop", "Bear Costume"},      // 120-150
+      {"Kid Cap", "Kid Pigtails", "Kid Backpack", "Kid Glasses"},              // 20-40
+      {"Teen Headphones", "Teen Ponytail", "Teen Skater", "Teen Bookworm"},    // 40-50
+      {"Runner Headband", "Student Beret", "Dancer Bun", "Cyclist Helmet"},    // 50-60
+      {"Office Tie", "Painter Smock", "Gardener Straw Hat", "Barista Apron"},  // 60-70
+      {"Chef Toque", "Doctor Coat", "Pilot Cap", "Courier Bag"},               // 70-80
+      {"Builder Hard Hat", "Firefighter", "Farmer Overalls", "Guard Beret"},   // 80-100
+      {"Wrestler Mask", "Lumberjack Beard", "Trucker Cap", "Baker Apron"},     // 100-120
+      {"Strongman Moustache", "Sumo Topknot", "Rugby Prop", "Bear Costume"},   // 120-150
   }};
   return models;
 }

@@ -32,7 +32,9 @@ std::unique_ptr<UserData> ReadRecordFile(const std::string& path) {
   return record;
 }
 
-const char* Text(const pugi::xml_node& element) { return element.text().get(); }
+const char* Text(const pugi::xml_node& element) {
+  return element.text().get();
+}
 
 }  // namespace
 
@@ -82,8 +84,7 @@ void UserData::MergeUserData(const std::string& internalFilePath,
     }
     if (userData->Save()) {
       if (!Storage::Delete(externalFilePath)) {
-        std::cerr << "liftload: could not delete the migrated record " << externalFilePath
-                  << "\n";
+        std::cerr << "liftload: could not delete the migrated record " << externalFilePath << "\n";
       }
     }
     // When the save failed the external file stays: it is merged again at the next start.
@@ -140,7 +141,8 @@ void UserData::InitListIsUnlockCharacters(int index, int length) {
     listIsUnlockCharacters->resize(static_cast<std::size_t>(index) + 1);
   }
   const std::size_t size = static_cast<std::size_t>(std::max(0, length));
-  std::optional<std::vector<bool>>& inner = (*listIsUnlockCharacters)[static_cast<std::size_t>(index)];
+  std::optional<std::vector<bool>>& inner =
+      (*listIsUnlockCharacters)[static_cast<std::size_t>(index)];
   if (inner && inner->size() == size) {
     return;
   }
@@ -179,9 +181,13 @@ void UserData::SetModelCountSource(std::function<std::array<int, WEIGHT_CLASSES>
   modelCountSource = std::move(source);
 }
 
-const std::string& UserData::FilePath() { return filePath; }
+const std::string& UserData::FilePath() {
+  return filePath;
+}
 
-UserData* UserData::Held() { return userData.get(); }
+UserData* UserData::Held() {
+  return userData.get();
+}
 
 void UserData::Reset() {
   userData.reset();
@@ -225,8 +231,8 @@ std::unique_ptr<UserData> UserData::ReadXml(const pugi::xml_document& document,
   }
   auto record = std::make_unique<UserData>();
   auto bad = [error](const pugi::xml_node& element) {
-    XmlUtil::SetError(error, std::string("bad value \"") + Text(element) + "\" in <" +
-                                 element.name() + ">");
+    XmlUtil::SetError(
+        error, std::string("bad value \"") + Text(element) + "\" in <" + element.name() + ">");
     return nullptr;
   };
   for (pugi::xml_node field : root.children()) {

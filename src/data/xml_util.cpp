@@ -45,10 +45,9 @@ std::string XmlUtil::ToText(const pugi::xml_document& document) {
 bool XmlUtil::Parse(const std::string& bytes, pugi::xml_document& document, std::string* error) {
   // Fragment mode keeps text outside the root, so that trailing garbage counts as damage
   // (pugixml's document mode drops it silently).
-  pugi::xml_parse_result result =
-      document.load_buffer(bytes.data(), bytes.size(),
-                           pugi::parse_default | pugi::parse_fragment | pugi::parse_declaration,
-                           pugi::encoding_auto);
+  pugi::xml_parse_result result = document.load_buffer(
+      bytes.data(), bytes.size(),
+      pugi::parse_default | pugi::parse_fragment | pugi::parse_declaration, pugi::encoding_auto);
   if (!result) {
     SetError(error, std::string("not well-formed XML: ") + result.description() + " at byte " +
                         std::to_string(result.offset));
@@ -57,12 +56,15 @@ bool XmlUtil::Parse(const std::string& bytes, pugi::xml_document& document, std:
   int elements = 0;
   for (pugi::xml_node node : document.children()) {
     switch (node.type()) {
-      case pugi::node_element: ++elements; break;
+      case pugi::node_element:
+        ++elements;
+        break;
       case pugi::node_pcdata:
       case pugi::node_cdata:
         SetError(error, "text outside the root element");
         return false;
-      default: break;  // declaration, comments, processing instructions, doctype
+      default:
+        break;  // declaration, comments, processing instructions, doctype
     }
   }
   if (elements != 1) {
@@ -72,7 +74,9 @@ bool XmlUtil::Parse(const std::string& bytes, pugi::xml_document& document, std:
   return true;
 }
 
-std::string XmlUtil::IntText(int32_t value) { return std::to_string(value); }
+std::string XmlUtil::IntText(int32_t value) {
+  return std::to_string(value);
+}
 
 std::optional<int32_t> XmlUtil::ParseInt(std::string_view text) {
   text = TrimXmlSpace(text);
@@ -101,7 +105,9 @@ std::optional<int32_t> XmlUtil::ParseInt(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-const char* XmlUtil::BoolText(bool value) { return value ? "true" : "false"; }
+const char* XmlUtil::BoolText(bool value) {
+  return value ? "true" : "false";
+}
 
 std::optional<bool> XmlUtil::ParseBool(std::string_view text) {
   text = TrimXmlSpace(text);
@@ -119,6 +125,8 @@ bool XmlUtil::IsNil(const pugi::xml_node& element) {
   return nil.value_or(false);
 }
 
-void XmlUtil::SetNil(pugi::xml_node& element) { element.append_attribute("xsi:nil") = "true"; }
+void XmlUtil::SetNil(pugi::xml_node& element) {
+  element.append_attribute("xsi:nil") = "true";
+}
 
 }  // namespace liftload

@@ -42,8 +42,7 @@ class XmlUtil {
   // Reads the file filename as one record; nullptr when it cannot be read, is not one
   // well-formed XML document, or does not hold a record of type T.
   template <class T>
-  static std::unique_ptr<T> Deserialize(const std::string& filename,
-                                        std::string* error = nullptr) {
+  static std::unique_ptr<T> Deserialize(const std::string& filename, std::string* error = nullptr) {
     std::optional<std::string> bytes = Storage::Read(filename);
     if (!bytes) {
       SetError(error, "cannot read " + filename);
@@ -67,9 +66,9 @@ class XmlUtil {
 
   // The XML Schema forms XmlSerializer uses. Parsing allows surrounding XML white space.
   static std::string IntText(int32_t value);
-  static std::optional<int32_t> ParseInt(std::string_view text);   // [+-]digits, 32-bit
-  static const char* BoolText(bool value);                          // "true" / "false"
-  static std::optional<bool> ParseBool(std::string_view text);      // true/false/1/0
+  static std::optional<int32_t> ParseInt(std::string_view text);  // [+-]digits, 32-bit
+  static const char* BoolText(bool value);                        // "true" / "false"
+  static std::optional<bool> ParseBool(std::string_view text);    // true/false/1/0
   // True for an element carrying xsi:nil="true" (a null array entry).
   static bool IsNil(const pugi::xml_node& element);
   static void SetNil(pugi::xml_node& element);

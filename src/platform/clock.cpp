@@ -17,10 +17,9 @@ std::function<DateTime()>& Source() {
 
 DateTime Clock::SystemNow() {
   using namespace std::chrono;
-  const int64_t sinceEpoch =
-      duration_cast<duration<int64_t, std::ratio<1, 10'000'000>>>(
-          system_clock::now().time_since_epoch())
-          .count();
+  const int64_t sinceEpoch = duration_cast<duration<int64_t, std::ratio<1, 10'000'000>>>(
+                                 system_clock::now().time_since_epoch())
+                                 .count();
   const std::time_t seconds = static_cast<std::time_t>(sinceEpoch / DateTime::TICKS_PER_SECOND);
   std::tm local{};
   long offsetSeconds = 0;
@@ -28,16 +27,25 @@ DateTime Clock::SystemNow() {
     offsetSeconds = local.tm_gmtoff;
   }
   const int offsetMinutes = static_cast<int>(offsetSeconds / 60);
-  return DateTime(DateTime::UNIX_EPOCH_TICKS + sinceEpoch + offsetMinutes * DateTime::TICKS_PER_MINUTE,
-                  DateTimeKind::LOCAL, offsetMinutes);
+  return DateTime(
+      DateTime::UNIX_EPOCH_TICKS + sinceEpoch + offsetMinutes * DateTime::TICKS_PER_MINUTE,
+      DateTimeKind::LOCAL, offsetMinutes);
 }
 
-DateTime Clock::Now() { return Source() ? Source()() : SystemNow(); }
+DateTime Clock::Now() {
+  return Source() ? Source()() : SystemNow();
+}
 
-DateTime Clock::UtcNow() { return Now().ToUniversal(); }
+DateTime Clock::UtcNow() {
+  return Now().ToUniversal();
+}
 
-void Clock::SetSource(std::function<DateTime()> source) { Source() = std::move(source); }
+void Clock::SetSource(std::function<DateTime()> source) {
+  Source() = std::move(source);
+}
 
-void Clock::ResetSource() { Source() = nullptr; }
+void Clock::ResetSource() {
+  Source() = nullptr;
+}
 
 }  // namespace liftload

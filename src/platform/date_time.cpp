@@ -11,7 +11,9 @@ namespace {
 // Days from 0001-01-01 to 1970-01-01.
 constexpr int64_t EPOCH_DAYS = DateTime::UNIX_EPOCH_TICKS / DateTime::TICKS_PER_DAY;
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
   static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -47,7 +49,9 @@ Civil CivilFromDays(int64_t daysSince0001) {
   return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsXmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Reads exactly count digits at text[pos...].
 bool Digits(std::string_view text, std::size_t& pos, int count, int& value) {
@@ -98,10 +102,18 @@ int64_t DateTime::InstantTicks() const {
   return kind_ == DateTimeKind::LOCAL ? ticks_ - offsetMinutes_ * TICKS_PER_MINUTE : ticks_;
 }
 
-int DateTime::Year() const { return CivilFromDays(ticks_ / TICKS_PER_DAY).year; }
-int DateTime::Month() const { return CivilFromDays(ticks_ / TICKS_PER_DAY).month; }
-int DateTime::Day() const { return CivilFromDays(ticks_ / TICKS_PER_DAY).day; }
-int DateTime::Hour() const { return static_cast<int>(ticks_ % TICKS_PER_DAY / TICKS_PER_HOUR); }
+int DateTime::Year() const {
+  return CivilFromDays(ticks_ / TICKS_PER_DAY).year;
+}
+int DateTime::Month() const {
+  return CivilFromDays(ticks_ / TICKS_PER_DAY).month;
+}
+int DateTime::Day() const {
+  return CivilFromDays(ticks_ / TICKS_PER_DAY).day;
+}
+int DateTime::Hour() const {
+  return static_cast<int>(ticks_ % TICKS_PER_DAY / TICKS_PER_HOUR);
+}
 int DateTime::Minute() const {
   return static_cast<int>(ticks_ % TICKS_PER_HOUR / TICKS_PER_MINUTE);
 }
@@ -126,7 +138,9 @@ DateTime DateTime::AddSeconds(double seconds) const {
   return AddTicks(static_cast<int64_t>(ticks));
 }
 
-DateTime DateTime::AddHours(double hours) const { return AddSeconds(hours * 3600.0); }
+DateTime DateTime::AddHours(double hours) const {
+  return AddSeconds(hours * 3600.0);
+}
 
 DateTime DateTime::ToUniversal() const {
   return DateTime(InstantTicks(), DateTimeKind::UTC);

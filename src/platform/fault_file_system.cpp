@@ -47,7 +47,9 @@ long FaultFileSystem::Write(Handle handle, const char* data, std::size_t size) {
   return inner_->Write(handle, data, size);
 }
 
-bool FaultFileSystem::Sync(Handle handle) { return Fails() ? false : inner_->Sync(handle); }
+bool FaultFileSystem::Sync(Handle handle) {
+  return Fails() ? false : inner_->Sync(handle);
+}
 
 bool FaultFileSystem::Close(Handle handle) {
   if (Fails()) {

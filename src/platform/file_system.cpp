@@ -80,15 +80,21 @@ long PosixFileSystem::Write(Handle handle, const char* data, std::size_t size) {
   return static_cast<long>(n);
 }
 
-bool PosixFileSystem::Sync(Handle handle) { return ::fsync(handle) == 0; }
+bool PosixFileSystem::Sync(Handle handle) {
+  return ::fsync(handle) == 0;
+}
 
-bool PosixFileSystem::Close(Handle handle) { return ::close(handle) == 0; }
+bool PosixFileSystem::Close(Handle handle) {
+  return ::close(handle) == 0;
+}
 
 bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool PosixFileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixFileSystem::Remove(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
 
 bool PosixFileSystem::SyncDirectory(const std::string& path) {
   int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

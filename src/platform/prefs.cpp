@@ -29,11 +29,21 @@ std::string Escape(const std::string& text) {
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case ' ': out += "\\s"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case ' ':
+        out += "\\s";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           out += "\\x";
@@ -48,8 +58,10 @@ std::string Escape(const std::string& text) {
 }
 
 int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
   return -1;
 }
 
@@ -70,11 +82,21 @@ std::optional<std::string> Unescape(const std::string& text) {
       return std::nullopt;
     }
     switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 's': out += ' '; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case 's':
+        out += ' ';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         if (i + 2 >= text.size()) {
           return std::nullopt;
@@ -88,7 +110,8 @@ std::optional<std::string> Unescape(const std::string& text) {
         i += 2;
         break;
       }
-      default: return std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -207,7 +230,9 @@ void Prefs::Close() {
   saved = true;
 }
 
-const std::string& Prefs::FilePath() { return filePath; }
+const std::string& Prefs::FilePath() {
+  return filePath;
+}
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
   auto it = values.find(key);
@@ -237,7 +262,9 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
   Write();
 }
 
-bool Prefs::HasKey(const std::string& key) { return values.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) {
+  return values.count(key) != 0;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
   if (values.erase(key) != 0) {
@@ -245,6 +272,8 @@ void Prefs::DeleteKey(const std::string& key) {
   }
 }
 
-bool Prefs::IsSaved() { return saved; }
+bool Prefs::IsSaved() {
+  return saved;
+}
 
 }  // namespace liftload

@@ -20,9 +20,13 @@ double UnitDouble() {
 
 }  // namespace
 
-void Random::Seed(uint32_t seed) { Engine().seed(seed); }
+void Random::Seed(uint32_t seed) {
+  Engine().seed(seed);
+}
 
-float Random::Value() { return static_cast<float>(UnitDouble()); }
+float Random::Value() {
+  return static_cast<float>(UnitDouble());
+}
 
 float Random::Range(float min, float max) {
   double t = UnitDouble();

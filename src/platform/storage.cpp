@@ -35,11 +35,17 @@ void Storage::Configure(std::string internal, std::string external) {
   }
 }
 
-const std::string& Storage::InternalDir() { return internalDir; }
+const std::string& Storage::InternalDir() {
+  return internalDir;
+}
 
-const std::string& Storage::ExternalDir() { return externalDir; }
+const std::string& Storage::ExternalDir() {
+  return externalDir;
+}
 
-bool Storage::Exists(const std::string& path) { return GetFileSystem().Exists(path); }
+bool Storage::Exists(const std::string& path) {
+  return GetFileSystem().Exists(path);
+}
 
 std::optional<std::string> Storage::Read(const std::string& path) {
   return GetFileSystem().ReadFile(path);
@@ -73,7 +79,9 @@ bool Storage::WriteAtomic(const std::string& path, const std::string& bytes) {
   return fs.SyncDirectory(DirectoryOf(path));
 }
 
-bool Storage::Delete(const std::string& path) { return GetFileSystem().Remove(path); }
+bool Storage::Delete(const std::string& path) {
+  return GetFileSystem().Remove(path);
+}
 
 std::optional<std::string> Storage::MoveAside(const std::string& path) {
   FileSystem& fs = GetFileSystem();
@@ -95,6 +103,8 @@ void Storage::SetFileSystem(std::shared_ptr<FileSystem> fileSystem) {
   CurrentFileSystem() = fileSystem ? std::move(fileSystem) : std::make_shared<PosixFileSystem>();
 }
 
-FileSystem& Storage::GetFileSystem() { return *CurrentFileSystem(); }
+FileSystem& Storage::GetFileSystem() {
+  return *CurrentFileSystem();
+}
 
 }  // namespace liftload

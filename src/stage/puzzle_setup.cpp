@@ -49,8 +49,7 @@ float PuzzleSetup::DisplayWeight(float kilograms, bool isPound, int decimals) {
   return Round(w, decimals);
 }
 
-PuzzleSetup::Split PuzzleSetup::SplitCharacters(const std::vector<float>& weights,
-                                                int nElevators) {
+PuzzleSetup::Split PuzzleSetup::SplitCharacters(const std::vector<float>& weights, int nElevators) {
   Split split;
   split.answers.assign(weights.size(), -1);
   if (nElevators <= 0) {

@@ -21,7 +21,7 @@ class PuzzleSetup {
   static float DisplayWeight(float kilograms, bool isPound, int decimals);
 
   struct Split {
-    std::vector<int> answers;      // per character, in creation order: its elevator index
+    std::vector<int> answers;       // per character, in creation order: its elevator index
     std::vector<float> capacities;  // per elevator: the sum of its characters' weights
   };
 

@@ -20,9 +20,13 @@ using testing::WriteFile;
 
 const std::string FIXTURES = std::string(LIFTLOAD_TEST_FIXTURES) + "/userdata";
 
-std::string Fixture(const std::string& relative) { return ReadFile(FIXTURES + "/" + relative); }
+std::string Fixture(const std::string& relative) {
+  return ReadFile(FIXTURES + "/" + relative);
+}
 
-std::array<int, 8> FourModelsEach() { return {4, 4, 4, 4, 4, 4, 4, 4}; }
+std::array<int, 8> FourModelsEach() {
+  return {4, 4, 4, 4, 4, 4, 4, 4};
+}
 
 // A data directory with an external directory inside, Storage pointed at both, and the record
 // forgotten before and after.
@@ -61,8 +65,10 @@ TEST_P(UserDataLoadCase, LeavesTheExpectedFile) {
   std::optional<std::string> external = input("external.dat");
   std::optional<std::string> asideInternal = input("aside-internal.dat");
   std::optional<std::string> asideExternal = input("aside-external.dat");
-  if (internal || asideInternal) WriteFile(InternalFile(), internal ? *internal : *asideInternal);
-  if (external || asideExternal) WriteFile(ExternalFile(), external ? *external : *asideExternal);
+  if (internal || asideInternal)
+    WriteFile(InternalFile(), internal ? *internal : *asideInternal);
+  if (external || asideExternal)
+    WriteFile(ExternalFile(), external ? *external : *asideExternal);
 
   UserData& record = UserData::GetInstance();
   EXPECT_EQ(UserData::FilePath(), InternalFile());
@@ -91,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, UserDataLoadCase,
     ::testing::Values("first_start", "external_only", "internal_wins_by_clears",
                       "internal_wins_by_unlocks", "tie_keeps_external", "short_clears",
-                      "grown_weight_class", "long_arrays_cut", "no_unlock_lists",
-                      "nil_inner_array", "no_bom", "unknown_element", "damaged_internal",
+                      "grown_weight_class", "long_arrays_cut", "no_unlock_lists", "nil_inner_array",
+                      "no_bom", "unknown_element", "damaged_internal",
                       "damaged_internal_good_external", "damaged_external_good_internal",
                       "wrong_root", "bad_number", "trailing_garbage", "empty_file"));
 
@@ -132,8 +138,7 @@ TEST_F(UserDataTest, KindsOfTimeAreKept) {
   UserData::Reset();
   WriteFile(InternalFile(), Fixture("tie_keeps_external/external.dat"));
   EXPECT_EQ(UserData::GetInstance().timeLastWatchMovie.Kind(), DateTimeKind::UNSPECIFIED);
-  EXPECT_EQ(UserData::GetInstance().timeLastWatchMovie.ToRoundTripString(),
-            "2020-01-02T03:04:05");
+  EXPECT_EQ(UserData::GetInstance().timeLastWatchMovie.ToRoundTripString(), "2020-01-02T03:04:05");
 }
 
 TEST_F(UserDataTest, NoExternalDirectoryMeansNoExternalFile) {
@@ -184,8 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCoinsCase{999'999'999, 1, 999'999'999},
                       AddCoinsCase{999'999'989, 10, 999'999'999},
                       AddCoinsCase{2'000'000'000, 2'000'000'000, 999'999'999},  // no overflow
-                      AddCoinsCase{2'147'483'647, 1, 999'999'999},
-                      AddCoinsCase{10, -3, 7},
+                      AddCoinsCase{2'147'483'647, 1, 999'999'999}, AddCoinsCase{10, -3, 7},
                       AddCoinsCase{-2'147'483'647 - 1, -10, -2'147'483'647 - 1}));
 
 TEST_F(UserDataTest, FailedSaveKeepsThePreviousFileAndTheNextSaveTriesAgain) {

@@ -19,8 +19,8 @@ void FillEmptyArrays(UserData& r) {
   r.coins = -5;
   r.clears.clear();
   r.listIsUnlockCharacters = UserData::UnlockLists{
-      std::vector<bool>{}, std::nullopt, std::vector<bool>{true}, std::vector<bool>{},
-      std::vector<bool>{}, std::vector<bool>{}, std::vector<bool>{}, std::vector<bool>{}};
+      std::vector<bool>{}, std::nullopt,        std::vector<bool>{true}, std::vector<bool>{},
+      std::vector<bool>{}, std::vector<bool>{}, std::vector<bool>{},     std::vector<bool>{}};
   r.unlockCharacters = 2147483647;
   r.timeLastWatchMovie = *DateTime::ParseRoundTrip("1999-12-31T23:59:59.9999999-03:30");
 }
@@ -29,8 +29,8 @@ void FillNoLists(UserData& r) {
   r.coins = 999999999;
   r.isPound = true;
   r.clears = {1, 2, 3};
-  r.timeLastWatchMovie = *DateTime::FromParts(2021, 3, 4, 5, 6, 7, 5'000'000,
-                                              DateTimeKind::LOCAL, 9 * 60);
+  r.timeLastWatchMovie =
+      *DateTime::FromParts(2021, 3, 4, 5, 6, 7, 5'000'000, DateTimeKind::LOCAL, 9 * 60);
 }
 
 struct SerializeCase {

@@ -99,15 +99,15 @@ TEST_P(PrefsDamaged, IsMovedAsideAndDefaultsAreUsed) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PrefsDamaged,
                          ::testing::Values("", "garbage", "liftload-prefs 2\n",
-                                           "liftload-prefs 1\ni a 1",          // cut short
-                                           "liftload-prefs 1\ni a\n",          // missing value
-                                           "liftload-prefs 1\ni a 1 2\n",      // extra field
-                                           "liftload-prefs 1\ni a x\n",        // not a number
+                                           "liftload-prefs 1\ni a 1",              // cut short
+                                           "liftload-prefs 1\ni a\n",              // missing value
+                                           "liftload-prefs 1\ni a 1 2\n",          // extra field
+                                           "liftload-prefs 1\ni a x\n",            // not a number
                                            "liftload-prefs 1\ni a 99999999999\n",  // too large
-                                           "liftload-prefs 1\nf a 1\n",        // unknown type
-                                           "liftload-prefs 1\ns a \\q\n",      // bad escape
-                                           "liftload-prefs 1\ns a \\x4\n",     // short hex
-                                           "liftload-prefs 1\ns a \n"));       // empty token
+                                           "liftload-prefs 1\nf a 1\n",            // unknown type
+                                           "liftload-prefs 1\ns a \\q\n",          // bad escape
+                                           "liftload-prefs 1\ns a \\x4\n",         // short hex
+                                           "liftload-prefs 1\ns a \n"));           // empty token
 
 TEST_F(PrefsTest, AFailedWriteKeepsTheValueAndTheNextSetWritesAgain) {
   Prefs::SetInt("a", 1);

@@ -13,7 +13,8 @@ namespace liftload::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "liftload-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "liftload-test-XXXXXX").string();
     char* made = ::mkdtemp(pattern.data());
     path_ = made != nullptr ? made : "";
   }
@@ -45,6 +46,8 @@ inline std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool FileExists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
 
 }  // namespace liftload::testing
