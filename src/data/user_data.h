@@ -16,10 +16,10 @@ class xml_document;
 
 namespace liftload {
 
-// The player record (Part 2.1): one per process, reached with GetInstance(), kept in the XML
+// The player record: one per process, reached with GetInstance(), kept in the XML
 // file UserData.dat of the internal files directory. Whoever changes a field calls Save().
 //
-// Beyond the spec (its "left to the implementer"), all noted in the tests:
+// Beyond the plain load-and-save rules, all covered by the tests:
 // - Saves are atomic (Storage::WriteAtomic). A failed save leaves the previous file as it was,
 //   returns false and prints one line to stderr; the game goes on and the next Save tries again.
 // - A record file that exists but cannot be read as a record (damaged, cut short, not XML, wrong
@@ -68,7 +68,7 @@ class UserData {
   bool AddCoins(int32_t _coins);
   // Brings the unlock lists in line with the model counts (SetModelCountSource).
   void InitListIsUnlockCharacters();
-  // Brings inner array index to length entries (Part 2.1): kept when already that long; resized
+  // Brings inner array index to length entries: kept when already that long; resized
   // keeping its first entries (new ones locked); created with entries 0 and 1 unlocked.
   void InitListIsUnlockCharacters(int index, int length);
 

@@ -11,7 +11,7 @@
 
 namespace liftload {
 
-// Writes a record object to a file as XML and reads it back (Part 2.1), in the form .NET's
+// Writes a record object to a file as XML and reads it back, in the form .NET's
 // XmlSerializer gives: the UTF-8 byte-order mark, <?xml version="1.0" encoding="utf-8"?>, the
 // root element with xmlns:xsi and xmlns:xsd, one element per line indented by two spaces, "\n"
 // line ends, empty elements as <name />, and no line end after the root's closing tag.

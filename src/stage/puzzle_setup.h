@@ -4,7 +4,7 @@
 
 namespace liftload {
 
-// The arithmetic of Part 1.2: body weights, rounding, and the random split of the characters
+// The arithmetic of a puzzle: body weights, rounding, and the random split of the characters
 // over the elevators. All in single precision, each operation a statement of its own so that no
 // compiler fuses or widens it. Every draw comes from Random in the stated order.
 class PuzzleSetup {

@@ -7,7 +7,7 @@ namespace liftload {
 
 namespace {
 
-// The enumeration walked once, in the spec's loop order.
+// The enumeration walked once, in its loop order (decimals, characters, elevators).
 std::array<StageParameters, StageCatalogue::STAGE_COUNT> BuildTable() {
   std::array<StageParameters, StageCatalogue::STAGE_COUNT> table{};
   int stage = 0;

@@ -2,7 +2,7 @@
 
 namespace liftload {
 
-// What a stage number stands for (Part 1.1): the stage number, its elevator count (2 to 6, at
+// What a stage number stands for: the stage number, its elevator count (2 to 6, at
 // most nCharacters - 1), character count (3 to 24) and decimals (-1: weights rounded to tens,
 // 0: whole units, 1: one decimal place).
 struct StageParameters {

@@ -25,7 +25,7 @@ TEST_P(PuzzleSetupRound, HalfToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Spec, PuzzleSetupRound,
+    Table, PuzzleSetupRound,
     ::testing::Values(
         // Ties decided on the single-precision product (22.5, 23.5, 24.5 exactly).
         RoundCase{2.25f, 1, 2.2f}, RoundCase{2.35f, 1, 2.4f}, RoundCase{2.45f, 1, 2.4f},
@@ -125,7 +125,7 @@ TEST(PuzzleSetup, SplitGivesEveryElevatorItsShareAndExactCapacities) {
   }
 }
 
-// The draws, their order and the sums exactly as Part 1.2 states them, replayed by hand.
+// The draws, their order and the sums of a stage start, replayed by hand.
 TEST(PuzzleSetup, SplitDrawsInTheStatedOrder) {
   const std::vector<float> weights = {61.3f, 48.9f, 102.4f, 77.7f, 33.1f, 55.5f, 90.2f, 66.6f};
   const int nElevators = 3;  // 8 / 3 = 2: two per elevator in the first pass

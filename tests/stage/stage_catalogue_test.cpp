@@ -18,9 +18,9 @@ TEST_P(StageCatalogueTellingRows, Match) {
   EXPECT_EQ(*found, row);
 }
 
-// The spec's table of telling rows: {stage, elevators, characters, decimals}.
+// Telling rows of the catalogue: {stage, elevators, characters, decimals}.
 INSTANTIATE_TEST_SUITE_P(
-    Spec, StageCatalogueTellingRows,
+    Table, StageCatalogueTellingRows,
     ::testing::Values(StageParameters{1, 2, 3, -1}, StageParameters{2, 2, 4, -1},
                       StageParameters{3, 3, 4, -1}, StageParameters{4, 2, 5, -1},
                       StageParameters{6, 4, 5, -1}, StageParameters{7, 2, 6, -1},
@@ -38,7 +38,7 @@ TEST(StageCatalogue, OutsideOneToThreeHundredIsNothing) {
   }
 }
 
-// The closed form of Part 1.1, independent of the enumeration.
+// The closed form of the catalogue, independent of the enumeration.
 StageParameters ClosedForm(int stage) {
   const int k = (stage - 1) % 100 + 1;
   StageParameters p{stage, 0, 0, (stage - 1) / 100 - 1};
