@@ -49,6 +49,8 @@ class Mesh {
   void AddVertex(const glm::vec3& position, const glm::vec3& normal);
   void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
   void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
+  // Triangles between consecutive rows of (segments + 1) vertices (spheres and capsules).
+  void StitchRows(int rows, int segments);
 
   Bounds bounds_;
 };

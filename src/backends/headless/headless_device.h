@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace liftload {
+
+// The device without a window: a fixed time step, pointer and app events injected by tests
+// and scripts, nothing drawn. It runs as fast as the machine allows.
+class HeadlessDevice : public Device {
+ public:
+  static constexpr glm::ivec2 kDefaultScreen{1080, 1920};
+  static constexpr float kDefaultStep = 1.0f / 60.0f;
+
+  explicit HeadlessDevice(glm::ivec2 screenSize = kDefaultScreen);
+
+  bool BeginFrame(FrameInput& input) override;
+  void Present(Engine& engine) override;
+  glm::ivec2 ScreenSize() const override { return screenSize_; }
+  ScreenRect SafeArea() const override;
+
+  void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  // Without one the safe area is the whole screen.
+  void SetSafeArea(const ScreenRect& area);
+  void SetStep(float seconds) { step_ = seconds; }
+  float step() const { return step_; }
+  // 0: no limit. BeginFrame says stop once this many frames have begun.
+  void SetFrameLimit(std::int64_t frames) { frameLimit_ = frames; }
+
+  // Delivered in the next frame, in the order injected.
+  void InjectPointer(const PointerEvent& event) { pointer_.push_back(event); }
+  void InjectAppEvent(AppEvent event) { app_.push_back(event); }
+  // The next BeginFrame returns false.
+  void RequestStop() { stopRequested_ = true; }
+
+  std::int64_t framesBegun() const { return framesBegun_; }
+  std::int64_t framesPresented() const { return framesPresented_; }
+
+ private:
+  glm::ivec2 screenSize_;
+  bool hasSafeArea_ = false;
+  ScreenRect safeArea_;
+  float step_ = kDefaultStep;
+  std::int64_t frameLimit_ = 0;
+  std::vector<PointerEvent> pointer_;
+  std::vector<AppEvent> app_;
+  bool stopRequested_ = false;
+  std::int64_t framesBegun_ = 0;
+  std::int64_t framesPresented_ = 0;
+};
+
+}  // namespace liftload

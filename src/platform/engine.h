@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/sequence_scheduler.h"
+#include "platform/tween_manager.h"
+
+namespace liftload {
+
+// Where a frame hook runs: after tweens, navigation first, then animators.
+enum class FrameHookStage { Navigation, Animation };
+
+// The frame loop. It owns the scene and the engine services that act on it, takes time and
+// input from a device and runs one frame in a fixed order:
+//   app events → pointer dispatch (UI, then scene picking) → Start → Update → sequences →
+//   tweens → navigation hooks → animation hooks → LateUpdate → destroyed objects freed →
+//   the device presents.
+class Engine {
+ public:
+  using PointerDispatcher = std::function<void(const std::vector<PointerEvent>&)>;
+  using FrameHook = std::function<void(float deltaTime)>;
+  using AppEventListener = std::function<void(AppEvent)>;
+
+  explicit Engine(Device& device);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that runs the game (the last one created that is still alive), or nullptr.
+  static Engine* Current();
+
+  Device& device() const { return device_; }
+  Scene& scene() { return scene_; }
+  SequenceScheduler& sequences() { return sequences_; }
+  TweenManager& tweens() { return tweens_; }
+  Physics& physics() { return physics_; }
+  glm::vec2 screenSize() const;
+
+  // Seconds since the engine started, summed from the devices' frame times.
+  float time() const { return static_cast<float>(time_); }
+  float deltaTime() const { return deltaTime_; }
+  // Frames run so far; the first frame is number 1.
+  std::int64_t frameCount() const { return frameCount_; }
+
+  // One frame from the device: false when the device says the run is over.
+  bool Step();
+  // Steps until the device stops the run.
+  void Run();
+  // One frame with the given input (tests and the device loop).
+  void RunFrame(const FrameInput& input);
+
+  // Installed by the UI's event system; called every frame with that frame's pointer events
+  // (possibly none) before any Update.
+  void SetPointerDispatcher(PointerDispatcher dispatcher);
+  // Returns an id for removal. Hooks of a stage run in the order they were added.
+  int AddFrameHook(FrameHookStage stage, FrameHook hook);
+  void RemoveFrameHook(int id);
+  int AddAppEventListener(AppEventListener listener);
+  void RemoveAppEventListener(int id);
+
+ private:
+  struct HookEntry {
+    int id;
+    FrameHookStage stage;
+    FrameHook hook;
+  };
+  struct ListenerEntry {
+    int id;
+    AppEventListener listener;
+  };
+
+  void DispatchAppEvents(const std::vector<AppEvent>& events);
+  void RunHooks(FrameHookStage stage, float deltaTime);
+
+  Device& device_;
+  Scene scene_;
+  Physics physics_{scene_};
+  SequenceScheduler sequences_{scene_};
+  TweenManager tweens_;
+  PointerDispatcher pointerDispatcher_;
+  std::vector<HookEntry> hooks_;
+  std::vector<ListenerEntry> appListeners_;
+  int nextId_ = 1;
+  double time_ = 0.0;
+  float deltaTime_ = 0.0f;
+  std::int64_t frameCount_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace liftload
