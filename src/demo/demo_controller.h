@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace liftload {
+
+class CharacterGenerator;
+class GameObject;
+
+// The living building behind the title and stage select screens. For now it only keeps whether
+// the demo would be running: the building itself, its characters and elevator rides come later.
+// A stage start ends the demo and learns from the result whether it was running, which times the
+// stage's opening (the characters walk in behind the building's fade).
+class DemoController : public Component {
+ public:
+  Ref<GameObject> building;
+  Ref<CharacterGenerator> characterGenerator;  // on the same object
+  Ref<GameObject> rootOfDemoCharacters;        // the "DemoCharacters" container
+
+  void Awake() override;
+  // The demo begins on the controller's first frame.
+  void Start() override;
+
+  // Starts the demo unless it runs already; needAnimation brings the building in animated.
+  void StartDemo(bool needAnimation);
+  // Ends a running demo; true when there was one (the stage then waits for the fade).
+  bool StartStage(int elevators);
+  // Ends the demo without its closing animation.
+  void EndDemo();
+
+  bool IsRunning() const { return isRunning_; }
+  // The needAnimation of the last StartDemo that started the demo.
+  bool lastNeedAnimation() const { return lastNeedAnimation_; }
+
+ private:
+  bool isRunning_ = false;
+  bool lastNeedAnimation_ = false;
+};
+
+}  // namespace liftload

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+#include "platform/pointer_handlers.h"
+#include "platform/ref.h"
+
+namespace liftload {
+
+class Camera;
+class Elevator;
+class GameObject;
+class RectTransform;
+class StageController;
+class Transform;
+
+// One person of the puzzle: a model on the floor or in an elevator, with its weight label kept
+// over it on the canvas. The player drags it onto an elevator, or taps it and then an elevator
+// (or a rider of one). A tapped rider, or one dropped anywhere but on an elevator, walks back to
+// its own floor place. A hinted character is locked and ignores the player. It stays switched
+// off (deaf to the pointer) until it has walked in to its place.
+class Character : public Component,
+                  public IPointerClickHandler,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IEndDragHandler {
+ public:
+  float weight = 0.0f;     // rounded, in the display unit
+  int answer = 0;          // elevator index of the reference split
+  Ref<Elevator> elevator;  // the elevator it rides in; none on the floor
+  Ref<StageController> stageController;
+  Ref<Camera> cameraMain;
+  Ref<Camera> cameraUI;           // the camera of the object tagged "UICamera"
+  Ref<RectTransform> canvasRect;  // the root canvas of the weight label
+  unsigned layerMaskFloor = 0;
+  unsigned layerMaskElevator = 0;
+  glm::vec3 pos{0.0f};     // the last place set or read; the label is placed from it
+  glm::vec3 orgPos{0.0f};  // its own place on the floor
+  bool isLocked = false;
+  Ref<RectTransform> hud;  // its weight label
+
+  static constexpr float MOVE_TIME = 0.5f;          // seconds of a walk
+  static constexpr float SELECTED_HEIGHT = 0.5f;    // a selected character is lifted
+  static constexpr float SELECTED_SCALE = 1.3f;     // and enlarged
+  static constexpr float DRAG_HEIGHT = 0.3f;        // a dragged one hovers at this height
+  static constexpr float DRAG_RAY_LENGTH = 25.0f;   // world units
+  static constexpr float DROP_RADIUS = 0.5f;        // how near an elevator a drop counts
+  static constexpr float HUD_OFFSET_Z = 1.0f;       // the label sits this far in front
+  static constexpr float ARRIVAL_TILT_TIME = 1.0f;  // seconds
+  static constexpr float ARRIVAL_TILT_X = -15.0f;   // degrees
+
+  void Awake() override;
+
+  // Sets up a newly created character with its place, weight and label (a label object with a
+  // RectTransform and a text).
+  void Init(Ref<StageController> _stageController, glm::vec3 _pos, float _weight, int decimals,
+            Ref<GameObject> _hud);
+  // End of the walk in: stands at its place, shows its label and starts to listen.
+  void OnCompleteReady();
+  void Select();
+  void Deselect();
+  // Walks to a world point in MOVE_TIME, the label following.
+  void MoveTo(glm::vec3 _pos);
+  void Lock();
+  void SetHUDPosition();
+  void OnUpadteTweenMove();
+
+  void OnPointerClick(const PointerEventData& data) override;
+  void OnBeginDrag(const PointerEventData& data) override;
+  void OnDrag(const PointerEventData& data) override;
+  void OnEndDrag(const PointerEventData& data) override;
+
+  // Ignores the player: locked, or still switched off.
+  bool IsDeaf() const;
+
+ private:
+  void StopMotion();
+  Ref<Character> SelectedCharacter() const;
+  Ref<Elevator> DropTarget() const;
+  void ReturnToFloor();
+
+  Transform* _transform = nullptr;  // own transform: lives exactly as long as this component
+};
+
+}  // namespace liftload
