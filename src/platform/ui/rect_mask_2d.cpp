@@ -1,0 +1,12 @@
+#include "platform/ui/rect_mask_2d.h"
+
+#include "platform/ui/rect_transform.h"
+
+namespace liftload {
+
+Rect RectMask2D::ScreenRect() const {
+  const RectTransform* rect = GetComponent<RectTransform>();
+  return rect != nullptr ? rect->ScreenRect() : Rect{};
+}
+
+}  // namespace liftload
