@@ -1,11 +1,18 @@
 #include "platform/tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
 #include "platform/transform.h"
 
 namespace liftload {
+
+namespace {
+// Elapsed time is a sum of frame steps; a 0.5 s tween at 1/60 s steps must end on its 30th
+// step even when the sum comes out a hair short.
+constexpr double kTimeSlack = 1e-4;
+}  // namespace
 
 float EvaluateEase(Ease ease, float t) {
   if (t <= 0.0f) {
@@ -37,20 +44,22 @@ bool Tween::Advance(float deltaTime) {
   if (object == nullptr || stopped_ || finished_) {
     return false;
   }
-  elapsed_ += deltaTime;
-  if (elapsed_ < options_.delay) {
+  elapsed_ += static_cast<double>(deltaTime);
+  double delay = static_cast<double>(options_.delay);
+  if (elapsed_ + kTimeSlack < delay) {
     return true;
   }
   Transform& transform = object->transform();
   if (!begun_) {
     Begin(transform);
   }
-  float t = duration_ > 0.0f ? (elapsed_ - options_.delay) / duration_ : 1.0f;
-  bool last = t >= 1.0f;
+  double running = std::max(elapsed_ - delay, 0.0);
+  bool last = running + kTimeSlack >= static_cast<double>(duration_);
   glm::vec3 previous = transform.position();
   if (last) {
     ApplyEnd(transform);
   } else {
+    auto t = static_cast<float>(running / static_cast<double>(duration_));
     Apply(transform, EvaluateEase(options_.ease, t));
   }
   Face(transform, previous);

@@ -55,7 +55,7 @@ class Tween {
   glm::quat toRotation_;
   float duration_;
   TweenOptions options_;
-  float elapsed_ = 0.0f;
+  double elapsed_ = 0.0;
   bool begun_ = false;
   bool stopped_ = false;
   bool finished_ = false;
