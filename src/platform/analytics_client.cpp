@@ -1,0 +1,217 @@
+#include "platform/analytics_client.h"
+
+#include <fmt/format.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/clock.h"
+
+namespace liftload {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The queue between the game thread and the writer thread.
+class Writer {
+ public:
+  ~Writer() { Close(); }
+
+  bool Open(const std::string& path) {
+    Close();
+    FilePtr file(std::fopen(path.c_str(), "ab"));
+    if (!file) {
+      return false;
+    }
+    std::lock_guard lock(mutex_);
+    file_ = std::move(file);
+    stopping_ = false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+  }
+
+  void Close() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!thread_.joinable()) {
+        return;
+      }
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    file_.reset();
+  }
+
+  void Flush() {
+    std::unique_lock lock(mutex_);
+    if (!thread_.joinable()) {
+      return;
+    }
+    const uint64_t target = queued_;
+    written_.wait(lock, [&] { return done_ >= target; });
+  }
+
+  bool IsOpen() {
+    std::lock_guard lock(mutex_);
+    return thread_.joinable();
+  }
+
+  void Push(std::string line) {
+    {
+      std::lock_guard lock(mutex_);
+      lines_.push_back(std::move(line));
+      ++queued_;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || !lines_.empty(); });
+      std::deque<std::string> batch;
+      batch.swap(lines_);
+      const bool stop = stopping_;
+      lock.unlock();
+      for (const std::string& line : batch) {
+        std::fwrite(line.data(), 1, line.size(), file_.get());
+      }
+      std::fflush(file_.get());
+      lock.lock();
+      done_ += batch.size();
+      written_.notify_all();
+      if (stop && lines_.empty()) {
+        return;
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable written_;
+  std::deque<std::string> lines_;
+  uint64_t queued_ = 0;
+  uint64_t done_ = 0;
+  bool stopping_ = false;
+  FilePtr file_;
+  std::thread thread_;
+};
+
+Writer& TheWriter() {
+  static Writer writer;
+  return writer;
+}
+
+void AppendValue(std::string& json, const AnalyticsClient::Value& value) {
+  if (const bool* flag = std::get_if<bool>(&value)) {
+    json += *flag ? "true" : "false";
+  } else if (const int64_t* number = std::get_if<int64_t>(&value)) {
+    json += std::to_string(*number);
+  } else {
+    json += AnalyticsClient::Quote(std::get<std::string>(value));
+  }
+}
+
+}  // namespace
+
+bool AnalyticsClient::Open(const std::string& path) {
+  return TheWriter().Open(path);
+}
+
+void AnalyticsClient::Close() {
+  TheWriter().Close();
+}
+
+void AnalyticsClient::Flush() {
+  TheWriter().Flush();
+}
+
+bool AnalyticsClient::IsOpen() {
+  return TheWriter().IsOpen();
+}
+
+void AnalyticsClient::LogEvent(const std::string& name) {
+  TheWriter().Push(ToJsonLine(Clock::Now(), name, nullptr) + "\n");
+}
+
+void AnalyticsClient::LogEvent(const std::string& name, const Parameters& parameters) {
+  TheWriter().Push(ToJsonLine(Clock::Now(), name, &parameters) + "\n");
+}
+
+std::string AnalyticsClient::ToJsonLine(const DateTime& time, const std::string& name,
+                                        const Parameters* parameters) {
+  std::string json = "{\"time\":" + Quote(FormatTime(time)) + ",\"name\":" + Quote(name);
+  if (parameters != nullptr) {
+    json += ",\"params\":{";
+    bool first = true;
+    for (const auto& [key, value] : *parameters) {
+      json += first ? "" : ",";
+      first = false;
+      json += Quote(key) + ":";
+      AppendValue(json, value);
+    }
+    json += "}";
+  }
+  json += "}";
+  return json;
+}
+
+std::string AnalyticsClient::FormatTime(const DateTime& time) {
+  const int offset = time.Kind() == DateTimeKind::LOCAL ? time.OffsetMinutes() : 0;
+  const int offsetMagnitude = std::abs(offset);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}{:02}:{:02}", time.Year(),
+                     time.Month(), time.Day(), time.Hour(), time.Minute(), time.Second(),
+                     time.FractionTicks() / (DateTime::TICKS_PER_SECOND / 1000),
+                     offset < 0 ? '-' : '+', offsetMagnitude / 60, offsetMagnitude % 60);
+}
+
+std::string AnalyticsClient::Quote(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
+      case '\b':
+        quoted += "\\b";
+        break;
+      case '\f':
+        quoted += "\\f";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          quoted += fmt::format("\\u{:04x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        } else {
+          quoted += c;  // UTF-8 passes through as it is
+        }
+    }
+  }
+  quoted += "\"";
+  return quoted;
+}
+
+}  // namespace liftload

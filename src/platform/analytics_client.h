@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/date_time.h"
+
+namespace liftload {
+
+// The analytics client of the device: each event becomes one JSON line appended to a file,
+//   {"time":"2026-12-23T10:04:05.123+09:00","name":"StageStart","params":{"stage":"stage10"}}
+// with the local time of Clock::Now() and the parameters in the order given ("params" is left
+// out for an event without parameters). A writer thread does the file work, so logging never
+// waits for the disk; Close (also run at normal process exit) writes every event logged before
+// it. Events logged before Open wait in memory and are written when the file opens. A file that
+// cannot be opened loses its events silently: analytics never disturbs the game.
+class AnalyticsClient {
+ public:
+  using Value = std::variant<bool, int64_t, std::string>;
+  using Parameters = std::vector<std::pair<std::string, Value>>;
+
+  static constexpr const char* FILE_NAME = "analytics.jsonl";
+
+  // Appends to the file at path from now on (Close first when another file is open).
+  // False when it cannot be opened.
+  static bool Open(const std::string& path);
+  // Writes every event logged so far, then closes the file and ends the writer thread.
+  static void Close();
+  // Returns once every event logged so far is in the file.
+  static void Flush();
+  static bool IsOpen();
+
+  static void LogEvent(const std::string& name);
+  static void LogEvent(const std::string& name, const Parameters& parameters);
+
+  // The line an event becomes (without the line end).
+  static std::string ToJsonLine(const DateTime& time, const std::string& name,
+                                const Parameters* parameters);
+  // "yyyy-MM-ddTHH:mm:ss.fff+hh:mm": milliseconds, and the offset of a local time (+00:00 for
+  // any other kind).
+  static std::string FormatTime(const DateTime& time);
+  // A JSON string literal, quotes included.
+  static std::string Quote(const std::string& text);
+};
+
+}  // namespace liftload

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace liftload {
+
+// Text resources that ship with the game ("en", "ja"), read from the assets directory.
+class Resources {
+ public:
+  // The text of resource `name` (file "name", else "name.txt", in AssetsDir()), without a
+  // leading UTF-8 byte-order mark. nullopt when it is missing or unreadable, and for a name that
+  // is not a plain file name (a path separator or "..": resources never reach outside the
+  // directory).
+  static std::optional<std::string> LoadText(const std::string& name);
+
+  // The first existing directory of: $LIFTLOAD_ASSETS; "assets" beside the executable;
+  // "../share/liftload" from the executable's directory (an installed game); the source tree's
+  // assets (a build run from its build directory). The source tree's path when none exists.
+  static std::string AssetsDir();
+};
+
+}  // namespace liftload

@@ -1,0 +1,87 @@
+#include "services/audio_synth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "services/audio_manager.h"
+
+namespace liftload {
+namespace {
+
+float Peak(const AudioClip& clip) {
+  float peak = 0.0f;
+  for (float sample : clip.samples()) {
+    peak = std::max(peak, std::fabs(sample));
+  }
+  return peak;
+}
+
+struct ClipCase {
+  std::shared_ptr<const AudioClip> (*make)();
+  double minSeconds;
+  double maxSeconds;
+};
+
+TEST(AudioSynth, EverySoundIsAudibleUnclippedAndOfItsLength) {
+  const ClipCase cases[] = {
+      {&AudioSynth::SoftBell, 0.8, 2.0},     {&AudioSynth::RisingChord, 0.8, 2.0},
+      {&AudioSynth::Buzz, 0.2, 0.6},         {&AudioSynth::Click, 0.01, 0.1},
+      {&AudioSynth::FallingBlip, 0.1, 0.3},  {&AudioSynth::Whoosh, 0.2, 0.6},
+      {&AudioSynth::Tick, 0.01, 0.1},        {&AudioSynth::Fanfare, 1.0, 2.5},
+      {&AudioSynth::StartJingle, 0.3, 1.0},  {&AudioSynth::TitleMusic, 16.0, 60.0},
+      {&AudioSynth::StageMusic, 16.0, 60.0},
+  };
+  std::set<std::string> names;
+  for (const ClipCase& c : cases) {
+    const std::shared_ptr<const AudioClip> clip = c.make();
+    EXPECT_GE(clip->length(), c.minSeconds) << clip->name();
+    EXPECT_LE(clip->length(), c.maxSeconds) << clip->name();
+    EXPECT_GT(Peak(*clip), 0.3f) << clip->name();
+    EXPECT_LE(Peak(*clip), 1.0f) << clip->name();
+    names.insert(clip->name());
+  }
+  EXPECT_EQ(names.size(), std::size(cases));
+}
+
+TEST(AudioSynth, SoundsAreTheSameOnEveryRun) {
+  EXPECT_EQ(AudioSynth::Whoosh()->samples(), AudioSynth::Whoosh()->samples());
+}
+
+TEST(AudioSynth, MusicLoopsWithoutAJump) {
+  for (const auto& music : {AudioSynth::TitleMusic(), AudioSynth::StageMusic()}) {
+    const std::vector<float>& samples = music->samples();
+    EXPECT_LT(std::fabs(samples.back() - samples.front()), 0.1f) << music->name();
+  }
+}
+
+TEST(AudioSynth, EveryManagerClipIsAssigned) {
+  AudioManager manager;
+  AudioSynth::AssignClips(manager);
+  const std::shared_ptr<const AudioClip> clips[] = {manager.titleBGM,
+                                                    manager.gameBGM,
+                                                    manager.buttonSE,
+                                                    manager.showStageSelectSE,
+                                                    manager.stageSelectSE,
+                                                    manager.stageStartSE,
+                                                    manager.characterClickSE,
+                                                    manager.characterBackSE,
+                                                    manager.elevatorChimeSE,
+                                                    manager.elevatorJustChimeSE,
+                                                    manager.elevatorOverAlertSE,
+                                                    manager.moveSE,
+                                                    manager.pageSE,
+                                                    manager.clearSE};
+  for (const auto& clip : clips) {
+    EXPECT_NE(clip, nullptr);
+  }
+  EXPECT_NE(manager.titleBGM, manager.gameBGM);
+  EXPECT_NE(manager.elevatorChimeSE, manager.elevatorJustChimeSE);
+}
+
+}  // namespace
+}  // namespace liftload
