@@ -72,9 +72,6 @@ class CharacterGenerator : public Component {
   // Models per weight class, for the player record's unlock lists.
   std::array<int, WEIGHT_CLASSES> ModelCounts() const;
 
-  // The row grid of a screen: place i (0-based) of a stage's characters.
-  static glm::vec3 PlaceOf(int index, glm::vec2 screenSize);
-
  private:
   Ref<Character> CreateCharacter(glm::vec3 place, float time, bool isPound);
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -107,11 +108,16 @@ class StageController : public Component {
   void ShowElevators();
   void FinishStart();
   std::vector<Ref<Character>> FloorCharacters() const;
+  void RecordClear();
+  int ClearsOfStage() const;
+  void ShowNextStageButton();
   void ShowMilestone();
   bool IsMilestone() const;
   std::string PromotionScreenName() const;
 
   std::vector<float> capacities_;
+  Ref<PhysicsRaycaster> physicsRaycaster_;  // scene picking, on the main camera
+  bool isCleared_ = false;                  // the current stage was found solved
   SequenceHandle startStageHandle_;
   SequenceHandle stageClearHandle_;
 };

@@ -1,0 +1,412 @@
+#include "stage/stage_controller.h"
+
+#include <string>
+
+#include "data/user_data.h"
+#include "demo/demo_controller.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/physics_raycaster.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
+#include "screens/stage_select_controller.h"
+#include "services/ad_controller.h"
+#include "services/analytics_manager.h"
+#include "services/audio_manager.h"
+#include "services/binding.h"
+#include "services/localize.h"
+#include "stage/character.h"
+#include "stage/character_generator.h"
+#include "stage/elevator.h"
+#include "stage/puzzle_setup.h"
+
+namespace liftload {
+
+namespace {
+
+Text* TextAt(const Ref<GameObject>& panel, const char* path) {
+  if (!panel) {
+    return nullptr;
+  }
+  GameObject* object = panel->Find(path);
+  return object != nullptr ? object->GetComponent<Text>() : nullptr;
+}
+
+void SetText(Text* text, const std::string& value) {
+  if (text != nullptr) {
+    text->text = value;
+  }
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (object) {
+    object->SetActive(shown);
+  }
+}
+
+void SetShown(const Ref<Text>& text, bool shown) {
+  if (text) {
+    text->gameObject().SetActive(shown);
+  }
+}
+
+std::string TextOf(const std::string& key) {
+  return Localize::GetString(key).value_or("");
+}
+
+}  // namespace
+
+void StageController::Awake() {
+  characterGenerator = GetComponent<CharacterGenerator>();
+  demoController = GetComponent<DemoController>();
+  eventSystem = EventSystem::current();
+  textStage = TextAt(stageUI, "TextStage");
+  textStageClear = TextAt(stageClearUI, "TextStageClear");
+  if (stageClearUI) {
+    coins = stageClearUI->Find("Coins");
+  }
+}
+
+// ---- starting a stage ----
+
+void StageController::StartStage(int _stage, int _nElevators, int _nCharacters, int _decimals) {
+  startStageHandle_.Stop();
+  startStageHandle_ =
+      StartSequence(*this, StartStageSequence(_stage, _nElevators, _nCharacters, _decimals));
+}
+
+Sequence StageController::StartStageSequence(int _stage, int _nElevators, int _nCharacters,
+                                             int _decimals) {
+  AudioManager::PlayGameBGM();
+  stage = _stage;
+  nElevators = _nElevators;
+  nCharacters = _nCharacters;
+  decimals = _decimals;
+  hintUsed = 0;
+  isCleared_ = false;
+  bool demoWasRunning = demoController && demoController->StartStage(nElevators);
+  float walkTime = demoWasRunning ? WALK_TIME_FROM_DEMO : WALK_TIME;
+  characters = characterGenerator->GenerateCharacters(nCharacters, walkTime);
+  if (demoWasRunning) {
+    co_await Wait(WAIT_DEMO_CHARACTERS);
+  }
+  AudioManager::PlayStageStartSE();
+  DealCharacters();
+  if (demoWasRunning) {
+    co_await Wait(WAIT_DEMO_CAPACITIES);
+  }
+  ShowElevators();
+  FinishStart();
+}
+
+// The reference split: every character's answer and each elevator's capacity.
+void StageController::DealCharacters() {
+  std::vector<float> weights;
+  if (characters) {
+    for (const Ref<Character>& character : *characters) {
+      weights.push_back(character ? character->weight : 0.0f);
+    }
+  }
+  PuzzleSetup::Split split = PuzzleSetup::SplitCharacters(weights, nElevators);
+  for (size_t i = 0; i < weights.size(); ++i) {
+    if (const Ref<Character>& character = (*characters)[i]) {
+      character->answer = split.answers[i];
+    }
+  }
+  capacities_ = split.capacities;
+}
+
+void StageController::ShowElevators() {
+  for (int j = 0; j < nElevators && j < ELEVATOR_COUNT; ++j) {
+    float capacity =
+        j < static_cast<int>(capacities_.size()) ? capacities_[static_cast<size_t>(j)] : 0.0f;
+    if (elevators[static_cast<size_t>(j)]) {
+      elevators[static_cast<size_t>(j)]->Init(this, capacity);
+    }
+  }
+  for (int j = ELEVATOR_COUNT - 1; j >= nElevators && j >= 0; --j) {
+    if (elevators[static_cast<size_t>(j)]) {
+      elevators[static_cast<size_t>(j)]->Init(nullptr, 0.0f);
+    }
+  }
+}
+
+void StageController::FinishStart() {
+  SetText(textStage.get(), TextOf("STAGE") + " " + std::to_string(stage));
+  SetShown(stageUI, true);
+  AnalyticsManager::StageStart(stage);
+  if (AdController::instance != nullptr) {
+    AdController::instance->LoadInterstitial();
+  }
+}
+
+// ---- solving ----
+
+std::vector<Ref<Character>> StageController::FloorCharacters() const {
+  std::vector<Ref<Character>> floor;
+  if (characters) {
+    for (const Ref<Character>& character : *characters) {
+      if (character && !character->elevator) {
+        floor.push_back(character);
+      }
+    }
+  }
+  return floor;
+}
+
+void StageController::CheckAnswer() {
+  // A stage counts once: a check after the solution (the clear running or shown) would count
+  // the next stage's number, which the clear has already moved to.
+  if (!characters || isCleared_) {
+    return;
+  }
+  std::vector<Ref<Character>> floor = FloorCharacters();
+  float floorSum = 0.0f;
+  for (const Ref<Character>& character : floor) {
+    floorSum += character->weight;
+  }
+  Ref<Elevator> candidate;
+  for (int i = 0; i < nElevators && i < ELEVATOR_COUNT; ++i) {
+    const Ref<Elevator>& elevator = elevators[static_cast<size_t>(i)];
+    if (!elevator) {
+      continue;
+    }
+    float remaining = elevator->CheckRemaining();
+    if (remaining < 0.0f) {
+      return;  // overloaded
+    }
+    if (remaining > floorSum || Elevator::Approximately(remaining, floorSum)) {
+      candidate = elevator;
+    }
+  }
+  if (!floor.empty() && !candidate) {
+    return;
+  }
+  isCleared_ = true;
+  SetInputEnabled(false);
+  SetShown(stageUI, false);
+  if (!candidate) {
+    StageClear(false);
+    return;
+  }
+  for (const Ref<Character>& character : floor) {
+    candidate->AddCharacter(character, false);
+  }
+  AudioManager::PlayMoveSE();
+  StageClear(true);
+}
+
+// ---- leaving a stage ----
+
+void StageController::GiveUp() {
+  SetShown(stageUI, false);
+  SetShown(textStageClear, false);
+  SetShown(coins, false);
+  SetText(TextAt(stageClearUI, "ButtonNextStage/Text"), TextOf("TRY_AGAIN"));
+  if (stageClearUI) {
+    SetShown(Ref<GameObject>(stageClearUI->Find("ButtonNextStage")), true);
+  }
+  SetShown(stageClearUI, true);
+  SetScenePickingEnabled(false);
+  SetInputEnabled(true);
+}
+
+void StageController::OnClickNextStage() {
+  // The clear title is shown only on the panel of a clear; a try-again panel hides it.
+  bool afterClear = textStageClear && textStageClear->gameObject().activeSelf();
+  AudioManager::PlayButtonSE();
+  SetShown(stageClearUI, false);
+  if (stageSelectController) {
+    stageSelectController->OnClickStageButton(stage);
+  }
+  SetScenePickingEnabled(true);
+  if (afterClear) {
+    AnalyticsManager::NextStage(stage);
+    if (AdController::instance != nullptr) {
+      AdController::instance->ShowInterstitial();
+    }
+  } else {
+    AnalyticsManager::Retry(stage);
+  }
+}
+
+void StageController::ReturnToStageSelect() {
+  // A stage left while it is still opening or clearing must not come back over the screen.
+  startStageHandle_.Stop();
+  stageClearHandle_.Stop();
+  if (characterGenerator) {
+    characterGenerator->DestroyCharacters();
+  }
+  for (const Ref<Elevator>& elevator : elevators) {
+    if (elevator) {
+      elevator->Init(nullptr, 0.0f);
+    }
+  }
+  characters.reset();
+  SetShown(stageUI, false);
+  SetShown(stageClearUI, false);
+  SetScenePickingEnabled(true);
+  if (demoController) {
+    demoController->StartDemo(true);
+  }
+  if (stageSelectController) {
+    stageSelectController->ShowStageSelect(stage);
+  }
+  if (AdController::instance != nullptr) {
+    AdController::instance->ShowInterstitial();
+  }
+}
+
+float StageController::Round(float value) const {
+  return PuzzleSetup::Round(value, decimals);
+}
+
+// ---- the clear ----
+
+void StageController::StageClear(bool wait) {
+  stageClearHandle_ = StartSequence(*this, StageClearSequence(wait));
+}
+
+Sequence StageController::StageClearSequence(bool wait) {
+  AnalyticsManager::StageClear(stage);
+  if (wait) {
+    co_await Wait(WAIT_CLEAR);
+  }
+  AudioManager::PlayClearSE();
+  RecordClear();
+  SetText(textStageClear.get(), ReplacePlaceholder(TextOf("STAGE_CLEAR"), std::to_string(stage)));
+  GetCoins();
+  SetShown(textStageClear, true);
+  ShowNextStageButton();
+  SetShown(stageUI, false);
+  SetShown(stageClearUI, true);
+  if (IsMilestone()) {
+    ShowMilestone();
+    co_await Wait(WAIT_MILESTONE);
+  }
+  if (stage < LAST_STAGE) {
+    stage += 1;
+  }
+  SetScenePickingEnabled(false);
+  SetInputEnabled(true);
+}
+
+void StageController::RecordClear() {
+  UserData& record = UserData::GetInstance();
+  if (stage >= 1 && stage <= static_cast<int>(record.clears.size())) {
+    record.clears[static_cast<size_t>(stage - 1)] += 1;
+  }
+  record.coins -= hintUsed;
+  record.Save();
+}
+
+int StageController::ClearsOfStage() const {
+  const UserData& record = UserData::GetInstance();
+  if (stage < 1 || stage > static_cast<int>(record.clears.size())) {
+    return 0;
+  }
+  return record.clears[static_cast<size_t>(stage - 1)];
+}
+
+void StageController::ShowNextStageButton() {
+  bool hasNext = stage != LAST_STAGE;
+  if (hasNext) {
+    SetText(TextAt(stageClearUI, "ButtonNextStage/Text"), TextOf("NEXT_STAGE"));
+  }
+  if (stageClearUI) {
+    SetShown(Ref<GameObject>(stageClearUI->Find("ButtonNextStage")), hasNext);
+  }
+}
+
+bool StageController::IsMilestone() const {
+  return stage % STAGES_PER_BLOCK == 0 && stage >= STAGES_PER_BLOCK && stage <= LAST_STAGE &&
+         ClearsOfStage() == 1;
+}
+
+void StageController::ShowMilestone() {
+  std::string number = std::to_string(stage);
+  SetText(TextAt(breakUI, "TextClear"), TextOf("CLEAR" + number));
+  SetText(TextAt(breakUI, "TextEnjoy"), TextOf("ENJOY" + number));
+  SetShown(breakUI, true);
+}
+
+int StageController::CoinsOf(int _stage) {
+  return (_stage - 1) / STAGES_PER_BLOCK + 1;
+}
+
+std::string StageController::CoinAmountText(int amount) {
+  std::string text = std::to_string(amount);
+  if (Localize::IsJapanese()) {
+    text += " ";
+  }
+  text += TextOf(amount == 1 ? "UNIT_COIN" : "UNIT_COINS");
+  return text;
+}
+
+std::string StageController::ReplacePlaceholder(std::string text, const std::string& value) {
+  const std::string placeholder = "%1";
+  for (size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+  }
+  return text;
+}
+
+void StageController::GetCoins() {
+  if (ClearsOfStage() != 1) {
+    SetShown(coins, false);  // replays earn nothing
+    return;
+  }
+  int amount = CoinsOf(stage);
+  SetText(TextAt(coins, "Text"), ReplacePlaceholder(TextOf("GET_COINS"), CoinAmountText(amount)));
+  SetShown(coins, true);
+  UserData::GetInstance().AddCoins(amount);
+}
+
+// ---- promotion ----
+
+std::string StageController::PromotionScreenName() const {
+  return breakUI && breakUI->activeInHierarchy() ? "break" : "info";
+}
+
+void StageController::OnClickReview() {
+  AudioManager::PlayButtonSE();
+  Binding::showThisApp();
+  AnalyticsManager::Review(PromotionScreenName());
+}
+
+void StageController::OnClickShare() {
+  AudioManager::PlayButtonSE();
+  Binding::share(TextOf("SHARE_MESSAGE"));
+  AnalyticsManager::Share(PromotionScreenName());
+}
+
+void StageController::OnClickApps() {
+  AudioManager::PlayButtonSE();
+  Binding::showZuzazarUdev();
+  AnalyticsManager::Apps(PromotionScreenName());
+}
+
+// ---- input switches ----
+
+void StageController::SetInputEnabled(bool enabled) {
+  if (!eventSystem) {
+    eventSystem = EventSystem::current();
+  }
+  if (eventSystem) {
+    eventSystem->SetEnabled(enabled);
+  }
+}
+
+void StageController::SetScenePickingEnabled(bool enabled) {
+  if (!physicsRaycaster_) {
+    if (Camera* main = Camera::main()) {
+      physicsRaycaster_ = main->GetComponent<PhysicsRaycaster>();
+    }
+  }
+  if (physicsRaycaster_) {
+    physicsRaycaster_->SetEnabled(enabled);
+  }
+}
+
+}  // namespace liftload
