@@ -87,10 +87,10 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   return graphics;
 }
 
-std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene) {
+std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene, bool includeHidden) {
   std::vector<Canvas*> canvases;
-  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
-    if (canvas->enabled() && !InsideAnotherCanvas(*canvas)) {
+  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>(includeHidden)) {
+    if ((includeHidden || canvas->enabled()) && !InsideAnotherCanvas(*canvas)) {
       canvases.push_back(canvas);
     }
   }

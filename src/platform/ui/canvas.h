@@ -52,8 +52,9 @@ class Canvas : public Component {
 
   // The graphics that are drawn (active and enabled), back to front.
   std::vector<Graphic*> GraphicsInDrawOrder() const;
-  // Active, enabled canvases that are not inside another canvas, back to front.
-  static std::vector<Canvas*> AllInDrawOrder(const Scene& scene);
+  // Active, enabled canvases that are not inside another canvas, back to front; with
+  // includeHidden also the inactive and disabled ones, where they would be.
+  static std::vector<Canvas*> AllInDrawOrder(const Scene& scene, bool includeHidden = false);
 };
 
 }  // namespace liftload

@@ -1,0 +1,499 @@
+#include "app/script_runner.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "backends/headless/headless_device.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_query.h"
+
+namespace liftload {
+
+namespace {
+
+constexpr std::size_t MAX_LISTED = 8;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string Trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && (IsBlank(text[begin]) || text[begin] == '\r')) {
+    ++begin;
+  }
+  while (end > begin && (IsBlank(text[end - 1]) || text[end - 1] == '\r')) {
+    --end;
+  }
+  return std::string(text.substr(begin, end - begin));
+}
+
+// Reads one argument from `pos` on: a run of non-blanks, or a "double-quoted" run that may
+// hold blanks. Moves `pos` past it and the blanks after it. False for an unclosed quote.
+bool NextToken(std::string_view text, std::size_t& pos, std::string& token) {
+  token.clear();
+  if (text[pos] == '"') {
+    std::size_t close = text.find('"', pos + 1);
+    if (close == std::string_view::npos) {
+      return false;
+    }
+    token = std::string(text.substr(pos + 1, close - pos - 1));
+    pos = close + 1;
+  } else {
+    std::size_t start = pos;
+    while (pos < text.size() && !IsBlank(text[pos])) {
+      ++pos;
+    }
+    token = std::string(text.substr(start, pos - start));
+  }
+  while (pos < text.size() && IsBlank(text[pos])) {
+    ++pos;
+  }
+  return true;
+}
+
+bool Tokenize(std::string_view text, std::vector<std::string>& tokens) {
+  std::size_t pos = 0;
+  std::string token;
+  while (pos < text.size()) {
+    if (!NextToken(text, pos, token)) {
+      return false;
+    }
+    tokens.push_back(token);
+  }
+  return true;
+}
+
+// "\n" in an expected text stands for a line break, "\\" for a backslash.
+std::string Unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+      out += text[i + 1] == 'n' ? '\n' : '\\';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Shows a text on one line, with its line breaks as "\n", in quotes.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
+  return out + "\"";
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+std::string LastName(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string ListPaths(const std::vector<GameObject*>& elements) {
+  std::string list;
+  for (std::size_t i = 0; i < elements.size() && i < MAX_LISTED; ++i) {
+    list += (i > 0 ? ", " : "") + elements[i]->Path();
+  }
+  if (elements.size() > MAX_LISTED) {
+    list += fmt::format(" and {} more", elements.size() - MAX_LISTED);
+  }
+  return list;
+}
+
+bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject* object) {
+  for (; object != nullptr; object = object->parent()) {
+    if (object == &ancestor) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The path argument of a step: one (possibly quoted) argument, or the whole rest of the line,
+// so that names with blanks ("Scroll View") need no quotes.
+std::string PathArgument(const ScriptStep& step) {
+  return step.args.size() == 1 ? step.args.front() : step.argumentText;
+}
+
+StepResult ExpectArguments(const ScriptStep& step, std::size_t min, std::size_t max,
+                           const char* usage) {
+  if (step.args.size() < min || step.args.size() > max) {
+    return StepResult::Fail(fmt::format("usage: {} {}", step.name, usage));
+  }
+  return StepResult::Continue();
+}
+
+bool ParseNumbers(const ScriptStep& step, std::vector<float>& numbers, std::string& error) {
+  for (const std::string& arg : step.args) {
+    float value = 0.0f;
+    if (!ScriptRunner::ParseNumber(arg, value)) {
+      error = fmt::format("not a number: {}", Quoted(arg));
+      return false;
+    }
+    numbers.push_back(value);
+  }
+  return true;
+}
+
+StepResult WaitStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (StepResult usage = ExpectArguments(step, 1, 1, "SECONDS"); usage.failed()) {
+    return usage;
+  }
+  float seconds = 0.0f;
+  if (!ScriptRunner::ParseNumber(step.args[0], seconds) || seconds < 0.0f) {
+    return StepResult::Fail(fmt::format("not a number of seconds: {}", Quoted(step.args[0])));
+  }
+  return runner.AdvanceFrames(runner.FramesFor(seconds));
+}
+
+// Says when a tap on the element will probably not press it, without stopping the script: the
+// tap goes through the real input path, and what happens is the game's to decide.
+void NoteTapProblems(ScriptRunner& runner, const GameObject& element, const glm::vec2& centre) {
+  std::string hidden = UIQuery::HiddenReason(element);
+  if (!hidden.empty()) {
+    runner.Note(
+        fmt::format("{} is hidden ({}); tapping where it would be", element.Path(), hidden));
+    return;
+  }
+  const Selectable* selectable = element.GetComponent<Selectable>();
+  if (selectable != nullptr && !selectable->IsInteractable()) {
+    runner.Note(element.Path() + " is not pressable");
+    return;
+  }
+  const EventSystem* events = EventSystem::current();
+  const GameObject* hit = events != nullptr ? events->RaycastUI(centre) : nullptr;
+  if (hit != nullptr && !IsAncestorOrSelf(element, hit) && !IsAncestorOrSelf(*hit, &element)) {
+    runner.Note(fmt::format("{} is covered by {}", element.Path(), hit->Path()));
+  }
+}
+
+StepResult TapStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (step.args.empty()) {
+    return StepResult::Fail("usage: tap PATH");
+  }
+  std::string error;
+  GameObject* element = runner.FindElement(PathArgument(step), error);
+  if (element == nullptr) {
+    return StepResult::Fail(error);
+  }
+  glm::vec2 centre = element->GetComponent<RectTransform>()->ScreenRect().center();
+  NoteTapProblems(runner, *element, centre);
+  return runner.TapAt(centre);
+}
+
+StepResult TapAtStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (StepResult usage = ExpectArguments(step, 2, 2, "X Y"); usage.failed()) {
+    return usage;
+  }
+  std::vector<float> n;
+  std::string error;
+  if (!ParseNumbers(step, n, error)) {
+    return StepResult::Fail(error);
+  }
+  return runner.TapAt({n[0], n[1]});
+}
+
+StepResult DragStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (StepResult usage = ExpectArguments(step, 4, 5, "X1 Y1 X2 Y2 [SECONDS]"); usage.failed()) {
+    return usage;
+  }
+  std::vector<float> n;
+  std::string error;
+  if (!ParseNumbers(step, n, error)) {
+    return StepResult::Fail(error);
+  }
+  float seconds = n.size() == 5 ? n[4] : ScriptRunner::DEFAULT_DRAG_SECONDS;
+  if (seconds < 0.0f) {
+    return StepResult::Fail("a drag cannot take negative time");
+  }
+  return runner.Drag({n[0], n[1]}, {n[2], n[3]}, seconds);
+}
+
+StepResult ExpectTextStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (step.args.empty()) {
+    return StepResult::Fail("usage: expect-text PATH TEXT");
+  }
+  std::string error;
+  GameObject* element = runner.FindElement(step.args[0], error);
+  if (element == nullptr) {
+    return StepResult::Fail(error);
+  }
+  const Text* text = element->GetComponent<Text>();
+  if (text == nullptr) {
+    std::string hint = element->Find("Text") != nullptr ? "; its child \"Text\" may be meant" : "";
+    return StepResult::Fail(fmt::format("{} has no text{}", element->Path(), hint));
+  }
+  std::string expected = Unescape(step.TextAfter(1));
+  if (text->text != expected) {
+    return StepResult::Fail(fmt::format("{}: expected {}, found {}", element->Path(),
+                                        Quoted(expected), Quoted(text->text)));
+  }
+  return StepResult::Continue();
+}
+
+StepResult ExpectShownStep(ScriptRunner& runner, const ScriptStep& step, bool shown) {
+  if (step.args.empty()) {
+    return StepResult::Fail(fmt::format("usage: {} PATH", step.name));
+  }
+  std::string error;
+  GameObject* element = runner.FindElement(PathArgument(step), error);
+  if (element == nullptr) {
+    return StepResult::Fail(error);
+  }
+  std::string hidden = UIQuery::HiddenReason(*element);
+  if (shown && !hidden.empty()) {
+    return StepResult::Fail(fmt::format("{} is hidden ({})", element->Path(), hidden));
+  }
+  if (!shown && hidden.empty()) {
+    return StepResult::Fail(element->Path() + " is visible");
+  }
+  return StepResult::Continue();
+}
+
+StepResult DumpStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (step.args.empty()) {
+    return StepResult::Fail("usage: dump FILE");
+  }
+  std::string error;
+  if (!runner.stateDump().WriteFile(PathArgument(step), error)) {
+    return StepResult::Fail(error);
+  }
+  return StepResult::Continue();
+}
+
+StepResult ScreenshotStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (step.args.empty()) {
+    return StepResult::Fail("usage: screenshot FILE");
+  }
+  Device& device = runner.device();
+  if (!device.Screenshot(PathArgument(step))) {
+    return StepResult::Fail("screenshot needs the desktop build");
+  }
+  return StepResult::Continue();
+}
+
+StepResult QuitStep(ScriptRunner& runner, const ScriptStep& step) {
+  (void)runner;
+  if (!step.args.empty()) {
+    return StepResult::Fail("usage: quit");
+  }
+  return StepResult::Quit();
+}
+
+}  // namespace
+
+std::string ScriptStep::TextAfter(std::size_t count) const {
+  std::size_t pos = 0;
+  std::string token;
+  for (std::size_t i = 0; i < count && pos < argumentText.size(); ++i) {
+    if (!NextToken(argumentText, pos, token)) {
+      return "";
+    }
+  }
+  return argumentText.substr(pos);
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, HeadlessDevice& device)
+    : engine_(engine), device_(device), stateDump_(engine), out_(&std::cerr) {
+  RegisterBuiltInSteps();
+}
+
+void ScriptRunner::RegisterBuiltInSteps() {
+  RegisterStep("wait", WaitStep);
+  RegisterStep("tap", TapStep);
+  RegisterStep("tap-at", TapAtStep);
+  RegisterStep("drag", DragStep);
+  RegisterStep("expect-text", ExpectTextStep);
+  RegisterStep("expect-visible", [](ScriptRunner& runner, const ScriptStep& step) {
+    return ExpectShownStep(runner, step, true);
+  });
+  RegisterStep("expect-hidden", [](ScriptRunner& runner, const ScriptStep& step) {
+    return ExpectShownStep(runner, step, false);
+  });
+  RegisterStep("dump", DumpStep);
+  RegisterStep("screenshot", ScreenshotStep);
+  RegisterStep("quit", QuitStep);
+}
+
+void ScriptRunner::RegisterStep(const std::string& name, StepHandler handler) {
+  steps_[name] = std::move(handler);
+}
+
+bool ScriptRunner::HasStep(const std::string& name) const {
+  return steps_.contains(name);
+}
+
+int ScriptRunner::Run(const std::string& scriptPath) {
+  std::ifstream file(scriptPath, std::ios::binary);
+  if (!file) {
+    *out_ << "script: cannot read " << scriptPath << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  return RunText(text.str());
+}
+
+int ScriptRunner::RunText(const std::string& script) {
+  std::vector<ScriptStep> steps;
+  if (!Parse(script, steps)) {
+    return 1;
+  }
+  for (const ScriptStep& step : steps) {
+    currentLine_ = step.line;
+    StepResult result;
+    try {
+      result = steps_.at(step.name)(*this, step);
+    } catch (const std::exception& error) {
+      result = StepResult::Fail(fmt::format("the game failed: {}", error.what()));
+    }
+    if (result.kind == StepResult::Kind::Fail) {
+      Report(step.line, step.name, result.message);
+      return 1;
+    }
+    if (result.kind == StepResult::Kind::Quit) {
+      device_.RequestStop();
+      return 0;
+    }
+  }
+  return 0;
+}
+
+// Checks every line before the first step runs, so that a typo at the end of a long script is
+// reported at once.
+bool ScriptRunner::Parse(const std::string& script, std::vector<ScriptStep>& steps) {
+  std::istringstream lines(script);
+  std::string raw;
+  for (int number = 1; std::getline(lines, raw); ++number) {
+    std::string line = Trim(raw);
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    ScriptStep step;
+    step.line = number;
+    std::size_t blank = line.find_first_of(" \t");
+    step.name = line.substr(0, blank);
+    step.argumentText = blank == std::string::npos ? "" : Trim(line.substr(blank));
+    if (!steps_.contains(step.name)) {
+      Report(number, step.name, "unknown step");
+      return false;
+    }
+    if (!Tokenize(step.argumentText, step.args)) {
+      Report(number, step.name, "a quote is not closed");
+      return false;
+    }
+    steps.push_back(std::move(step));
+  }
+  return true;
+}
+
+void ScriptRunner::Report(int line, const std::string& step, const std::string& message) const {
+  *out_ << fmt::format("script:{}: {}: {}\n", line, step, message);
+}
+
+void ScriptRunner::Note(const std::string& message) const {
+  *out_ << fmt::format("script:{}: note: {}\n", currentLine_, message);
+}
+
+int ScriptRunner::FramesFor(float seconds) const {
+  float step = device_.step();
+  if (seconds <= 0.0f || step <= 0.0f) {
+    return 0;
+  }
+  // The small allowance keeps 1 s at 60 frames despite rounding in the division.
+  return static_cast<int>(std::ceil(seconds / step - 1e-3f));
+}
+
+StepResult ScriptRunner::AdvanceFrames(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (!engine_.Step()) {
+      return StepResult::Fail(fmt::format("the game stopped at frame {}", engine_.frameCount()));
+    }
+  }
+  return StepResult::Continue();
+}
+
+StepResult ScriptRunner::TapAt(const glm::vec2& screen) {
+  device_.InjectPointer({PointerEvent::Type::Down, screen});
+  if (StepResult result = AdvanceFrames(1); result.failed()) {
+    return result;
+  }
+  device_.InjectPointer({PointerEvent::Type::Up, screen});
+  return AdvanceFrames(1);
+}
+
+StepResult ScriptRunner::Drag(const glm::vec2& from, const glm::vec2& to, float seconds) {
+  int moves = std::max(1, FramesFor(seconds));
+  device_.InjectPointer({PointerEvent::Type::Down, from});
+  if (StepResult result = AdvanceFrames(1); result.failed()) {
+    return result;
+  }
+  for (int i = 1; i <= moves; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(moves);
+    device_.InjectPointer({PointerEvent::Type::Move, glm::mix(from, to, t)});
+    if (StepResult result = AdvanceFrames(1); result.failed()) {
+      return result;
+    }
+  }
+  device_.InjectPointer({PointerEvent::Type::Up, to});
+  return AdvanceFrames(1);
+}
+
+GameObject* ScriptRunner::FindElement(const std::string& path, std::string& error) const {
+  UIQuery::Match match = UIQuery::Find(engine_.scene(), path);
+  if (match.element != nullptr) {
+    return match.element;
+  }
+  if (!match.matches.empty()) {
+    error = fmt::format("\"{}\" names {} UI elements, {} of them shown: {}; give more of the path",
+                        path, match.matches.size(),
+                        std::count_if(match.matches.begin(), match.matches.end(),
+                                      [](const GameObject* e) { return UIQuery::IsVisible(*e); }),
+                        ListPaths(match.matches));
+    return nullptr;
+  }
+  std::vector<GameObject*> similar;
+  std::string wanted = Lower(LastName(path));
+  for (GameObject* element : UIQuery::Elements(engine_.scene())) {
+    if (Lower(element->name()).find(wanted) != std::string::npos) {
+      similar.push_back(element);
+    }
+  }
+  error = fmt::format("no UI element \"{}\"", path);
+  if (!similar.empty()) {
+    error += "; similar: " + ListPaths(similar);
+  }
+  return nullptr;
+}
+
+bool ScriptRunner::ParseNumber(const std::string& text, float& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+}  // namespace liftload

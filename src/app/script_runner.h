@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/state_dump.h"
+
+namespace liftload {
+
+class Engine;
+class GameObject;
+class HeadlessDevice;
+
+// One line of a script: the step name and what follows it.
+struct ScriptStep {
+  int line = 0;
+  std::string name;
+  std::string argumentText;       // everything after the name, blanks at both ends removed
+  std::vector<std::string> args;  // argumentText split at blanks; "double quotes" keep blanks
+
+  // The text after the first `count` arguments, as written (the text of expect-text).
+  std::string TextAfter(std::size_t count) const;
+};
+
+// What a step did: go on, end the script successfully, or fail with a message.
+struct StepResult {
+  enum class Kind { Continue, Quit, Fail };
+  Kind kind = Kind::Continue;
+  std::string message;
+
+  static StepResult Continue() { return {}; }
+  static StepResult Quit() { return {Kind::Quit, ""}; }
+  static StepResult Fail(std::string message) { return {Kind::Fail, std::move(message)}; }
+  bool failed() const { return kind == Kind::Fail; }
+};
+
+// Plays a script against the running game on the headless device, through the same input
+// path as a player: pointer events injected into the device, dispatched by the event system.
+// Steps, one a line ("#" starts a comment line, blank lines are skipped):
+//
+//   wait SECONDS               advance the game by whole frames (at least SECONDS)
+//   tap PATH                   tap the centre of a UI element's screen rectangle
+//   tap-at X Y                 tap a screen point (pixels, origin top-left)
+//   drag X1 Y1 X2 Y2 [SECONDS] press, move in even steps (default 0.25 s), release
+//   expect-text PATH TEXT      the element's text is exactly TEXT ("\n": line break)
+//   expect-visible PATH        the element is shown
+//   expect-hidden PATH         the element is not shown
+//   dump FILE                  write the state dump (JSON) to FILE
+//   screenshot FILE            write a picture of the screen (desktop build only)
+//   quit                       end the script, successfully
+//
+// PATH is a full path ("Canvas/TitleUI/ButtonStart") or an ending of one at a "/"
+// ("ButtonStart"); when it names several elements, the one of them that is shown is taken.
+// A failing step prints "script:LINE: STEP: what was expected and what was found" and the run
+// ends with exit code 1. More steps can be added with RegisterStep.
+class ScriptRunner {
+ public:
+  using StepHandler = std::function<StepResult(ScriptRunner& runner, const ScriptStep& step)>;
+
+  static constexpr float DEFAULT_DRAG_SECONDS = 0.25f;
+
+  ScriptRunner(Engine& engine, HeadlessDevice& device);
+
+  // Runs the script file; returns the exit code (0: every step passed or quit).
+  int Run(const std::string& scriptPath);
+  // Runs a script given as text (tests).
+  int RunText(const std::string& script);
+
+  // Adds a step, or replaces the one of that name.
+  void RegisterStep(const std::string& name, StepHandler handler);
+  bool HasStep(const std::string& name) const;
+  // Where failures and notes are printed (default: standard error).
+  void SetOutput(std::ostream& out) { out_ = &out; }
+
+  Engine& engine() const { return engine_; }
+  HeadlessDevice& device() const { return device_; }
+  StateDump& stateDump() { return stateDump_; }
+
+  // Building blocks for steps. Each returns a failure when the game stops before it is done.
+  int FramesFor(float seconds) const;
+  StepResult AdvanceFrames(int frames);
+  StepResult TapAt(const glm::vec2& screen);
+  StepResult Drag(const glm::vec2& from, const glm::vec2& to, float seconds);
+  // The UI element named by a path, or nullptr with a message saying what was found.
+  GameObject* FindElement(const std::string& path, std::string& error) const;
+  // Prints "script:LINE: note: ..." for something worth knowing that is not a failure.
+  void Note(const std::string& message) const;
+
+  static bool ParseNumber(const std::string& text, float& value);
+
+ private:
+  void RegisterBuiltInSteps();
+  bool Parse(const std::string& script, std::vector<ScriptStep>& steps);
+  void Report(int line, const std::string& step, const std::string& message) const;
+
+  Engine& engine_;
+  HeadlessDevice& device_;
+  StateDump stateDump_;
+  std::map<std::string, StepHandler> steps_;
+  std::ostream* out_;
+  int currentLine_ = 0;
+};
+
+}  // namespace liftload

@@ -1,0 +1,110 @@
+#include "app/state_dump.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "app/json_writer.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_query.h"
+
+namespace liftload {
+
+namespace {
+
+void WriteElement(JsonWriter& json, const GameObject& element) {
+  json.BeginObject(JsonWriter::Layout::OneLine);
+  json.Key("path");
+  json.String(element.Path());
+  json.Key("visible");
+  json.Bool(UIQuery::IsVisible(element));
+  json.Key("text");
+  if (const Text* text = element.GetComponent<Text>()) {
+    json.String(text->text);
+  } else {
+    json.Null();
+  }
+  json.Key("pressable");
+  json.Bool(UIQuery::IsPressable(element));
+  json.Key("on");
+  if (const Toggle* toggle = element.GetComponent<Toggle>()) {
+    json.Bool(toggle->isOn());
+  } else {
+    json.Null();
+  }
+  Rect rect = element.GetComponent<RectTransform>()->ScreenRect();
+  json.Key("rect");
+  json.BeginObject();
+  json.Key("x");
+  json.Number(rect.x);
+  json.Key("y");
+  json.Number(rect.y);
+  json.Key("w");
+  json.Number(rect.width);
+  json.Key("h");
+  json.Number(rect.height);
+  json.EndObject();
+  json.EndObject();
+}
+
+}  // namespace
+
+StateDump::StateDump(Engine& engine) : engine_(engine) {}
+
+void StateDump::AddSection(std::string name, Section write) {
+  sections_.emplace_back(std::move(name), std::move(write));
+}
+
+std::string StateDump::ToJson() const {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("frame");
+  json.Int(engine_.frameCount());
+  json.Key("time");
+  json.Number(engine_.time());
+  glm::vec2 screen = engine_.screenSize();
+  json.Key("screen");
+  json.BeginObject(JsonWriter::Layout::OneLine);
+  json.Key("w");
+  json.Number(screen.x);
+  json.Key("h");
+  json.Number(screen.y);
+  json.EndObject();
+  json.Key("ui");
+  WriteUI(json);
+  for (const auto& [name, write] : sections_) {
+    json.Key(name);
+    write(json);
+  }
+  json.EndObject();
+  return json.str() + "\n";
+}
+
+void StateDump::WriteUI(JsonWriter& json) const {
+  json.BeginArray();
+  for (const GameObject* element : UIQuery::Elements(engine_.scene())) {
+    WriteElement(json, *element);
+  }
+  json.EndArray();
+}
+
+bool StateDump::WriteFile(const std::string& path, std::string& error) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  file << ToJson();
+  file.close();
+  if (!file) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace liftload
