@@ -8,15 +8,17 @@ namespace {
 Engine* currentEngine = nullptr;
 }  // namespace
 
-Engine::Engine(Device& device) : device_(device), previous_(currentEngine) {
-  currentEngine = this;
+Engine::Registration::Registration(Engine* engine) : engine(engine), previous(currentEngine) {
+  currentEngine = engine;
 }
 
-Engine::~Engine() {
-  if (currentEngine == this) {
-    currentEngine = previous_;
+Engine::Registration::~Registration() {
+  if (currentEngine == engine) {
+    currentEngine = previous;
   }
 }
+
+Engine::Engine(Device& device) : device_(device) {}
 
 Engine* Engine::Current() {
   return currentEngine;

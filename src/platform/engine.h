@@ -28,7 +28,7 @@ class Engine {
   using AppEventListener = std::function<void(AppEvent)>;
 
   explicit Engine(Device& device);
-  ~Engine();
+  ~Engine() = default;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -75,9 +75,21 @@ class Engine {
     AppEventListener listener;
   };
 
+  // Makes the engine current for its whole life, members included: components and sequence
+  // frames torn down with it still find it.
+  struct Registration {
+    explicit Registration(Engine* engine);
+    ~Registration();
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+    Engine* engine;
+    Engine* previous;
+  };
+
   void DispatchAppEvents(const std::vector<AppEvent>& events);
   void RunHooks(FrameHookStage stage, float deltaTime);
 
+  Registration registration_{this};
   Device& device_;
   Scene scene_;
   Physics physics_{scene_};
@@ -90,7 +102,6 @@ class Engine {
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   std::int64_t frameCount_ = 0;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace liftload

@@ -57,8 +57,13 @@ std::vector<BoxCollider*> Physics::Candidates(unsigned layerMask) const {
   return candidates;
 }
 
-bool Physics::CastRay(const Ray& ray, RaycastHit& hit, float maxDistance,
+bool Physics::CastRay(const Ray& given, RaycastHit& hit, float maxDistance,
                       unsigned layerMask) const {
+  if (glm::dot(given.direction, given.direction) < 1e-24f) {
+    return false;
+  }
+  // Distances are world units only along a unit direction.
+  Ray ray{given.origin, glm::normalize(given.direction)};
   bool found = false;
   float best = maxDistance;
   for (BoxCollider* collider : Candidates(layerMask)) {

@@ -56,7 +56,9 @@ SequenceScheduler::~SequenceScheduler() {
 }
 
 SequenceHandle SequenceScheduler::Start(Component& host, Sequence sequence) {
-  if (!sequence.valid() || sequence.done() || !host.isActiveAndEnabled()) {
+  // As on a phone engine: a disabled component may start one, an inactive object may not.
+  if (!sequence.valid() || sequence.done() || !host.IsAlive() ||
+      !host.gameObject().activeInHierarchy()) {
     return {};
   }
   auto entry = std::make_shared<Entry>();
@@ -85,7 +87,20 @@ void SequenceScheduler::BeginFrame(double now, std::int64_t frame) {
 }
 
 void SequenceScheduler::Tick() {
-  ++ticking_;
+  // Counted, not flagged, and undone on the way out even when a sequence throws.
+  struct TickScope {
+    explicit TickScope(int& depth) : depth(depth) { ++depth; }
+    ~TickScope() { --depth; }
+    int& depth;
+  };
+  {
+    TickScope scope(ticking_);
+    ResumeDue();
+  }
+  Compact();
+}
+
+void SequenceScheduler::ResumeDue() {
   // Sequences started during this pass have already run up to their first wait.
   size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -102,8 +117,6 @@ void SequenceScheduler::Tick() {
       Resume(*entry);
     }
   }
-  --ticking_;
-  Compact();
 }
 
 int SequenceScheduler::runningCount() const {

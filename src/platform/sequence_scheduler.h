@@ -44,7 +44,7 @@ class SequenceScheduler {
   SequenceScheduler& operator=(const SequenceScheduler&) = delete;
 
   // Runs the sequence at once up to its first wait; one without waits ends inside this call.
-  // A host that is not active in the hierarchy cannot start a sequence (it never runs).
+  // A host whose object is not active in the hierarchy cannot start one (it never runs).
   SequenceHandle Start(Component& host, Sequence sequence);
   void StopAll(Component& host);
 
@@ -62,6 +62,7 @@ class SequenceScheduler {
   using Entry = SequenceHandle::Entry;
   friend class SequenceHandle;
 
+  void ResumeDue();
   void Resume(Entry& entry);
   void Finish(Entry& entry);
   void Stop(Entry& entry);

@@ -25,8 +25,8 @@ class TweenHandle {
 
 // Runs every motion of the scene once per frame, after sequences. A tween created during a
 // frame makes its first step in the next frame, so a 0.5 s move ends exactly 0.5 s of engine
-// time after it was asked for. Tweens of destroyed objects vanish without callbacks. Several
-// tweens may drive one object; the later one applies last.
+// time after it was asked for. Tweens of destroyed objects vanish without callbacks; those of
+// hidden objects keep running. Several tweens may drive one object; the later one applies last.
 class TweenManager {
  public:
   // The current engine's manager, or nullptr without an engine.

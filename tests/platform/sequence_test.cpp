@@ -144,6 +144,13 @@ TEST_F(SequenceTest, InactiveHostCannotStartASequence) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(SequenceTest, DisabledHostStillRunsItsSequences) {
+  host.SetEnabled(false);
+  StartSequence(host, Steps(&log, "a", 0.0f));
+  Frames(1);
+  EXPECT_EQ(log, (Log{"a.before", "a.after"}));
+}
+
 TEST_F(SequenceTest, DeactivatingAnotherObjectLeavesTheSequenceRunning) {
   GameObject& other = engine.scene().CreateObject("other");
   SequenceHandle handle = StartSequence(host, Forever(&log, "a", &live));
