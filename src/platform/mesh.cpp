@@ -68,7 +68,7 @@ void Mesh::AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, c
 void Mesh::Append(const Mesh& part, const glm::mat4& placement, const glm::vec4& color) {
   size_t first = positions.size();
   Append(part, placement);
-  colors.resize(first);
+  colors.resize(first, glm::vec4(1.0f));  // earlier unpainted vertices stay white
   colors.resize(positions.size(), color);
 }
 

@@ -303,6 +303,15 @@ TEST(Mesh, PlaneFacesUp) {
   }
 }
 
+TEST(Mesh, PaintingOnePartLeavesEarlierPartsWhite) {
+  Mesh model;
+  model.Append(Mesh::Box({1, 1, 1}), glm::mat4(1.0f));
+  model.Append(Mesh::Box({1, 1, 1}), glm::mat4(1.0f), {0, 0, 1, 1});
+  ASSERT_EQ(model.colors.size(), model.positions.size());
+  EXPECT_EQ(model.colors.front(), glm::vec4(1.0f));
+  EXPECT_EQ(model.colors.back(), glm::vec4(0, 0, 1, 1));
+}
+
 TEST(Mesh, AppendedPartsArePlacedPaintedAndKeepFacingOut) {
   Mesh model;
   model.Append(Mesh::Box({1, 1, 1}), glm::mat4(1.0f), {1, 0, 0, 1});
