@@ -108,6 +108,32 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// Edits (insert, delete, replace) that turn one text into the other.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) {
+    row[j] = j;
+  }
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// A name the script may have meant: it holds the wanted name, or is a typo or two away.
+bool LooksLike(std::string_view name, std::string_view wanted) {
+  std::string lowerName = Lower(name);
+  std::string lowerWanted = Lower(wanted);
+  return lowerName.find(lowerWanted) != std::string::npos ||
+         EditDistance(lowerName, lowerWanted) <= std::max<std::size_t>(1, lowerWanted.size() / 4);
+}
+
 std::string LastName(std::string_view path) {
   std::size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -477,9 +503,9 @@ GameObject* ScriptRunner::FindElement(const std::string& path, std::string& erro
     return nullptr;
   }
   std::vector<GameObject*> similar;
-  std::string wanted = Lower(LastName(path));
+  std::string wanted = LastName(path);
   for (GameObject* element : UIQuery::Elements(engine_.scene())) {
-    if (Lower(element->name()).find(wanted) != std::string::npos) {
+    if (LooksLike(element->name(), wanted)) {
       similar.push_back(element);
     }
   }

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/json_writer.h"
+
 namespace liftload {
 
 class Engine;
-class JsonWriter;
 
 // The state of the running game as JSON, for scripts and for people reading a failed run:
 //

@@ -31,6 +31,11 @@ bool Graphic::IsDrawn() const {
 
 glm::vec4 Graphic::DrawColor() const {
   const Selectable* source = tintSource_.get();
+  if (source == nullptr) {
+    // A button added before its image found no graphic to show its state through.
+    const Selectable* own = GetComponent<Selectable>();
+    source = own != nullptr && !own->targetGraphic ? own : nullptr;
+  }
   return source != nullptr ? color * source->CurrentTint() : color;
 }
 

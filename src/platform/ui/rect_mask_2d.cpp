@@ -1,5 +1,6 @@
 #include "platform/ui/rect_mask_2d.h"
 
+#include "platform/game_object.h"
 #include "platform/ui/rect_transform.h"
 
 namespace liftload {

@@ -1,5 +1,6 @@
 #include "platform/ui/selectable.h"
 
+#include "platform/game_object.h"
 #include "platform/ui/graphic.h"
 
 namespace liftload {
