@@ -1,13 +1,28 @@
 #include "app/game_app.h"
 
 #include <iostream>
+#include <memory>
 
+#include "app/script_runner.h"
+#include "backends/headless/headless_device.h"
+#include "backends/headless/recording_audio_output.h"
+#include "backends/headless/recording_system_services.h"
 #include "content/character_model_catalogue.h"
+#include "content/game_scene.h"
 #include "data/user_data.h"
+#include "platform/analytics_client.h"
+#include "platform/audio_output.h"
 #include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/locale.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/storage.h"
+#include "platform/system_services.h"
+
+#ifdef LIFTLOAD_HAS_DESKTOP
+#include "app/desktop_runner.h"
+#endif
 
 namespace liftload {
 
@@ -15,32 +30,74 @@ namespace {
 
 constexpr const char* PREFS_FILE_NAME = "preferences.txt";
 
+std::string DataDir(const Options& options) {
+  return options.dataDir.empty() ? CommandLine::DefaultDataDir() : options.dataDir;
+}
+
 // The device services the game needs before its first scene object exists: the files
-// directories, the stored preferences, the shared random source and the player record
-// (loaded, migrated from the external directory, repaired and saved).
+// directories, the stored preferences, the language, the shared random source, the analytics
+// file and the player record (loaded, migrated from the external directory, repaired, saved).
 void StartServices(const Options& options) {
-  const std::string dataDir =
-      options.dataDir.empty() ? CommandLine::DefaultDataDir() : options.dataDir;
+  const std::string dataDir = DataDir(options);
   const std::string externalDir =
       options.externalDir.empty() ? dataDir + "/external" : options.externalDir;
   Storage::Configure(dataDir, externalDir);
   Prefs::Open(dataDir + "/" + PREFS_FILE_NAME);
+  Locale::SetLanguageOverride(options.lang);
   if (options.seed) {
     Random::Seed(*options.seed);
   } else {
     const int64_t ticks = Clock::Now().Ticks();
     Random::Seed(static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32));
   }
+  AnalyticsClient::Open(dataDir + "/" + AnalyticsClient::FILE_NAME);
   UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
   UserData::GetInstance();
+}
+
+// The same game without a window: a fixed 1/60 s step, sounds and system requests recorded.
+int RunHeadless(const Options& options) {
+  if (options.reportFrames) {
+    std::cerr << "liftload: --report-frames measures the desktop build; drop --headless\n";
+    return 2;
+  }
+  AudioOutput::Set(std::make_shared<RecordingAudioOutput>());
+  SystemServices::Set(std::make_shared<RecordingSystemServices>());
+  HeadlessDevice device;
+  Engine engine(device);
+  GameScene::Build(engine, GameSceneOptions{options.debug});
+  if (!options.script.empty()) {
+    ScriptRunner runner(engine, device);
+    return runner.Run(options.script);
+  }
+  // Without a script the run ends after --frames frames (one frame when none is given, so
+  // a bare --headless start checks that the game comes up and exits).
+  const int64_t frames = options.frames.value_or(1);
+  if (frames > 0) {
+    device.SetFrameLimit(frames);
+    engine.Run();
+  }
+  return 0;
 }
 
 }  // namespace
 
 int GameApp::Run(const Options& options) {
   StartServices(options);
-  // The frame loop comes here with the engine.
-  return 0;
+  int exitCode = 0;
+  if (options.headless) {
+    exitCode = RunHeadless(options);
+  } else {
+#ifdef LIFTLOAD_HAS_DESKTOP
+    exitCode = DesktopRunner::Run(options);
+#else
+    std::cerr << "liftload: this build has no desktop window; run with --headless --frames N"
+                 " or --headless --script FILE\n";
+    exitCode = 1;
+#endif
+  }
+  AnalyticsClient::Close();
+  return exitCode;
 }
 
 }  // namespace liftload
