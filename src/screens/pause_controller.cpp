@@ -1,0 +1,92 @@
+#include "screens/pause_controller.h"
+
+#include "platform/camera.h"
+#include "platform/physics_raycaster.h"
+#include "platform/ui/rect_transform.h"
+#include "services/analytics_manager.h"
+#include "services/audio_manager.h"
+#include "services/localize.h"
+#include "stage/stage_controller.h"
+#include "stage/stage_hints.h"
+
+namespace liftload {
+
+namespace {
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (object) {
+    object->SetActive(shown);
+  }
+}
+
+}  // namespace
+
+void PauseController::Awake() {
+  stageController = GetComponent<StageController>();
+  if (Camera* main = Camera::main()) {
+    physicsRaycaster = main->GetComponent<PhysicsRaycaster>();
+  }
+  if (Localize::IsJapanese()) {
+    WidenAnswerButton();
+  }
+}
+
+void PauseController::WidenAnswerButton() {
+  GameObject* button = pauseUI ? pauseUI->Find("ButtonAnswer") : nullptr;
+  RectTransform* rect = button != nullptr ? button->GetComponent<RectTransform>() : nullptr;
+  if (rect == nullptr) {
+    return;
+  }
+  // The width whatever the anchors span: what they add stays, the rest becomes the size.
+  float spanned = rect->rect().width - rect->sizeDelta.x;
+  rect->sizeDelta.x = ANSWER_BUTTON_WIDTH_JAPANESE - spanned;
+}
+
+void PauseController::OnClickPause() {
+  AudioManager::PlayButtonSE();
+  SetPicking(false);
+  SetShown(buttons, false);
+  SetShown(pauseUI, true);
+  AnalyticsManager::Pause();
+}
+
+void PauseController::OnClickAnswer() {
+  AudioManager::PlayButtonSE();
+  SetShown(pauseUI, false);
+  answerHandle_ = StartSequence(*this, StageHints::ShowAnswer(stageController));
+  SetShown(buttons, true);
+  AnalyticsManager::LookAnswer(Stage());
+  // Scene picking stays off: the answer gives the stage up, and leaving the stage switches
+  // picking on again.
+}
+
+void PauseController::OnClickStageSelect() {
+  // Read before leaving: the stage number is what the report is about.
+  int stage = Stage();
+  SetShown(pauseUI, false);
+  if (stageController) {
+    stageController->ReturnToStageSelect();
+  }
+  SetPicking(true);
+  SetShown(buttons, true);
+  AnalyticsManager::GiveUp(stage);
+}
+
+void PauseController::OnClickResume() {
+  AudioManager::PlayButtonSE();
+  SetShown(pauseUI, false);
+  SetShown(buttons, true);
+  SetPicking(true);
+}
+
+void PauseController::SetPicking(bool enabled) {
+  if (physicsRaycaster) {
+    physicsRaycaster->SetEnabled(enabled);
+  }
+}
+
+int PauseController::Stage() const {
+  return stageController ? stageController->stage : 0;
+}
+
+}  // namespace liftload

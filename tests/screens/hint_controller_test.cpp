@@ -1,0 +1,223 @@
+#include "screens/hint_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/rewarded_video_client.h"
+#include "platform/ui/button.h"
+#include "stage/hint_test_stage.h"
+
+namespace liftload {
+namespace {
+
+using testing::HintTestStage;
+
+// The ad network's video as a test plays it: loaded or not, shown on request, watched to the
+// end when the test says so.
+class FakeVideo : public RewardedVideoClient {
+ public:
+  bool loaded = true;
+  int shows = 0;
+
+  bool IsLoaded() const override { return loaded; }
+  void Show() override { ++shows; }
+  void WatchToTheEnd() { NotifyRewarded({"coins", 10.0}); }
+};
+
+class HintControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RewardedVideoClient::SetInstance(video_);
+    stage_.Build([this](HintTestStage& s, GameObject& gameController) {
+      hintUI_ = &s.Panel("HintUI");
+      s.Label(s.Element(*hintUI_, "Coin"), "Text");
+      s.Element(*hintUI_, "ButtonHint").AddComponent<Button>();
+      s.Label(*hintUI_->Find("ButtonHint"), "Text");
+      s.Element(*hintUI_, "ButtonMovie").AddComponent<Button>();
+      s.Label(*hintUI_->Find("ButtonMovie"), "Text");
+      hint_ = &gameController.AddComponent<HintController>();
+      hint_->hintUI = hintUI_;
+      hint_->buttons = s.stageButtons;
+    });
+    stage_.Start(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
+  }
+
+  void TearDown() override { RewardedVideoClient::SetInstance(nullptr); }
+
+  void SetCoins(int coins) { UserData::GetInstance().coins = coins; }
+  void SetLastVideo(std::optional<double> hoursAgo) {
+    UserData::GetInstance().timeLastWatchMovie =
+        hoursAgo ? Clock::Now().AddHours(-*hoursAgo) : DateTime::MinValue();
+  }
+
+  GameObject& Child(const char* path) const { return *hintUI_->Find(path); }
+  std::string TextOf(const char* path) const { return Child(path).GetComponent<Text>()->text; }
+  bool Shown(const char* path) const { return Child(path).activeSelf(); }
+  bool Pressable(const char* path) const {
+    return Child(path).GetComponent<Button>()->interactable;
+  }
+
+  std::shared_ptr<FakeVideo> video_ = std::make_shared<FakeVideo>();
+  HintTestStage stage_;
+  GameObject* hintUI_ = nullptr;
+  HintController* hint_ = nullptr;
+};
+
+struct ButtonCase {
+  const char* name;
+  int coins;
+  int hintUsed;
+  std::optional<double> hoursSinceVideo;  // none: never watched
+  bool videoLoaded;
+  const char* coinsText;
+  bool hintShown;
+  bool hintPressable;
+  bool movieShown;
+};
+
+class HintButtonChoice : public HintControllerTest,
+                         public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(HintButtonChoice, OffersWhatThePlayerCanUse) {
+  const ButtonCase& c = GetParam();
+  SetCoins(c.coins);
+  stage_.controller->hintUsed = c.hintUsed;
+  SetLastVideo(c.hoursSinceVideo);
+  video_->loaded = c.videoLoaded;
+
+  hint_->OnClickHint();
+
+  EXPECT_EQ(TextOf("Coin/Text"), c.coinsText);
+  EXPECT_EQ(Shown("ButtonHint"), c.hintShown);
+  if (c.hintShown) {
+    EXPECT_EQ(Pressable("ButtonHint"), c.hintPressable);
+  }
+  EXPECT_EQ(Shown("ButtonMovie"), c.movieShown);
+  EXPECT_EQ(TextOf("ButtonHint/Text"), "Use a Hint (1 coins)");
+  if (c.movieShown) {
+    EXPECT_EQ(TextOf("ButtonMovie/Text"), "Watch a Video: Get 10 coins");
+  }
+}
+
+constexpr double JUST_UNDER_THREE_HOURS = 2.0 + 59.0 / 60.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HintButtonChoice,
+    ::testing::Values(
+        ButtonCase{"ThousandsOfCoins", 1234, 0, std::nullopt, true, "1,234", true, true, false},
+        ButtonCase{"OneCoinLeft", 3, 2, 1.0, false, "1", true, true, false},
+        ButtonCase{"EveryCoinTakenByHints", 3, 3, 5.0, true, "0", false, false, true},
+        ButtonCase{"VideoTooRecent", 0, 0, JUST_UNDER_THREE_HOURS, true, "0", true, false, false},
+        ButtonCase{"VideoExactlyThreeHoursAgo", 0, 0, 3.0, true, "0", false, false, true},
+        ButtonCase{"NeverWatched", 0, 0, std::nullopt, true, "0", false, false, true},
+        ButtonCase{"NoVideoLoaded", 0, 0, std::nullopt, false, "0", true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HintControllerTest, OpeningCoversTheStage) {
+  hint_->OnClickHint();
+
+  EXPECT_TRUE(hintUI_->activeSelf());
+  EXPECT_FALSE(stage_.stageButtons->activeSelf());
+  EXPECT_FALSE(stage_.PickingEnabled());
+  EXPECT_EQ(stage_.ClipsPlayed(), std::vector<std::string>{"buttonSE"});
+}
+
+TEST_F(HintControllerTest, GetHintPlacesOneCharacterAndReturnsToTheStage) {
+  SetCoins(3);
+  hint_->OnClickHint();
+
+  hint_->OnClickGetHint();
+
+  EXPECT_FALSE(hintUI_->activeSelf());
+  EXPECT_TRUE(stage_.stageButtons->activeSelf());
+  EXPECT_TRUE(stage_.PickingEnabled());
+  EXPECT_EQ(stage_.RidesIn(0), 1);
+  EXPECT_TRUE(stage_.characters[0]->isLocked);
+  EXPECT_EQ(stage_.controller->hintUsed, 1);
+  EXPECT_EQ(UserData::GetInstance().coins, 3);  // charged at the clear
+  EXPECT_NE(stage_.Sent().find("\"name\":\"UseHint\",\"params\":{\"stage\":\"stage5\"}"),
+            std::string::npos);
+
+  hint_->OnClickHint();
+  EXPECT_EQ(TextOf("Coin/Text"), "2");
+}
+
+TEST_F(HintControllerTest, ResumeClosesWithoutAHint) {
+  SetCoins(3);
+  hint_->OnClickHint();
+
+  hint_->OnClickResume();
+
+  EXPECT_FALSE(hintUI_->activeSelf());
+  EXPECT_TRUE(stage_.stageButtons->activeSelf());
+  EXPECT_TRUE(stage_.PickingEnabled());
+  EXPECT_EQ(stage_.controller->hintUsed, 0);
+  EXPECT_EQ(stage_.RidesIn(0), -1);
+  EXPECT_EQ(stage_.ClipsPlayed(), (std::vector<std::string>{"buttonSE", "buttonSE"}));
+}
+
+TEST_F(HintControllerTest, WatchedVideoPaysOnceAndOffersTheHint) {
+  SetCoins(0);
+  SetLastVideo(std::nullopt);
+  hint_->OnClickHint();
+  ASSERT_TRUE(Shown("ButtonMovie"));
+
+  hint_->OnClickMovie();
+  EXPECT_EQ(video_->shows, 1);
+  EXPECT_TRUE(hintUI_->activeSelf());  // the screen stays open while the video plays
+  video_->WatchToTheEnd();
+  video_->WatchToTheEnd();  // a second report of the same video pays nothing
+
+  EXPECT_EQ(UserData::GetInstance().coins, 10);
+  EXPECT_TRUE(UserData::GetInstance().timeLastWatchMovie.IsIdentical(Clock::Now()));
+  EXPECT_EQ(TextOf("Coin/Text"), "10");
+  EXPECT_FALSE(Shown("ButtonMovie"));
+  EXPECT_TRUE(Shown("ButtonHint"));
+  EXPECT_TRUE(Pressable("ButtonHint"));
+  const std::string sent = stage_.Sent();
+  EXPECT_EQ(sent.find("\"name\":\"MovieReward\""), sent.rfind("\"name\":\"MovieReward\""));
+  EXPECT_NE(sent.find("\"name\":\"MovieReward\""), std::string::npos);
+
+  UserData::Reset();  // what a new start would read from the file
+  EXPECT_EQ(UserData::GetInstance().coins, 10);
+  EXPECT_EQ(UserData::GetInstance().timeLastWatchMovie, Clock::Now());
+}
+
+TEST_F(HintControllerTest, VideoStartedFromAnotherScreenPaysNothingHere) {
+  SetCoins(0);
+  hint_->OnClickHint();
+  hint_->OnClickMovie();
+  int paidElsewhere = 0;
+  video_->SetRewardedHandler(
+      [&](RewardedVideoClient&, const RewardedVideoClient::Reward&) { ++paidElsewhere; });
+
+  video_->WatchToTheEnd();
+
+  EXPECT_EQ(paidElsewhere, 1);
+  EXPECT_EQ(UserData::GetInstance().coins, 0);
+  EXPECT_EQ(TextOf("Coin/Text"), "0");
+}
+
+TEST_F(HintControllerTest, RewardAfterTheScreenIsGonePaysNobody) {
+  SetCoins(0);
+  hint_->OnClickHint();
+  hint_->OnClickMovie();
+  stage_.scene().Destroy(hint_);
+
+  video_->WatchToTheEnd();
+
+  EXPECT_EQ(UserData::GetInstance().coins, 0);
+}
+
+TEST(RewardedVideoClientTest, WithoutAnAdNetworkThereIsNeverAVideo) {
+  RewardedVideoClient& client = RewardedVideoClient::Instance();
+  EXPECT_FALSE(client.IsLoaded());
+  client.Show();  // nothing happens
+  EXPECT_FALSE(client.IsLoaded());
+}
+
+}  // namespace
+}  // namespace liftload
