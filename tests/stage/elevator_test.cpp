@@ -9,6 +9,7 @@
 #include "data/user_data.h"
 #include "platform/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "stage/character.h"
 #include "stage/stage_controller.h"
 #include "stage/stage_test_scene.h"
@@ -119,13 +120,21 @@ TEST(ElevatorTenthsTest, OrderOfBoardingDoesNotOverloadAnElevatorByRounding) {
   EXPECT_EQ(std::count(effects.begin(), effects.end(), "elevatorJustChimeSE"), 1);
 }
 
-TEST(ElevatorUnitTest, PoundsAndThousandsShowInTheLabel) {
-  StageTestScene scene;
+class ElevatorPoundsTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ElevatorPoundsTest, PoundsAndThousandsShowInTheLabel) {
+  StageTestScene scene(HeadlessDevice::kDefaultScreen, GetParam());
   UserData::GetInstance().isPound = true;
   scene.StartStageNow(250);
   scene.SetPuzzle({}, {1034.6f, 20.0f});
   EXPECT_EQ(scene.LoadLabel(0), "1,034.6 / 1,034.6lbs");
+  for (Character* person : scene.Characters()) {
+    EXPECT_EQ(person->hud->gameObject().GetComponent<Text>()->text,
+              Elevator::FormatWeight(person->weight, "#,0.0"));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ElevatorPoundsTest, ::testing::Values("en", "ja"));
 
 // Rider positions grouped by row (z), each row's x positions in boarding order.
 std::map<float, std::vector<float>, std::greater<>> Rows(const Elevator& lift) {
