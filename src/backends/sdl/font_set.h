@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "backends/sdl/sdl_handles.h"
+#include "backends/sdl/text_run_splitter.h"
+
+namespace liftload {
+
+// A font file the game draws text with, and the Debian package that installs it.
+struct FontFile {
+  std::string path;
+  std::string package;
+};
+
+// The faces text is drawn with, opened at the pixel sizes asked for: DejaVu Sans (regular and
+// bold) for Latin text and IPAGothic for the Japanese glyphs DejaVu lacks. Sizes are pixels
+// (SDL_ttf's points at 72 dpi).
+class FontSet {
+ public:
+  static constexpr int LATIN = 0;
+  static constexpr int JAPANESE = 1;
+  static constexpr int FACE_COUNT = 2;
+
+  static FontFile LatinRegular();
+  static FontFile LatinBold();
+  static FontFile Japanese();
+  // "font file missing: PATH (install the Debian package PACKAGE, e.g. with scripts/setup)"
+  static std::string MissingMessage(const FontFile& font);
+
+  // Starts SDL_ttf and checks the files. Without the Latin font there is no text at all, so
+  // that fails (nullptr, whyNot says which package to install); a missing bold or Japanese
+  // font is reported in `warnings` and replaced by the regular Latin font.
+  static std::unique_ptr<FontSet> Open(std::string& whyNot, std::vector<std::string>& warnings);
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  // The face at a pixel size, opened on first use; nullptr when SDL_ttf cannot open it.
+  TTF_Font* Get(int face, bool bold, int pixelSize);
+  // One line cut into runs by which face has each glyph.
+  std::vector<TextRun> Split(std::string_view line, bool bold, int pixelSize);
+
+ private:
+  FontSet(std::string regular, std::string bold, std::string japanese);
+
+  std::string regular_;
+  std::string bold_;
+  std::string japanese_;
+  std::map<std::tuple<int, bool, int>, TtfFontPtr> open_;
+};
+
+}  // namespace liftload

@@ -1,0 +1,199 @@
+#include "backends/sdl/gl_renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "backends/sdl/scene_shaders.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene.h"
+
+namespace liftload {
+
+namespace {
+
+constexpr int SWEEP_EVERY_FRAMES = 300;
+constexpr float BLOB_ALPHA = 0.32f;
+constexpr float BLOB_LIFT = 0.015f;  // above the floor, so the blob does not flicker into it
+
+std::vector<Camera*> SceneCameras(Scene& scene) {
+  std::vector<Camera*> cameras;
+  for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
+    if (camera->isActiveAndEnabled() && camera->gameObject().tag != "UICamera") {
+      cameras.push_back(camera);
+    }
+  }
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
+}
+
+// A flat disc on the floor under the renderer's box, a little wider than the box.
+InstanceData ShadowBlob(const MeshRenderer& renderer) {
+  Bounds bounds = renderer.bounds();
+  float radius = std::max(std::max(bounds.extents.x, bounds.extents.z) * 1.25f, 0.15f);
+  glm::vec3 centre{bounds.center.x, bounds.min().y + BLOB_LIFT, bounds.center.z};
+  glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre),
+                               glm::vec3(radius * 2.0f, 1.0f, radius * 2.0f));
+  DrawItem blob{nullptr, model, {0.05f, 0.06f, 0.10f, BLOB_ALPHA * renderer.color.a}};
+  return MeshBatcher::Instance(blob);
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& whyNot) {
+  ShaderProgram lit(SceneShaders::LIT_VERTEX, SceneShaders::LIT_FRAGMENT);
+  ShaderProgram blob(SceneShaders::LIT_VERTEX, SceneShaders::BLOB_FRAGMENT);
+  if (!lit.ok() || !blob.ok()) {
+    whyNot = "scene shaders do not build: " + lit.error() + blob.error();
+    return nullptr;
+  }
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(lit), std::move(blob)));
+}
+
+GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob)
+    : lit_(std::move(lit)),
+      blob_(std::move(blob)),
+      blobQuad_(std::make_shared<const Mesh>(Mesh::Plane({1.0f, 1.0f}))),
+      instanceBuffer_(GlObject::Buffer()) {}
+
+void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize) {
+  drawCalls_ = 0;
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, drawableSize.x, drawableSize.y);
+  glDepthMask(GL_TRUE);
+  std::vector<Camera*> cameras = SceneCameras(scene);
+  if (cameras.empty() || !cameras.front()->clearColor) {
+    glClearColor(emptyBackground.r, emptyBackground.g, emptyBackground.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* camera : cameras) {
+    RenderCamera(scene, *camera);
+  }
+  if (++framesSinceSweep_ >= SWEEP_EVERY_FRAMES) {
+    framesSinceSweep_ = 0;
+    meshes_.Sweep();
+  }
+}
+
+void GlRenderer::RenderCamera(Scene& scene, const Camera& camera) {
+  if (camera.clearColor) {
+    const glm::vec4& bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glm::mat4 view = camera.ViewMatrix();
+  std::vector<DrawItem> items;
+  std::vector<InstanceData> blobs;
+  CollectItems(scene, view, items, blobs);
+  std::vector<MeshBatch> batches = MeshBatcher::Build(items);
+  UploadInstances(batches, blobs);
+
+  glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
+  glm::vec3 cameraPosition = camera.transform().position();
+  for (const ShaderProgram* program : {&lit_, &blob_}) {
+    program->Use();
+    program->Set("uViewProjection", viewProjection);
+    program->Set("uCameraPosition", cameraPosition);
+    program->Set("uToLight", glm::normalize(lighting.toLight));
+    program->Set("uLightColor", lighting.lightColor);
+    program->Set("uSkyColor", lighting.skyColor);
+    program->Set("uGroundColor", lighting.groundColor);
+    program->Set("uUnlit", program == &blob_ ? 1.0f : 0.0f);
+  }
+  lit_.Use();
+
+  // The scene's meshes are wound clockwise seen from the front (left-handed space).
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  std::size_t offset = 0;
+  DrawBatches(batches, false, offset);
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawBlobs(offset, static_cast<int>(blobs.size()));
+  offset += blobs.size() * sizeof(InstanceData);
+  lit_.Use();
+  DrawBatches(batches, true, offset);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::CollectItems(Scene& scene, const glm::mat4& view, std::vector<DrawItem>& items,
+                              std::vector<InstanceData>& blobs) const {
+  for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
+    if (!renderer->IsDrawn() || renderer->gameObject().layer == Layers::UI) {
+      continue;
+    }
+    glm::mat4 model = renderer->transform().LocalToWorldMatrix();
+    Bounds world = renderer->mesh->bounds().Transformed(model);
+    float depth = (view * glm::vec4(world.center, 1.0f)).z;
+    items.push_back({renderer->mesh, model, renderer->color, depth, glm::length(world.size())});
+    if (renderer->castsShadowBlob) {
+      blobs.push_back(ShadowBlob(*renderer));
+    }
+  }
+}
+
+// Opaque batches, then the blobs, then the see-through batches: the order they are drawn in.
+void GlRenderer::UploadInstances(const std::vector<MeshBatch>& batches,
+                                 const std::vector<InstanceData>& blobs) {
+  staging_.clear();
+  for (bool transparent : {false, true}) {
+    if (transparent) {
+      staging_.insert(staging_.end(), blobs.begin(), blobs.end());
+    }
+    for (const MeshBatch& batch : batches) {
+      if (batch.transparent == transparent) {
+        staging_.insert(staging_.end(), batch.instances.begin(), batch.instances.end());
+      }
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
+  std::size_t bytes = staging_.size() * sizeof(InstanceData);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+  }
+  // Orphaning the old storage lets the driver keep drawing from it while we fill the new one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
+}
+
+void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool transparent,
+                             std::size_t& offset) {
+  for (const MeshBatch& batch : batches) {
+    if (batch.transparent != transparent) {
+      continue;
+    }
+    int count = static_cast<int>(batch.instances.size());
+    meshes_.Get(batch.mesh).DrawInstances(instanceBuffer_.id(), offset, count);
+    offset += batch.instances.size() * sizeof(InstanceData);
+    ++drawCalls_;
+  }
+}
+
+void GlRenderer::DrawBlobs(std::size_t offset, int count) {
+  if (count == 0) {
+    return;
+  }
+  blob_.Use();
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  meshes_.Get(blobQuad_).DrawInstances(instanceBuffer_.id(), offset, count);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  ++drawCalls_;
+}
+
+}  // namespace liftload

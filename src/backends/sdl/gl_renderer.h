@@ -1,0 +1,65 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/gl_object.h"
+#include "backends/sdl/gpu_mesh_cache.h"
+#include "backends/sdl/mesh_batcher.h"
+#include "backends/sdl/shader_program.h"
+
+namespace liftload {
+
+class Camera;
+class Scene;
+
+// The light of every scene: one directional light with a sky/ground ambient.
+struct SceneLighting {
+  glm::vec3 toLight = glm::normalize(glm::vec3(0.35f, 1.0f, -0.55f));  // towards the light
+  glm::vec3 lightColor{0.62f, 0.60f, 0.56f};
+  glm::vec3 skyColor{0.52f, 0.55f, 0.62f};
+  glm::vec3 groundColor{0.36f, 0.33f, 0.32f};
+};
+
+// Draws the 3D scene for every enabled camera except the UI camera, in increasing depth:
+// each visible mesh renderer tinted by its colour, lit by SceneLighting; soft shadow blobs
+// under renderers that ask for one; see-through renderers last, back to front. Draws are
+// instanced per mesh (MeshBatcher).
+class GlRenderer {
+ public:
+  // Compiles the shaders; nullptr with the reason when they do not build.
+  static std::unique_ptr<GlRenderer> Create(std::string& whyNot);
+
+  void Render(Scene& scene, glm::ivec2 drawableSize);
+
+  SceneLighting lighting;
+  glm::vec4 emptyBackground{0.93f, 0.91f, 0.87f, 1.0f};  // when no camera is on
+  // Draw calls of the last Render (instanced draws count once).
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  GlRenderer(ShaderProgram lit, ShaderProgram blob);
+
+  void RenderCamera(Scene& scene, const Camera& camera);
+  void CollectItems(Scene& scene, const glm::mat4& view, std::vector<DrawItem>& items,
+                    std::vector<InstanceData>& blobs) const;
+  void UploadInstances(const std::vector<MeshBatch>& batches,
+                       const std::vector<InstanceData>& blobs);
+  void DrawBatches(const std::vector<MeshBatch>& batches, bool transparent, std::size_t& offset);
+  void DrawBlobs(std::size_t offset, int count);
+
+  ShaderProgram lit_;
+  ShaderProgram blob_;
+  GpuMeshCache meshes_;
+  std::shared_ptr<const Mesh> blobQuad_;
+  GlObject instanceBuffer_;
+  std::size_t instanceCapacity_ = 0;
+  std::vector<InstanceData> staging_;
+  int drawCalls_ = 0;
+  int framesSinceSweep_ = 0;
+};
+
+}  // namespace liftload

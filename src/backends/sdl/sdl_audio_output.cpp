@@ -1,0 +1,180 @@
+#include "backends/sdl/sdl_audio_output.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace liftload {
+
+namespace {
+
+constexpr int MIXER_FREQUENCY = AudioClip::SAMPLE_RATE;
+constexpr int MIXER_CHUNK_BYTES = 1024;
+
+int MixerVolume(float volume, bool mute) {
+  if (mute) {
+    return 0;
+  }
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& whyNotAudible) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    whyNotAudible = fmt::format("no audio: {}", SDL_GetError());
+    return std::shared_ptr<SdlAudioOutput>(new SdlAudioOutput(false));
+  }
+  if (Mix_OpenAudio(MIXER_FREQUENCY, AUDIO_S16SYS, 2, MIXER_CHUNK_BYTES) != 0) {
+    whyNotAudible = fmt::format("no audio device: {}", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return std::shared_ptr<SdlAudioOutput>(new SdlAudioOutput(false));
+  }
+  const int total = CHANNELS_PER_GROUP * MAX_GROUPS;
+  Mix_AllocateChannels(total);
+  // Every channel belongs to a named group; none is free for Mix_PlayChannel(-1).
+  Mix_ReserveChannels(total);
+  for (int group = 0; group < MAX_GROUPS; ++group) {
+    Mix_GroupChannels(MainChannel(group) + 1, MainChannel(group) + CHANNELS_PER_GROUP - 1,
+                      GroupTag(group));
+  }
+  return std::shared_ptr<SdlAudioOutput>(new SdlAudioOutput(true));
+}
+
+SdlAudioOutput::SdlAudioOutput(bool audible) : audible_(audible) {}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  if (!audible_) {
+    return;
+  }
+  Mix_HaltChannel(-1);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SdlAudioOutput::Channel& SdlAudioOutput::ChannelNamed(const std::string& name) {
+  auto found = channels_.find(name);
+  if (found != channels_.end()) {
+    return found->second;
+  }
+  Channel channel;
+  channel.group = std::min(static_cast<int>(channels_.size()), MAX_GROUPS - 1);
+  return channels_.emplace(name, channel).first->second;
+}
+
+const SdlAudioOutput::Channel* SdlAudioOutput::FindChannel(const std::string& name) const {
+  auto found = channels_.find(name);
+  return found == channels_.end() ? nullptr : &found->second;
+}
+
+Mix_Chunk* SdlAudioOutput::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+  auto found = chunks_.find(clip.get());
+  if (found != chunks_.end()) {
+    return found->second.chunk.get();
+  }
+  std::vector<std::uint8_t> wav = clip->EncodeWav();
+  MixChunkPtr chunk(
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
+  if (!chunk) {
+    return nullptr;
+  }
+  Mix_Chunk* raw = chunk.get();
+  chunks_.emplace(clip.get(), Chunk{clip, std::move(chunk)});
+  return raw;
+}
+
+void SdlAudioOutput::ApplyVolume(int mixerChannel, float volume, bool mute) const {
+  Mix_Volume(mixerChannel, MixerVolume(volume, mute));
+}
+
+void SdlAudioOutput::Play(const std::string& name, std::shared_ptr<const AudioClip> clip,
+                          float volume, bool loop, bool mute) {
+  Channel& channel = ChannelNamed(name);
+  channel.volume = volume;
+  channel.mute = mute;
+  channel.looping = loop;
+  channel.endsAtMs =
+      SDL_GetTicks64() + static_cast<std::uint64_t>(clip ? clip->length() * 1000 : 0);
+  if (!audible_ || !clip) {
+    return;
+  }
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (chunk == nullptr) {
+    return;
+  }
+  int mixerChannel = MainChannel(channel.group);
+  ApplyVolume(mixerChannel, volume, mute);
+  Mix_PlayChannel(mixerChannel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioOutput::PlayOneShot(const std::string& name, std::shared_ptr<const AudioClip> clip,
+                                 float volume, bool mute) {
+  Channel& channel = ChannelNamed(name);
+  if (!audible_ || !clip) {
+    return;
+  }
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (chunk == nullptr) {
+    return;
+  }
+  int tag = GroupTag(channel.group);
+  int mixerChannel = Mix_GroupAvailable(tag);
+  if (mixerChannel < 0) {
+    mixerChannel = Mix_GroupOldest(tag);
+  }
+  if (mixerChannel < 0) {
+    return;
+  }
+  // The volume comes scaled by the channel's; the scale is kept so that a later change of the
+  // channel's volume carries over. A muted one-shot still plays, silently.
+  channel.mute = mute;
+  oneShotScale_[mixerChannel] = channel.volume > 0.0f ? volume / channel.volume : 1.0f;
+  ApplyVolume(mixerChannel, volume, mute);
+  Mix_PlayChannel(mixerChannel, chunk, 0);
+}
+
+void SdlAudioOutput::Stop(const std::string& name) {
+  Channel& channel = ChannelNamed(name);
+  channel.looping = false;
+  channel.endsAtMs = 0;
+  if (!audible_) {
+    return;
+  }
+  Mix_HaltChannel(MainChannel(channel.group));
+  Mix_HaltGroup(GroupTag(channel.group));
+}
+
+void SdlAudioOutput::SetVolume(const std::string& name, float volume) {
+  Channel& channel = ChannelNamed(name);
+  channel.volume = volume;
+  if (!audible_) {
+    return;
+  }
+  int main = MainChannel(channel.group);
+  ApplyVolume(main, volume, channel.mute);
+  for (int c = main + 1; c < main + CHANNELS_PER_GROUP; ++c) {
+    auto scale = oneShotScale_.find(c);
+    ApplyVolume(c, volume * (scale == oneShotScale_.end() ? 1.0f : scale->second), channel.mute);
+  }
+}
+
+void SdlAudioOutput::SetMute(const std::string& name, bool mute) {
+  Channel& channel = ChannelNamed(name);
+  channel.mute = mute;
+  SetVolume(name, channel.volume);
+}
+
+bool SdlAudioOutput::IsPlaying(const std::string& name) const {
+  const Channel* channel = FindChannel(name);
+  if (channel == nullptr) {
+    return false;
+  }
+  if (audible_) {
+    return Mix_Playing(MainChannel(channel->group)) != 0;
+  }
+  return channel->looping || SDL_GetTicks64() < channel->endsAtMs;
+}
+
+}  // namespace liftload

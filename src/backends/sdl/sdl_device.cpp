@@ -1,0 +1,269 @@
+#include "backends/sdl/sdl_device.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "backends/sdl/gl_api.h"
+#include "backends/sdl/gl_renderer.h"
+#include "backends/sdl/notice_toast.h"
+#include "backends/sdl/png_writer.h"
+#include "backends/sdl/sdl_system_services.h"
+#include "backends/sdl/ui_renderer.h"
+#include "platform/engine.h"
+
+namespace liftload {
+
+namespace {
+
+constexpr double MAX_DELTA_SECONDS = 0.1;  // after a stall the game steps once, not in a leap
+constexpr int REPORT_WARM_UP_FRAMES = 5;   // shader compiles and first uploads are not counted
+
+void RequestContext(int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+SdlWindowPtr OpenWindow(const SdlOptions& options, int samples) {
+  RequestContext(samples);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  return SdlWindowPtr(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, std::max(options.windowWidth, 1),
+                                       std::max(options.windowHeight, 1), flags));
+}
+
+double Seconds(std::uint64_t ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& options, std::string& whyNot) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    whyNot = fmt::format("no display ({})", SDL_GetError());
+    return nullptr;
+  }
+  // Multisampling is asked for first; a display that refuses it still gets a window.
+  SdlWindowPtr window;
+  GlContextPtr context;
+  for (int samples : {std::max(options.msaaSamples, 0), 0}) {
+    window = OpenWindow(options, samples);
+    if (window) {
+      context.reset(SDL_GL_CreateContext(window.get()));
+    }
+    if (context || samples == 0) {
+      break;
+    }
+  }
+  if (!window || !context) {
+    whyNot = fmt::format("no OpenGL 3.3 window ({})", SDL_GetError());
+    context.reset();
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  std::unique_ptr<SdlDevice> device(new SdlDevice(std::move(window), std::move(context), options));
+  std::vector<std::string> warnings;
+  device->renderer_ = GlRenderer::Create(whyNot);
+  if (device->renderer_) {
+    device->ui_ = UiRenderer::Create(whyNot, warnings);
+  }
+  for (const std::string& warning : warnings) {
+    std::cerr << warning << "\n";
+  }
+  if (!device->renderer_ || !device->ui_) {
+    return nullptr;
+  }
+  return device;
+}
+
+SdlDevice::SdlDevice(SdlWindowPtr window, GlContextPtr context, const SdlOptions& options)
+    : window_(std::move(window)),
+      context_(std::move(context)),
+      toast_(std::make_shared<NoticeToast>()),
+      fullscreen_(options.fullscreen),
+      frameCap_(options.frameCap) {
+  SDL_GL_MakeCurrent(window_.get(), context_.get());
+  // Adaptive vsync where the driver has it, plain vsync else; the frame cap covers neither.
+  if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
+    SDL_GL_SetSwapInterval(1);
+  }
+  if (!options.vsync) {
+    SDL_GL_SetSwapInterval(0);
+  }
+  if (options.reportFrames > 0) {
+    report_.emplace(options.reportFrames);
+    warmUpFrames_ = REPORT_WARM_UP_FRAMES;
+  }
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  glName_ = name != nullptr ? name : "";
+  UpdateScale();
+  frameStart_ = SDL_GetPerformanceCounter();
+}
+
+SdlDevice::~SdlDevice() {
+  // GL objects go while their context is still current.
+  ui_.reset();
+  renderer_.reset();
+  context_.reset();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::shared_ptr<SystemServices> SdlDevice::CreateSystemServices() {
+  return std::make_shared<SdlSystemServices>(toast_);
+}
+
+glm::ivec2 SdlDevice::ScreenSize() const {
+  int width = 0;
+  int height = 0;
+  SDL_GL_GetDrawableSize(window_.get(), &width, &height);
+  return {std::max(width, 1), std::max(height, 1)};
+}
+
+void SdlDevice::UpdateScale() {
+  int pointsWide = 1;
+  int pointsHigh = 1;
+  SDL_GetWindowSize(window_.get(), &pointsWide, &pointsHigh);
+  glm::vec2 drawable = ScreenSize();
+  translator_.SetScale(drawable / glm::vec2(std::max(pointsWide, 1), std::max(pointsHigh, 1)),
+                       drawable);
+}
+
+bool SdlDevice::BeginFrame(FrameInput& input) {
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  RecordFrame(Seconds(now - frameStart_));
+  WaitForFrameCap();
+  std::uint64_t begin = SDL_GetPerformanceCounter();
+  input.deltaTime = static_cast<float>(
+      std::min(frames_ == 0 ? 1.0 / 60.0 : Seconds(begin - frameStart_), MAX_DELTA_SECONDS));
+  frameStart_ = begin;
+  ++frames_;
+
+  UpdateScale();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_KEYDOWN) {
+      HandleKey(event.key);
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      UpdateScale();
+    }
+    quit_ = translator_.Translate(event, input) || quit_;
+  }
+  toast_->Advance(input.deltaTime);
+  return !quit_;
+}
+
+void SdlDevice::RecordFrame(double workSeconds) {
+  lastWork_ = workSeconds;
+  if (!report_ || frames_ == 0) {
+    return;
+  }
+  if (warmUpFrames_ > 0) {
+    --warmUpFrames_;
+    return;
+  }
+  if (!report_->Add(workSeconds) && report_->complete() && !quit_) {
+    glm::ivec2 size = ScreenSize();
+    std::cout << report_->Line(fmt::format("at {}x{} on {}", size.x, size.y, glName_)) << std::endl;
+    quit_ = true;
+  }
+}
+
+void SdlDevice::WaitForFrameCap() {
+  if (frameCap_ <= 0) {
+    return;
+  }
+  double budget = 1.0 / frameCap_;
+  double spent = Seconds(SDL_GetPerformanceCounter() - frameStart_);
+  if (spent < budget) {
+    SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+  }
+}
+
+void SdlDevice::HandleKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat != 0) {
+    return;
+  }
+  if (key.keysym.sym == SDLK_F11) {
+    SetFullscreen(!fullscreen_);
+  } else if (key.keysym.sym == SDLK_F12) {
+    screenshotRequested_ = true;
+  }
+}
+
+void SdlDevice::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullscreen_ = fullscreen;
+  }
+  UpdateScale();
+}
+
+void SdlDevice::Draw(Engine& engine) {
+  glm::ivec2 size = ScreenSize();
+  renderer_->Render(engine.scene(), size);
+  ui_->Render(engine.scene(), size, *toast_);
+}
+
+void SdlDevice::Present(Engine& engine) {
+  Draw(engine);
+  if (screenshotRequested_) {
+    screenshotRequested_ = false;
+    std::string path = NextScreenshotName();
+    if (Capture(path)) {
+      std::cout << "screenshot: " << path << std::endl;
+    }
+  }
+  SDL_GL_SwapWindow(window_.get());
+}
+
+bool SdlDevice::Screenshot(const std::string& path) {
+  // The back buffer holds nothing reliable after a swap, so the scene is drawn again.
+  if (Engine* engine = Engine::Current()) {
+    Draw(*engine);
+  }
+  return Capture(path);
+}
+
+bool SdlDevice::Capture(const std::string& path) {
+  glm::ivec2 size = ScreenSize();
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  PngWriter::FlipRows(pixels, size.x, size.y);
+  // The window is opaque whatever the blending left in the alpha channel.
+  for (size_t i = 3; i < pixels.size(); i += 4) {
+    pixels[i] = 255;
+  }
+  if (!PngWriter::Write(path, size.x, size.y, pixels)) {
+    std::cerr << "screenshot: cannot write " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+std::string SdlDevice::NextScreenshotName() const {
+  for (int n = 1;; ++n) {
+    std::string name = fmt::format("liftload-screenshot-{}.png", n);
+    std::error_code error;
+    if (!std::filesystem::exists(name, error)) {
+      return name;
+    }
+  }
+}
+
+}  // namespace liftload

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backends/sdl/frame_report.h"
+#include "backends/sdl/sdl_event_translator.h"
+#include "backends/sdl/sdl_handles.h"
+#include "backends/sdl/sdl_options.h"
+#include "platform/device.h"
+
+namespace liftload {
+
+class GlRenderer;
+class NoticeToast;
+class SystemServices;
+class UiRenderer;
+
+// The desktop front end: an SDL2 window with an OpenGL 3.3 core context. Each frame it hands
+// the engine the time since the last frame and the pointer (left mouse button or first finger,
+// in drawable pixels), draws the scene and the UI canvases, and waits out the rest of the
+// frame when the frame cap is reached early. F11 toggles fullscreen, F12 writes a screenshot
+// into the working directory.
+class SdlDevice : public Device {
+ public:
+  // nullptr with a one-line reason when no window can be opened (no display, no OpenGL 3.3,
+  // the font missing).
+  static std::unique_ptr<SdlDevice> Create(const SdlOptions& options, std::string& whyNot);
+  ~SdlDevice() override;
+  SdlDevice(const SdlDevice&) = delete;
+  SdlDevice& operator=(const SdlDevice&) = delete;
+
+  bool BeginFrame(FrameInput& input) override;
+  void Present(Engine& engine) override;
+  glm::ivec2 ScreenSize() const override;
+  // Draws the current scene and writes it as a PNG (the automation's screenshot step).
+  bool Screenshot(const std::string& path) override;
+
+  // Clipboard, URL opener and notices drawn as a toast in this window; for SystemServices::Set.
+  std::shared_ptr<SystemServices> CreateSystemServices();
+
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return fullscreen_; }
+  // Frames per second at most; 0 runs as fast as the machine allows (benchmarks).
+  void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond; }
+  // The time the last frame took to make, without the wait for the frame cap.
+  double lastFrameWorkSeconds() const { return lastWork_; }
+  // With reportFrames set: the report so far (null otherwise).
+  const FrameReport* frameReport() const { return report_ ? &*report_ : nullptr; }
+  GlRenderer& renderer() { return *renderer_; }
+  UiRenderer& uiRenderer() { return *ui_; }
+  const std::string& glRendererName() const { return glName_; }
+
+ private:
+  SdlDevice(SdlWindowPtr window, GlContextPtr context, const SdlOptions& options);
+
+  void Draw(Engine& engine);
+  bool Capture(const std::string& path);
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void UpdateScale();
+  void WaitForFrameCap();
+  void RecordFrame(double workSeconds);
+  std::string NextScreenshotName() const;
+
+  SdlWindowPtr window_;
+  GlContextPtr context_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::shared_ptr<NoticeToast> toast_;
+  SdlEventTranslator translator_;
+  std::optional<FrameReport> report_;
+  std::string glName_;
+  bool fullscreen_ = false;
+  int frameCap_ = 60;
+  int warmUpFrames_ = 0;
+  bool screenshotRequested_ = false;
+  bool quit_ = false;
+  std::uint64_t frameStart_ = 0;  // performance counter when the current frame began
+  double lastWork_ = 0.0;
+  std::int64_t frames_ = 0;
+};
+
+}  // namespace liftload

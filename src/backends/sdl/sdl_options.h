@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace liftload {
+
+// How the desktop window is opened.
+struct SdlOptions {
+  std::string title = "Lift Load";
+  int windowWidth = 540;  // window points; a HiDPI screen gives more drawable pixels
+  int windowHeight = 960;
+  bool fullscreen = false;  // desktop-sized borderless fullscreen; F11 toggles
+  bool vsync = true;
+  int frameCap = 60;     // frames per second at most (0: no cap), so an idle menu rests
+  int msaaSamples = 4;   // 0: no multisampling (falls back to 0 when refused)
+  int reportFrames = 0;  // > 0: print a frame-time line after that many frames, then quit
+  bool hidden = false;   // no visible window (benchmarks)
+};
+
+}  // namespace liftload

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace liftload {
+
+// GLSL bodies of the UI shaders (no #version line; ES 3.00 compatible). Every quad carries its
+// shape (UiShape) and goes through one vertex stream; rectangles, shadows and text share the
+// basic program, each picture has a program of its own.
+struct UiShaders {
+  static const char* const VERTEX;
+  static const char* const BASIC_FRAGMENT;
+  // Needs "#define PICTURE n" in front, n a picture's UiShape value.
+  static const char* const PICTURE_FRAGMENT;
+};
+
+}  // namespace liftload
