@@ -1,0 +1,87 @@
+#include "content/stage_select_layout.h"
+
+#include "content/ui_style.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/grid_layout_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "screens/stage_button.h"
+
+namespace liftload {
+
+namespace {
+
+constexpr glm::vec2 CENTER{0.5f, 0.5f};
+constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
+constexpr glm::vec2 CELL{164.0f, 164.0f};
+constexpr glm::vec2 CELL_SPACING{20.0f, 20.0f};
+constexpr int COLUMNS = 5;
+
+}  // namespace
+
+void StageSelectLayout::BuildStageButton(GameObject& root) {
+  root.layer = Layers::UI;
+  RectTransform::Of(root).Place(CENTER, CELL);
+  Image& face = root.AddComponent<Image>();
+  face.color = StageButton::COLOR_OPEN;
+  face.cornerRadius = 40.0f;
+  Button& button = root.AddComponent<Button>();
+  button.SetTargetGraphic(&face);
+  // Locked stages stay clearly grey rather than fading into the card.
+  button.disabledColor = {1.0f, 1.0f, 1.0f, 0.75f};
+  Text& number = UiStyle::Label(root, "Text", CENTER, CELL, {0.0f, 0.0f}, UiStyle::FONT_HEADING,
+                                UiStyle::WHITE);
+  number.bold = true;
+  RectTransform::Of(number.gameObject()).Stretch();
+  StageButton& stageButton = root.AddComponent<StageButton>();
+  stageButton.image = face;
+  stageButton.text = number;
+  Ref<StageButton> target(stageButton);
+  button.onClick.AddListener([target] {
+    if (target) {
+      target->OnClick();
+    }
+  });
+}
+
+StageSelectLayout::Built StageSelectLayout::Build(GameObject& canvas) {
+  Built built;
+  GameObject& stageSelectUI = UiStyle::Panel(canvas, "StageSelectUI", UiStyle::CLEAR);
+  built.stageSelectUI = stageSelectUI;
+
+  UiStyle::Card(stageSelectUI, "Card", CENTER, {1000.0f, 1300.0f}, {0.0f, -60.0f},
+                {1.0f, 0.97f, 0.9f, 0.95f});
+  Text& title = UiStyle::Label(stageSelectUI, "TextTitle", CENTER, {900.0f, 120.0f}, {0.0f, 480.0f},
+                               UiStyle::FONT_HEADING, UiStyle::INK, "STAGE_SELECT");
+  title.bold = true;
+
+  const float gridWidth = CELL.x * COLUMNS + CELL_SPACING.x * (COLUMNS - 1);
+  GameObject& grid =
+      UiStyle::Element(stageSelectUI, "StageButtons", CENTER, {gridWidth, gridWidth}, {0, -20});
+  GridLayoutGroup& layout = grid.AddComponent<GridLayoutGroup>();
+  layout.cellSize = CELL;
+  layout.spacing = CELL_SPACING;
+  layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout.constraintCount = COLUMNS;
+  layout.childAlignment = TextAnchor::UpperCenter;
+  built.rootOfStageButtons = grid;
+
+  GameObject& original = stageSelectUI.scene().CreateObject("StageButton", &grid);
+  BuildStageButton(original);
+  built.originalStageButton = original.GetComponent<StageButton>();
+
+  built.buttonLeft = UiStyle::RoundButton(stageSelectUI, "ButtonLeft", "<", CENTER,
+                                          {-380.0f, -560.0f}, UiStyle::ORANGE_SOFT, UiStyle::INK);
+  built.buttonRight = UiStyle::RoundButton(stageSelectUI, "ButtonRight", ">", CENTER,
+                                           {380.0f, -560.0f}, UiStyle::ORANGE_SOFT, UiStyle::INK);
+  built.buttonTitle = UiStyle::SecondaryButton(stageSelectUI, "ButtonTitle", "BACK_TO_TITLE",
+                                               CENTER, {380.0f, 130.0f}, {0.0f, -560.0f});
+  built.buttonSound = UiStyle::RoundButton(stageSelectUI, "ButtonSound", "\xE2\x99\xAA", TOP_RIGHT,
+                                           {-120.0f, -250.0f});
+  return built;
+}
+
+}  // namespace liftload

@@ -1,0 +1,144 @@
+#include "screens/title_controller.h"
+
+#include <string>
+
+#include "data/user_data.h"
+#include "platform/app_info.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/sequence_scheduler.h"
+#include "platform/ui/toggle.h"
+#include "screens/stage_select_controller.h"
+#include "services/analytics_manager.h"
+#include "services/audio_manager.h"
+
+namespace liftload {
+
+void TitleController::Awake() {
+  CheckVersion();
+  if (titleUI) {
+    titleButtons = titleUI->Find("Buttons");
+  }
+  if (configUI) {
+    if (GameObject* kg = configUI->Find("ToggleKG")) {
+      toggleKG = kg->GetComponent<Toggle>();
+    }
+    if (GameObject* lb = configUI->Find("ToggleLB")) {
+      toggleLB = lb->GetComponent<Toggle>();
+    }
+  }
+  userData = &UserData::GetInstance();
+  // The settings panel is closed now, so these changes do not flip isPound.
+  const bool isPound = userData->isPound;
+  if (toggleKG) {
+    toggleKG->SetIsOn(!isPound);
+  }
+  if (toggleLB) {
+    toggleLB->SetIsOn(isPound);
+  }
+  if (Engine* engine = Engine::Current()) {
+    appEventListener_ = engine->AddAppEventListener([this](AppEvent event) {
+      switch (event) {
+        case AppEvent::SplashFinished:
+          splashFinished_ = true;
+          break;
+        case AppEvent::Paused:
+          OnApplicationPause(true);
+          break;
+        case AppEvent::Resumed:
+          OnApplicationPause(false);
+          break;
+        case AppEvent::QuitRequested:
+          break;
+      }
+    });
+  }
+}
+
+void TitleController::Start() {
+  liftload::StartSequence(*this, ShowAfterSplash());
+}
+
+void TitleController::OnDestroy() {
+  if (appEventListener_ != 0) {
+    if (Engine* engine = Engine::Current()) {
+      engine->RemoveAppEventListener(appEventListener_);
+    }
+    appEventListener_ = 0;
+  }
+}
+
+void TitleController::CheckVersion() {
+  const std::string lastVersion = Prefs::GetString(PREF_LAST_VERSION, "");
+  if (lastVersion.empty()) {
+    AnalyticsManager::SetEnableAnalytics(true);
+  }
+  Prefs::SetString(PREF_LAST_VERSION, AppInfo::VersionName());
+}
+
+Sequence TitleController::ShowAfterSplash() {
+  co_await WaitUntil([this] { return splashFinished_; });
+  ShowTitle();
+  co_await Wait(SHOWN_DELAY);
+  isShown = true;
+}
+
+void TitleController::OnApplicationPause(bool pauseStatus) {
+  liftload::StartSequence(*this, ShowOnResume(pauseStatus));
+}
+
+Sequence TitleController::ShowOnResume(bool pauseStatus) {
+  if (pauseStatus || isShown) {
+    co_return;
+  }
+  ShowTitle();
+  co_await Wait(SHOWN_DELAY);
+  isShown = true;
+}
+
+void TitleController::ShowTitle() {
+  AudioManager::PlayTitleBGM();
+  titleUI->SetActive(true);
+}
+
+void TitleController::OnClickStart() {
+  titleUI->SetActive(false);
+  stageSelectController->ShowStageSelect(-1);
+}
+
+void TitleController::OnClickConfig() {
+  AudioManager::PlayButtonSE();
+  titleButtons->SetActive(false);
+  configUI->SetActive(true);
+}
+
+void TitleController::OnValueChangeToggleUnit() {
+  if (!configUI || !configUI->activeSelf()) {
+    return;
+  }
+  AudioManager::PlayButtonSE();
+  userData->isPound = !userData->isPound;
+}
+
+void TitleController::OnClickConfigOK() {
+  AudioManager::PlayButtonSE();
+  userData->Save();
+  configUI->SetActive(false);
+  titleButtons->SetActive(true);
+  AnalyticsManager::Config(userData->isPound);
+}
+
+void TitleController::OnClickInfo() {
+  AudioManager::PlayButtonSE();
+  titleButtons->SetActive(false);
+  infoUI->SetActive(true);
+  AnalyticsManager::Info();
+}
+
+void TitleController::OnClickInfoOK() {
+  AudioManager::PlayButtonSE();
+  infoUI->SetActive(false);
+  titleButtons->SetActive(true);
+}
+
+}  // namespace liftload

@@ -1,0 +1,304 @@
+#include "content/game_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script_runner.h"
+#include "app/stage_script_steps.h"
+#include "demo/demo_controller.h"
+#include "platform/box_collider.h"
+#include "platform/camera.h"
+#include "platform/mesh_renderer.h"
+#include "platform/physics_raycaster.h"
+#include "platform/prefs.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "screens/game_test_scene.h"
+#include "screens/screen_taps.h"
+#include "screens/stage_select_controller.h"
+#include "screens/title_controller.h"
+#include "services/audio_manager.h"
+#include "stage/character.h"
+#include "stage/character_generator.h"
+#include "stage/elevator.h"
+#include "stage/stage_controller.h"
+
+namespace liftload {
+namespace {
+
+using testing::Element;
+using testing::GameTestScene;
+using testing::TapElement;
+
+// Runs script lines against the scene through the automation steps of a stage.
+int RunScript(GameTestScene& game, const std::string& script, std::string& output) {
+  ScriptRunner runner(game.engine(), game.device());
+  StageScriptSteps::Register(runner);
+  std::ostringstream out;
+  runner.SetOutput(out);
+  const int code = runner.RunText(script);
+  output = out.str();
+  return code;
+}
+
+std::vector<std::string> EventNames(const std::vector<std::string>& lines) {
+  std::vector<std::string> names;
+  const std::regex name("\"name\":\"([A-Za-z]+)\"");
+  for (const std::string& line : lines) {
+    std::smatch match;
+    if (std::regex_search(line, match, name)) {
+      names.push_back(match[1]);
+    }
+  }
+  return names;
+}
+
+bool Inside(const Rect& rect, glm::vec2 screen) {
+  return rect.x >= 0.0f && rect.y >= 0.0f && rect.x + rect.width <= screen.x &&
+         rect.y + rect.height <= screen.y;
+}
+
+TEST(GameSceneTest, ControllersFindEverythingTheirScreensHold) {
+  GameTestScene game;
+  GameScene::Built& built = game.Build();
+  const StageController& stage = *built.stageController;
+  EXPECT_TRUE(stage.textStage);
+  EXPECT_TRUE(stage.textStageClear);
+  EXPECT_TRUE(stage.coins);
+  EXPECT_TRUE(stage.eventSystem);
+  EXPECT_TRUE(stage.characterGenerator);
+  EXPECT_TRUE(stage.demoController);
+  ASSERT_TRUE(stage.stageClearUI);
+  EXPECT_NE(stage.stageClearUI->Find("ButtonNextStage/Text"), nullptr);
+  EXPECT_NE(stage.stageClearUI->Find("Coins/Text"), nullptr);
+  ASSERT_TRUE(stage.breakUI);
+  EXPECT_NE(stage.breakUI->Find("TextClear"), nullptr);
+  EXPECT_NE(stage.breakUI->Find("TextEnjoy"), nullptr);
+
+  const TitleController& title = *built.titleController;
+  EXPECT_TRUE(title.titleButtons);
+  EXPECT_TRUE(title.toggleKG);
+  EXPECT_TRUE(title.toggleLB);
+
+  const StageSelectController& stageSelect = *built.stageSelectController;
+  EXPECT_EQ(stageSelect.stageController, built.stageController);
+  EXPECT_TRUE(stageSelect.leftButton);
+  EXPECT_TRUE(stageSelect.rightButton);
+
+  const CharacterGenerator& generator = *stage.characterGenerator;
+  EXPECT_TRUE(generator.rootOfCharacterHUDs);
+  for (int weightClass = 0; weightClass < CharacterGenerator::WEIGHT_CLASSES; ++weightClass) {
+    EXPECT_GE(generator.ModelList(weightClass).size(), 4u) << "class " << weightClass;
+  }
+  EXPECT_TRUE(built.audioManager->textMusic);
+  EXPECT_TRUE(built.audioManager->textEffect);
+}
+
+TEST(GameSceneTest, SceneObjectsCarryTheTagsAndLayersTheGameLooksFor) {
+  GameTestScene game;
+  GameScene::Built& built = game.Build();
+  Scene& scene = game.engine().scene();
+  GameObject* controller = scene.FindWithTag("GameController");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_NE(controller->GetComponent<StageController>(), nullptr);
+  EXPECT_NE(controller->GetComponent<CharacterGenerator>(), nullptr);
+  EXPECT_NE(controller->GetComponent<DemoController>(), nullptr);
+  EXPECT_EQ(Camera::main(), built.mainCamera.get());
+  EXPECT_NE(built.mainCamera->GetComponent<PhysicsRaycaster>(), nullptr);
+  ASSERT_NE(scene.FindWithTag("UICamera"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("UICamera")->GetComponent<Camera>(), built.uiCamera.get());
+  GameObject* floor = scene.Find("Floor");
+  ASSERT_NE(floor, nullptr);
+  EXPECT_EQ(floor->layer, Layers::Floor);
+  EXPECT_NE(floor->GetComponent<BoxCollider>(), nullptr);
+
+  for (int j = 0; j < GameScene::ELEVATOR_COUNT; ++j) {
+    const Elevator& elevator = *built.elevators[static_cast<size_t>(j)];
+    EXPECT_EQ(built.stageController->elevators[static_cast<size_t>(j)].get(), &elevator);
+    const GameObject& object = elevator.gameObject();
+    EXPECT_EQ(object.tag, "Elevator");
+    EXPECT_EQ(object.layer, Layers::Elevator);
+    EXPECT_NE(object.GetComponent<BoxCollider>(), nullptr);
+    EXPECT_NE(object.GetChild(0)->GetComponentInChildren<MeshRenderer>(true), nullptr);
+    ASSERT_TRUE(elevator.hud);
+    EXPECT_NE(elevator.hud->gameObject().Find("Text"), nullptr);
+    EXPECT_FALSE(object.activeSelf()) << "elevators wait for a stage";
+  }
+}
+
+TEST(GameSceneTest, OnlyTheTitleComesUpAtStart) {
+  GameTestScene game;
+  game.Build();
+  game.Advance(0.1f);
+  for (const char* panel :
+       {"StageSelectUI", "ConfigUI", "InfoUI", "SoundUI", "StageUI", "StageClearUI", "BreakUI"}) {
+    EXPECT_FALSE(Element(game, std::string("Canvas/") + panel).activeSelf()) << panel;
+  }
+  EXPECT_TRUE(Element(game, "Canvas/TitleUI").activeSelf());
+}
+
+// The stage in view on portrait screens of several shapes.
+class GameSceneFramingTest : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(GameSceneFramingTest, TheFullestStageIsInViewAndWithinReach) {
+  GameTestScene game("en", GetParam());
+  GameScene::Built& built = game.Build();
+  game.Advance(0.1f);
+  built.titleController->OnClickStart();
+  built.stageSelectController->OnClickStageButton(100);  // 24 people, 6 elevators
+  game.Advance(2.5f);
+  const StageController& stage = *built.stageController;
+  ASSERT_TRUE(stage.characters.has_value());
+  const glm::vec2 screen = game.engine().screenSize();
+  const Camera& camera = *built.mainCamera;
+  for (const Ref<Character>& character : *stage.characters) {
+    ASSERT_TRUE(character);
+    EXPECT_TRUE(character->enabled()) << "arrived";
+    EXPECT_TRUE(StageScriptSteps::CharacterTouchPoint(game.engine(), *character).has_value())
+        << "character at x " << character->orgPos.x << " z " << character->orgPos.z;
+    EXPECT_TRUE(Inside(character->hud->ScreenRect(), screen));
+  }
+  // The entrances lie below the rows, at the foot of the screen (the side ones may sit just
+  // past its edges on narrow screens: people walk in from there).
+  const float frontRow = camera.WorldToScreenPoint({0.0f, 0.0f, -3.0f}).y;
+  for (const glm::vec3& spawn : CharacterGenerator::spawnPoints) {
+    const glm::vec3 point = camera.WorldToScreenPoint(spawn);
+    EXPECT_GT(point.y, frontRow) << "spawn point x " << spawn.x;
+    EXPECT_LT(point.y, screen.y) << "spawn point x " << spawn.x;
+  }
+  const glm::vec3 middle = camera.WorldToScreenPoint(CharacterGenerator::spawnPoints[2]);
+  EXPECT_TRUE(middle.x > 0.0f && middle.x < screen.x);
+  std::vector<Rect> labels;
+  for (const Ref<Elevator>& elevator : built.elevators) {
+    std::optional<glm::vec2> drop = StageScriptSteps::ElevatorDropPoint(game.engine(), *elevator);
+    ASSERT_TRUE(drop.has_value());
+    const Ray ray = camera.ScreenPointToRay(*drop);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(ray, hit, Character::DRAG_RAY_LENGTH, Layers::Mask(Layers::Floor)))
+        << "a dragged character reaches the elevator's floor";
+    EXPECT_TRUE(StageScriptSteps::ElevatorTouchPoint(game.engine(), *elevator).has_value());
+    const Rect label = elevator->hud->ScreenRect();
+    EXPECT_TRUE(Inside(label, screen));
+    for (const Rect& other : labels) {
+      const bool apart = label.x >= other.x + other.width || other.x >= label.x + label.width ||
+                         label.y >= other.y + other.height || other.y >= label.y + label.height;
+      EXPECT_TRUE(apart) << "load labels overlap";
+    }
+    labels.push_back(label);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameSceneFramingTest,
+                         ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(1080, 2340),
+                                           glm::ivec2(1536, 2048), glm::ivec2(720, 1280)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+TEST(GameSceneTest, ANewPlayerClearsStageOneAndGoesOnToStageTwo) {
+  GameTestScene game;
+  game.Build();
+  std::string output;
+  const int code = RunScript(game, R"(
+wait 1.5
+tap Canvas/TitleUI/Buttons/ButtonStart
+wait 0.5
+tap StageSelectUI/StageButtons/StageButton
+wait 2.5
+expect-text Canvas/StageUI/TextStage Stage 1
+solve
+wait 1.5
+expect-visible Canvas/StageClearUI/TextStageClear
+expect-text Canvas/StageClearUI/TextStageClear Stage 1 Clear!
+expect-visible Canvas/StageClearUI/Coins
+expect-text Canvas/StageClearUI/Coins/Text You got 1 coin!
+expect-coins 1
+tap Canvas/StageClearUI/ButtonNextStage
+wait 1
+expect-stage 2
+expect-text Canvas/StageUI/TextStage Stage 2
+)",
+                             output);
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_EQ(game.record().clears[0], 1);
+  EXPECT_NE(game.RecordFile().find("<coins>1</coins>"), std::string::npos);
+  const std::vector<std::string> events = EventNames(game.AnalyticsLines());
+  std::vector<std::string> stageEvents;
+  for (const std::string& name : events) {
+    if (name == "StageStart" || name == "StageClear" || name == "NextStage") {
+      stageEvents.push_back(name);
+    }
+  }
+  // The next stage starts (and reports its start) before the button reports going on.
+  EXPECT_EQ(stageEvents,
+            (std::vector<std::string>{"StageStart", "StageClear", "StageStart", "NextStage"}));
+}
+
+TEST(GameSceneTest, AfterTheLastStageThePlayerCanStillLeave) {
+  GameTestScene game;
+  GameScene::Built& built = game.Build();
+  for (int stage : {100, 200, 299}) {
+    game.record().clears[static_cast<size_t>(stage - 1)] = 1;
+  }
+  game.Advance(1.2f);
+  built.titleController->OnClickStart();
+  built.stageSelectController->OnClickStageButton(300);
+  std::string output;
+  ASSERT_EQ(RunScript(game, "wait 2.5\nsolve\nwait 2.5\n", output), 0) << output;
+  EXPECT_FALSE(Element(game, "Canvas/StageClearUI/ButtonNextStage").activeSelf());
+  EXPECT_TRUE(Element(game, "Canvas/BreakUI").activeSelf()) << "the first clear of stage 300";
+  TapElement(game, Element(game, "Canvas/BreakUI/ButtonClose"));
+  EXPECT_FALSE(Element(game, "Canvas/BreakUI").activeSelf());
+  EXPECT_TRUE(Element(game, "Canvas/StageClearUI").activeSelf());
+  TapElement(game, Element(game, "Canvas/StageClearUI/ButtonStageSelect"));
+  EXPECT_FALSE(Element(game, "Canvas/StageClearUI").activeSelf());
+  EXPECT_TRUE(Element(game, "Canvas/StageSelectUI").activeSelf());
+  EXPECT_EQ(built.stageSelectController->currentPage, 12);
+  EXPECT_FALSE(built.stageController->characters.has_value());
+}
+
+struct TitleCase {
+  const char* language;
+  const char* title;
+};
+
+class GameSceneLanguageTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(GameSceneLanguageTest, StageTitleAndPoundLabels) {
+  GameTestScene game(GetParam().language);
+  game.record().isPound = true;
+  GameScene::Built& built = game.Build();
+  game.Advance(1.2f);
+  built.titleController->OnClickStart();
+  built.stageSelectController->OnClickStageButton(42);  // 13 people in tens, 3 elevators
+  game.Advance(2.5f);
+  EXPECT_EQ(built.stageController->textStage->text, GetParam().title);
+  // Tens, grouped by three: "1,230 / 1,230lbs".
+  const std::regex label("^(\\d{1,3}(,\\d{3})*) / \\1lbs$");
+  for (int j = 0; j < 3; ++j) {
+    const Elevator& elevator = *built.elevators[static_cast<size_t>(j)];
+    EXPECT_TRUE(std::regex_match(elevator.textHUD->text, label)) << elevator.textHUD->text;
+    EXPECT_EQ(elevator.textHUD->text.find(" /"), elevator.textHUD->text.find("0 /") + 1)
+        << "a whole number of tens: " << elevator.textHUD->text;
+    EXPECT_TRUE(elevator.hud->gameObject().activeInHierarchy());
+  }
+  for (const Ref<Character>& character : *built.stageController->characters) {
+    const std::string weight = character->hud->gameObject().GetComponentInChildren<Text>()->text;
+    EXPECT_TRUE(std::regex_match(weight, std::regex("^\\d+0$"))) << weight;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GameSceneLanguageTest,
+                         ::testing::Values(TitleCase{"en", "Stage 42"},
+                                           TitleCase{"ja", "ステージ 42"}),
+                         [](const ::testing::TestParamInfo<TitleCase>& info) {
+                           return std::string(info.param.language);
+                         });
+
+}  // namespace
+}  // namespace liftload

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_device.h"
+#include "backends/headless/recording_audio_output.h"
+#include "content/character_model_catalogue.h"
+#include "content/game_scene.h"
+#include "data/user_data.h"
+#include "platform/analytics_client.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/locale.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "platform/temp_dir.h"
+#include "services/analytics_manager.h"
+#include "services/audio_manager.h"
+#include "services/localize.h"
+#include "stage/stage_count.h"
+
+namespace liftload::testing {
+
+// The game's whole scene on the headless device, with the services a start-up opens: the player
+// record, the preferences and the analytics file in a fresh directory, sounds into a recording
+// device (each clip named after its AudioManager field), a fixed clock and a fixed random seed.
+// Restart() ends the run and starts the game again on the same files, as a new process would.
+class GameTestScene {
+ public:
+  explicit GameTestScene(std::string language = "en",
+                         glm::ivec2 screen = HeadlessDevice::kDefaultScreen)
+      : language_(std::move(language)), screen_(screen) {
+    OpenServices();
+  }
+  ~GameTestScene() {
+    CloseRun();
+    AudioOutput::Set(nullptr);
+    Clock::ResetSource();
+    Locale::SetLanguageOverride("");
+    Localize::Reset();
+    AnalyticsManager::Reset();
+    UserData::Reset();
+    UserData::SetModelCountSource(nullptr);
+    Prefs::Close();
+    StageCount::STAGES = 300;
+  }
+  GameTestScene(const GameTestScene&) = delete;
+  GameTestScene& operator=(const GameTestScene&) = delete;
+
+  // Builds the scene; call once the files hold what the test needs.
+  GameScene::Built& Build() {
+    device_ = std::make_unique<HeadlessDevice>(screen_);
+    engine_ = std::make_unique<Engine>(*device_);
+    built_ = GameScene::Build(*engine_, GameSceneOptions{});
+    NameClips(*built_.audioManager);
+    return built_;
+  }
+
+  // Ends the run and opens the same files again, then builds a new scene.
+  GameScene::Built& Restart() {
+    CloseRun();
+    OpenServices();
+    return Build();
+  }
+
+  Engine& engine() { return *engine_; }
+  HeadlessDevice& device() { return *device_; }
+  GameScene::Built& built() { return built_; }
+  UserData& record() { return UserData::GetInstance(); }
+
+  // A frame as the device gives it (the splash screen ends in the first one).
+  void Frame() { engine_->Step(); }
+  void Advance(float seconds) {
+    const int frames = static_cast<int>(seconds / HeadlessDevice::kDefaultStep + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+    }
+  }
+  // A frame with exactly these notices from the device, and no splash notice of its own.
+  void FrameWith(std::vector<AppEvent> events) {
+    FrameInput input;
+    input.app = std::move(events);
+    engine_->RunFrame(input);
+  }
+
+  std::vector<std::string> Effects() const { return ClipsOn("effects"); }
+  std::vector<std::string> Music() const { return ClipsOn("music"); }
+  std::string PlayingMusic() const { return audio_->PlayingClip("music"); }
+  void ClearSounds() { audio_->Clear(); }
+
+  // The analytics events written so far: one line each.
+  std::vector<std::string> AnalyticsLines() const {
+    AnalyticsClient::Flush();
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(dir_.File(AnalyticsClient::FILE_NAME)));
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  std::string RecordFile() const { return ReadFile(dir_.File(UserData::FILE_NAME)); }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  void OpenServices() {
+    AudioOutput::Set(audio_);
+    Storage::Configure(dir_.Path(), "");
+    Prefs::Open(dir_.File("preferences.txt"));
+    Locale::SetLanguageOverride(language_);
+    Localize::Reset();
+    AnalyticsManager::Reset();
+    AnalyticsClient::Open(dir_.File(AnalyticsClient::FILE_NAME));
+    Clock::SetSource(
+        [] { return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540); });
+    Random::Seed(20261223u);
+    StageCount::STAGES = 300;
+    UserData::Reset();
+    UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
+    UserData::GetInstance();
+  }
+
+  void CloseRun() {
+    engine_.reset();
+    device_.reset();
+    AnalyticsClient::Close();
+  }
+
+  static std::shared_ptr<const AudioClip> Named(const std::string& name) {
+    return std::make_shared<const AudioClip>(name, std::vector<float>(441, 0.0f));
+  }
+
+  static void NameClips(AudioManager& manager) {
+    manager.titleBGM = Named("titleBGM");
+    manager.gameBGM = Named("gameBGM");
+    manager.buttonSE = Named("buttonSE");
+    manager.showStageSelectSE = Named("showStageSelectSE");
+    manager.stageSelectSE = Named("stageSelectSE");
+    manager.stageStartSE = Named("stageStartSE");
+    manager.characterClickSE = Named("characterClickSE");
+    manager.characterBackSE = Named("characterBackSE");
+    manager.elevatorChimeSE = Named("elevatorChimeSE");
+    manager.elevatorJustChimeSE = Named("elevatorJustChimeSE");
+    manager.elevatorOverAlertSE = Named("elevatorOverAlertSE");
+    manager.moveSE = Named("moveSE");
+    manager.pageSE = Named("pageSE");
+    manager.clearSE = Named("clearSE");
+  }
+
+  std::vector<std::string> ClipsOn(const std::string& channel) const {
+    std::vector<std::string> names;
+    for (const RecordingAudioOutput::Event& event : audio_->PlaysOn(channel)) {
+      names.push_back(event.clip);
+    }
+    return names;
+  }
+
+  std::string language_;
+  glm::ivec2 screen_;
+  TempDir dir_;
+  std::shared_ptr<RecordingAudioOutput> audio_ = std::make_shared<RecordingAudioOutput>();
+  std::unique_ptr<HeadlessDevice> device_;
+  std::unique_ptr<Engine> engine_;
+  GameScene::Built built_;
+};
+
+inline bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace liftload::testing
