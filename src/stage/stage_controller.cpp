@@ -19,6 +19,7 @@
 #include "stage/character_generator.h"
 #include "stage/elevator.h"
 #include "stage/puzzle_setup.h"
+#include "stage/stage_hints.h"
 
 namespace liftload {
 
@@ -407,6 +408,18 @@ void StageController::SetScenePickingEnabled(bool enabled) {
   if (physicsRaycaster_) {
     physicsRaycaster_->SetEnabled(enabled);
   }
+}
+
+Sequence StageController::ShowAnswer() {
+  return StageHints::ShowAnswer(this);
+}
+
+void StageController::ShowHint() {
+  StageHints(*this).ShowHint();
+}
+
+bool StageController::ShowHint(Ref<Character> character) {
+  return StageHints(*this).ShowHint(character);
 }
 
 }  // namespace liftload

@@ -78,6 +78,13 @@ class StageController : public Component {
   // value rounded half to even at the stage's decimals.
   float Round(float value) const;
 
+  // The answer display, for the caller to start as a sequence of its own.
+  Sequence ShowAnswer();
+  // One hint (the caller has made sure a coin is available).
+  void ShowHint();
+  // Places one character into its answer elevator: true; false when it only swapped answers.
+  bool ShowHint(Ref<Character> character);
+
   // Starts the StageClear sequence; wait adds a pause for the riders to settle.
   void StageClear(bool wait);
   // Pays and announces the first-clear reward.
