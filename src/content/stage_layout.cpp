@@ -14,6 +14,7 @@ namespace {
 
 constexpr glm::vec2 CENTER{0.5f, 0.5f};
 constexpr glm::vec2 TOP{0.5f, 1.0f};
+constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
 constexpr glm::vec2 WEIGHT_LABEL_SIZE{120.0f, 60.0f};
@@ -31,8 +32,8 @@ GameObject& Layer(GameObject& canvas, const std::string& name) {
 }
 
 Button& SmallButton(GameObject& parent, const std::string& name, const std::string& key,
-                    glm::vec2 position) {
-  Button& button = UiStyle::SecondaryButton(parent, name, key, CENTER, PROMO_SIZE, position);
+                    glm::vec2 anchor, glm::vec2 position) {
+  Button& button = UiStyle::SecondaryButton(parent, name, key, anchor, PROMO_SIZE, position);
   if (GameObject* caption = button.gameObject().Find("Text")) {
     caption->GetComponent<Text>()->fontSize = UiStyle::FONT_SMALL;
   }
@@ -114,15 +115,16 @@ void StageLayout::BuildStagePanel(GameObject& canvas, Panels& panels) {
 void StageLayout::BuildClearPanel(GameObject& canvas, Panels& panels) {
   GameObject& stageClearUI = UiStyle::Panel(canvas, "StageClearUI", UiStyle::CLEAR);
   panels.stageClearUI = stageClearUI;
-  // The card covers the floor and leaves the full elevators in sight.
-  UiStyle::Card(stageClearUI, "Card", CENTER, {960.0f, 1000.0f}, {0.0f, -360.0f});
-  Text& title = UiStyle::Label(stageClearUI, "TextStageClear", CENTER, {920.0f, 140.0f},
-                               {0.0f, 30.0f}, UiStyle::FONT_TITLE, UiStyle::ORANGE);
+  // The card stands on the foot of the screen, over the floor, and leaves the full elevators
+  // in sight.
+  UiStyle::Card(stageClearUI, "Card", BOTTOM, {940.0f, 1000.0f}, {0.0f, 560.0f});
+  Text& title = UiStyle::Label(stageClearUI, "TextStageClear", BOTTOM, {900.0f, 140.0f},
+                               {0.0f, 950.0f}, UiStyle::FONT_TITLE, UiStyle::ORANGE);
   title.bold = true;
   panels.textStageClear = title;
 
   GameObject& coins =
-      UiStyle::Element(stageClearUI, "Coins", CENTER, {860.0f, 100.0f}, {0.0f, -110.0f});
+      UiStyle::Element(stageClearUI, "Coins", BOTTOM, {840.0f, 100.0f}, {0.0f, 810.0f});
   Image& notice = coins.AddComponent<Image>();
   notice.color = UiStyle::CREAM;
   notice.cornerRadius = 50.0f;
@@ -134,29 +136,29 @@ void StageLayout::BuildClearPanel(GameObject& canvas, Panels& panels) {
                  UiStyle::INK);
   panels.coins = coins;
 
-  panels.buttonNextStage = UiStyle::PrimaryButton(stageClearUI, "ButtonNextStage", "", CENTER,
-                                                  {700.0f, 160.0f}, {0.0f, -280.0f});
+  panels.buttonNextStage = UiStyle::PrimaryButton(stageClearUI, "ButtonNextStage", "", BOTTOM,
+                                                  {700.0f, 160.0f}, {0.0f, 640.0f});
   panels.buttonStageSelect =
-      UiStyle::SecondaryButton(stageClearUI, "ButtonStageSelect", "RESULT_STAGE_SELECT", CENTER,
-                               {700.0f, 130.0f}, {0.0f, -450.0f});
-  panels.buttonReview = SmallButton(stageClearUI, "ButtonReview", "REVIEW", {-300.0f, -620.0f});
-  panels.buttonShare = SmallButton(stageClearUI, "ButtonShare", "SHARE", {0.0f, -620.0f});
-  panels.buttonApps = SmallButton(stageClearUI, "ButtonApps", "APPS", {300.0f, -620.0f});
+      UiStyle::SecondaryButton(stageClearUI, "ButtonStageSelect", "RESULT_STAGE_SELECT", BOTTOM,
+                               {700.0f, 130.0f}, {0.0f, 470.0f});
+  panels.buttonReview = SmallButton(stageClearUI, "ButtonReview", "REVIEW", BOTTOM, {-300, 300});
+  panels.buttonShare = SmallButton(stageClearUI, "ButtonShare", "SHARE", BOTTOM, {0, 300});
+  panels.buttonApps = SmallButton(stageClearUI, "ButtonApps", "APPS", BOTTOM, {300, 300});
 }
 
 void StageLayout::BuildBreakPanel(GameObject& canvas, Panels& panels) {
   GameObject& breakUI = UiStyle::Panel(canvas, "BreakUI", UiStyle::CLEAR);
   panels.breakUI = breakUI;
   UiStyle::Shade(breakUI);
-  UiStyle::Card(breakUI, "Card", CENTER, {960.0f, 1100.0f}, {0.0f, 0.0f}, UiStyle::CREAM);
+  UiStyle::Card(breakUI, "Card", CENTER, {940.0f, 1100.0f}, {0.0f, 0.0f}, UiStyle::CREAM);
   Text& clear = UiStyle::Label(breakUI, "TextClear", CENTER, {900.0f, 140.0f}, {0.0f, 400.0f},
                                UiStyle::FONT_HEADING, UiStyle::ORANGE);
   clear.bold = true;
   UiStyle::Label(breakUI, "TextEnjoy", CENTER, {900.0f, 300.0f}, {0.0f, 180.0f}, UiStyle::FONT_BODY,
                  UiStyle::INK);
-  panels.buttonBreakReview = SmallButton(breakUI, "ButtonReview", "REVIEW", {-300.0f, -80.0f});
-  panels.buttonBreakShare = SmallButton(breakUI, "ButtonShare", "SHARE", {0.0f, -80.0f});
-  panels.buttonBreakApps = SmallButton(breakUI, "ButtonApps", "APPS", {300.0f, -80.0f});
+  panels.buttonBreakReview = SmallButton(breakUI, "ButtonReview", "REVIEW", CENTER, {-300, -80});
+  panels.buttonBreakShare = SmallButton(breakUI, "ButtonShare", "SHARE", CENTER, {0, -80});
+  panels.buttonBreakApps = SmallButton(breakUI, "ButtonApps", "APPS", CENTER, {300, -80});
   panels.buttonBreakClose = UiStyle::PrimaryButton(breakUI, "ButtonClose", "CLOSE", CENTER,
                                                    UiStyle::BUTTON_MEDIUM, {0.0f, -380.0f});
 }

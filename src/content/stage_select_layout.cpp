@@ -16,8 +16,8 @@ namespace {
 
 constexpr glm::vec2 CENTER{0.5f, 0.5f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
-constexpr glm::vec2 CELL{164.0f, 164.0f};
-constexpr glm::vec2 CELL_SPACING{20.0f, 20.0f};
+constexpr glm::vec2 CELL{156.0f, 156.0f};
+constexpr glm::vec2 CELL_SPACING{18.0f, 18.0f};
 constexpr int COLUMNS = 5;
 
 }  // namespace
@@ -52,7 +52,7 @@ StageSelectLayout::Built StageSelectLayout::Build(GameObject& canvas) {
   GameObject& stageSelectUI = UiStyle::Panel(canvas, "StageSelectUI", UiStyle::CLEAR);
   built.stageSelectUI = stageSelectUI;
 
-  UiStyle::Card(stageSelectUI, "Card", CENTER, {1000.0f, 1300.0f}, {0.0f, -60.0f},
+  UiStyle::Card(stageSelectUI, "Card", CENTER, {940.0f, 1260.0f}, {0.0f, -60.0f},
                 {1.0f, 0.97f, 0.9f, 0.95f});
   Text& title = UiStyle::Label(stageSelectUI, "TextTitle", CENTER, {900.0f, 120.0f}, {0.0f, 480.0f},
                                UiStyle::FONT_HEADING, UiStyle::INK, "STAGE_SELECT");
@@ -69,7 +69,7 @@ StageSelectLayout::Built StageSelectLayout::Build(GameObject& canvas) {
   layout.childAlignment = TextAnchor::UpperCenter;
   built.rootOfStageButtons = grid;
 
-  GameObject& original = stageSelectUI.scene().CreateObject("StageButton", &grid);
+  GameObject& original = stageSelectUI.scene().CreateObject("StageButton1", &grid);
   BuildStageButton(original);
   built.originalStageButton = original.GetComponent<StageButton>();
 

@@ -12,8 +12,8 @@ class StageButton;
 //
 //   StageSelectUI
 //     Card, TextTitle
-//     StageButtons             a 5 x 5 grid; the original stage button is its first child
-//       StageButton/Text
+//     StageButtons             a 5 x 5 grid of the page's buttons, StageButton1 to StageButton25
+//       StageButton1/Text      the original stage button; the others are its copies
 //     ButtonLeft, ButtonRight  the page buttons
 //     ButtonTitle              back to the title
 //     ButtonSound

@@ -1,5 +1,7 @@
 #include "screens/stage_select_controller.h"
 
+#include <string>
+
 #include "data/user_data.h"
 #include "platform/prefs.h"
 #include "screens/stage_button.h"
@@ -57,8 +59,10 @@ bool StageSelectController::ButtonsReady() const {
 void StageSelectController::InitButtons() {
   stageButtons[0] = originalStageButton;
   for (int i = 1; i < BUTTONS_PER_PAGE; ++i) {
-    GameObject& copy =
-        scene().Instantiate(stageButtonTemplate, rootOfStageButtons.get(), glm::vec3(0.0f));
+    // Named by slot, so that scripts and people reading a dump can tell the buttons apart.
+    GameObject& copy = scene().Instantiate(stageButtonTemplate, rootOfStageButtons.get(),
+                                           glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                           "StageButton" + std::to_string(i + 1));
     stageButtons[static_cast<size_t>(i)] = copy.GetComponent<StageButton>();
   }
 }

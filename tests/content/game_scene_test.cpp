@@ -208,7 +208,7 @@ TEST(GameSceneTest, ANewPlayerClearsStageOneAndGoesOnToStageTwo) {
 wait 1.5
 tap Canvas/TitleUI/Buttons/ButtonStart
 wait 0.5
-tap StageSelectUI/StageButtons/StageButton
+tap StageSelectUI/StageButtons/StageButton1
 wait 2.5
 expect-text Canvas/StageUI/TextStage Stage 1
 solve
