@@ -3,7 +3,9 @@
 #include <iostream>
 #include <memory>
 
+#include "app/hint_script_steps.h"
 #include "app/script_runner.h"
+#include "app/stage_script_steps.h"
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio_output.h"
 #include "backends/headless/recording_system_services.h"
@@ -68,6 +70,8 @@ int RunHeadless(const Options& options) {
   GameScene::Build(engine, GameSceneOptions{options.debug});
   if (!options.script.empty()) {
     ScriptRunner runner(engine, device);
+    StageScriptSteps::Register(runner);
+    HintScriptSteps::Register(runner);
     return runner.Run(options.script);
   }
   // Without a script the run ends after --frames frames (one frame when none is given, so
