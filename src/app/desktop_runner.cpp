@@ -1,14 +1,52 @@
 #include "app/desktop_runner.h"
 
 #include <iostream>
+#include <memory>
+#include <string>
+
+#include "backends/sdl/sdl_audio_output.h"
+#include "backends/sdl/sdl_device.h"
+#include "backends/sdl/sdl_options.h"
+#include "content/game_scene.h"
+#include "platform/audio_output.h"
+#include "platform/engine.h"
+#include "platform/system_services.h"
 
 namespace liftload {
 
+namespace {
+
+SdlOptions WindowOptions(const Options& options) {
+  SdlOptions sdl;
+  sdl.windowWidth = options.windowWidth;
+  sdl.windowHeight = options.windowHeight;
+  sdl.fullscreen = options.fullscreen;
+  sdl.reportFrames = options.reportFrames.value_or(0);
+  return sdl;
+}
+
+}  // namespace
+
 int DesktopRunner::Run(const Options& options) {
-  (void)options;
-  std::cerr << "liftload: the desktop window is not built yet; run with --headless --frames N"
-               " or --headless --script FILE\n";
-  return 1;
+  std::string whyNot;
+  std::unique_ptr<SdlDevice> device = SdlDevice::Create(WindowOptions(options), whyNot);
+  if (!device) {
+    std::cerr << "liftload: cannot open a window (" << whyNot
+              << "); without a display run liftload --headless --frames N, or --headless "
+                 "--script FILE\n";
+    return 1;
+  }
+  std::string whyNotAudible;
+  std::shared_ptr<SdlAudioOutput> audio = SdlAudioOutput::Open(whyNotAudible);
+  if (audio) {
+    AudioOutput::Set(audio);
+  }
+  SystemServices::Set(device->CreateSystemServices());
+
+  Engine engine(*device);
+  GameScene::Build(engine, GameSceneOptions{options.debug});
+  engine.Run();
+  return 0;
 }
 
 }  // namespace liftload
