@@ -48,11 +48,29 @@ double Seconds(std::uint64_t ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// Without a display SDL falls back to its offscreen driver and opens an invisible window; that
+// counts as no display unless SDL_VIDEODRIVER asks for it (tests drawing without a screen).
+bool IsInvisibleDriver(const char* driver) {
+  const std::string name = driver != nullptr ? driver : "";
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+bool AskedForDriver(const char* driver) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && driver != nullptr && SDL_strcasecmp(asked, driver) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& options, std::string& whyNot) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     whyNot = fmt::format("no display ({})", SDL_GetError());
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (IsInvisibleDriver(driver) && !AskedForDriver(driver)) {
+    whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   // Multisampling is asked for first; a display that refuses it still gets a window.

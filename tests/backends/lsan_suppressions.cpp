@@ -1,0 +1,17 @@
+// The graphics and sound libraries keep caches for the life of the process (Mesa's shader
+// compiler, fontconfig, X11, SDL's drivers); the leak checker is told to look at our code only.
+extern "C" const char* __lsan_default_suppressions();
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libGLX_mesa\n"
+         "leak:libGL\n"
+         "leak:swrast_dri\n"
+         "leak:libLLVM\n"
+         "leak:libX11\n"
+         "leak:libxcb\n"
+         "leak:libfontconfig\n"
+         "leak:libdbus\n"
+         "leak:libSDL2\n"
+         "leak:libasound\n"
+         "leak:libpulse\n";
+}

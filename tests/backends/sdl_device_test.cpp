@@ -1,0 +1,214 @@
+// The desktop device in a real window: skipped where SDL cannot open one (run under xvfb-run).
+#include "backends/sdl/sdl_device.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
+#include "platform/temp_dir.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "png_reader.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace liftload {
+namespace {
+
+constexpr glm::vec4 BACKGROUND{0.20f, 0.40f, 0.60f, 1.0f};
+constexpr glm::vec4 BUTTON{0.20f, 0.70f, 0.30f, 1.0f};
+constexpr glm::vec4 BOX{0.90f, 0.20f, 0.20f, 1.0f};
+
+void ExpectColorNear(const glm::vec4& actual, const glm::vec4& expected, float tolerance) {
+  for (int channel = 0; channel < 3; ++channel) {
+    EXPECT_NEAR(actual[channel], expected[channel], tolerance) << "channel " << channel;
+  }
+}
+
+// Mesa and SDL keep allocations for the life of the process, some in drivers that are unloaded
+// before the leak checker looks (so they cannot be told apart by a suppression); what they
+// allocate while a window is open is not counted.
+void PauseLeakChecks() {
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_disable();
+#endif
+}
+
+void ResumeLeakChecks() {
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_enable();
+#endif
+}
+
+// A window with a camera looking at a red box, and a canvas with one green rounded button.
+// Without a display the window is drawn by SDL's offscreen driver.
+class SdlDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PauseLeakChecks();
+    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+      SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    SdlOptions options;
+    options.windowWidth = 270;
+    options.windowHeight = 480;
+    options.frameCap = 0;
+    options.vsync = false;
+    options.msaaSamples = 0;
+    std::string whyNot;
+    device_ = SdlDevice::Create(options, whyNot);
+    if (!device_) {
+      GTEST_SKIP() << "no window here: " << whyNot;
+    }
+    engine_ = std::make_unique<Engine>(*device_);
+    BuildScene(engine_->scene());
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    device_.reset();
+    ResumeLeakChecks();
+  }
+
+  void BuildScene(Scene& scene) {
+    GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform().localPosition = {0.0f, 0.0f, -6.0f};
+    cameraObject.AddComponent<Camera>().backgroundColor = BACKGROUND;
+    GameObject& box = scene.CreateObject("Box");
+    box.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(Mesh::Box({2, 2, 2})), BOX);
+
+    scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& button = scene.CreateObject("Button", &canvas);
+    RectTransform::Of(button).Place({0.5f, 0.15f}, {480, 200});
+    image_ = &button.AddComponent<Image>();
+    image_->color = BUTTON;
+    image_->cornerRadius = 60;
+    button_ = &button.AddComponent<Button>();
+    button_->onClick.AddListener([this] { ++clicks_; });
+    GameObject& label = scene.CreateObject("Text", &button);
+    RectTransform::Of(label).Stretch();
+    Text& text = label.AddComponent<Text>();
+    text.text = "START スタート";
+    text.fontSize = 56;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+  }
+
+  testing::PngImage Shot() {
+    std::string path = dir_.File("shot.png");
+    EXPECT_TRUE(device_->Screenshot(path));
+    return testing::PngImage::Read(path);
+  }
+
+  glm::ivec2 ButtonPoint() const {
+    Rect rect = RectTransform::Of(image_->gameObject()).ScreenRect();
+    // Above the label, so that the button's own colour shows.
+    return {static_cast<int>(rect.center().x), static_cast<int>(rect.y + rect.height * 0.15f)};
+  }
+
+  void PushMouse(Uint32 type, glm::ivec2 at) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = at.x;
+    event.button.y = at.y;
+    SDL_PushEvent(&event);
+  }
+
+  testing::TempDir dir_;
+  std::unique_ptr<SdlDevice> device_;
+  std::unique_ptr<Engine> engine_;
+  Image* image_ = nullptr;
+  Button* button_ = nullptr;
+  int clicks_ = 0;
+};
+
+TEST_F(SdlDeviceTest, ScreenIsTheDrawableInPixels) {
+  EXPECT_EQ(device_->ScreenSize(), glm::ivec2(270, 480));
+  EXPECT_EQ(engine_->screenSize(), glm::vec2(270, 480));
+}
+
+TEST_F(SdlDeviceTest, AFrameShowsTheLitSceneAndTheUi) {
+  ASSERT_TRUE(engine_->Step());
+  testing::PngImage shot = Shot();
+  ASSERT_EQ(shot.width, 270);
+  ASSERT_EQ(shot.height, 480);
+  ExpectColorNear(shot.At(3, 3), BACKGROUND, 0.02f);
+  glm::vec4 box = shot.At(135, 200);
+  EXPECT_GT(box.r, box.g + 0.3f) << "the red box is lit, not black or missing";
+  glm::ivec2 button = ButtonPoint();
+  ExpectColorNear(shot.At(button.x, button.y), BUTTON, 0.02f);
+  // The rounded corner is cut: the rectangle's very corner shows what is behind.
+  Rect rect = RectTransform::Of(image_->gameObject()).ScreenRect();
+  glm::vec4 corner = shot.At(static_cast<int>(rect.x) + 1, static_cast<int>(rect.y) + 1);
+  EXPECT_GT(glm::distance(glm::vec3(corner), glm::vec3(BUTTON)), 0.2f);
+  // The label is drawn in white over the button.
+  int white = 0;
+  for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
+    white += shot.At(x, static_cast<int>(rect.center().y)).g > 0.95f ? 1 : 0;
+  }
+  EXPECT_GT(white, 10);
+}
+
+TEST_F(SdlDeviceTest, AMouseTapReachesTheButton) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, ButtonPoint());
+  ASSERT_TRUE(engine_->Step());
+  EXPECT_EQ(clicks_, 0);
+  PushMouse(SDL_MOUSEBUTTONUP, ButtonPoint());
+  ASSERT_TRUE(engine_->Step());
+  EXPECT_EQ(clicks_, 1);
+}
+
+TEST_F(SdlDeviceTest, APressedButtonLooksDarker) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, ButtonPoint());
+  ASSERT_TRUE(engine_->Step());
+  ASSERT_TRUE(button_->isPressed());
+  glm::ivec2 at = ButtonPoint();
+  ExpectColorNear(Shot().At(at.x, at.y), BUTTON * button_->pressedColor, 0.02f);
+}
+
+TEST_F(SdlDeviceTest, AnUnpressableButtonIsGreyedOut) {
+  button_->interactable = false;
+  ASSERT_TRUE(engine_->Step());
+  glm::ivec2 at = ButtonPoint();
+  glm::vec4 greyed = Shot().At(at.x, at.y);
+  float spread =
+      std::max({greyed.r, greyed.g, greyed.b}) - std::min({greyed.r, greyed.g, greyed.b});
+  EXPECT_LT(spread, 0.5f * (BUTTON.g - BUTTON.r));
+}
+
+TEST_F(SdlDeviceTest, ClosingTheWindowEndsTheRun) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(engine_->Step());
+}
+
+TEST_F(SdlDeviceTest, PicturesAreDrawnByName) {
+  GameObject& coin = engine_->scene().CreateObject("Coin", &image_->gameObject());
+  RectTransform::Of(coin).Place({0.85f, 0.5f}, {160, 160});
+  coin.AddComponent<Image>().sprite = "coin";
+  ASSERT_TRUE(engine_->Step());
+  Rect rect = RectTransform::Of(coin).ScreenRect();
+  glm::vec4 gold =
+      Shot().At(static_cast<int>(rect.center().x), static_cast<int>(rect.y + rect.height * 0.2f));
+  EXPECT_GT(gold.r, 0.8f);
+  EXPECT_GT(gold.g, 0.5f);
+  EXPECT_LT(gold.b, 0.4f);
+}
+
+}  // namespace
+}  // namespace liftload
