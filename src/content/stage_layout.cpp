@@ -22,6 +22,7 @@ constexpr glm::vec2 LOAD_LABEL_SIZE{270.0f, 66.0f};
 constexpr glm::vec4 LOAD_LABEL_BACK{0.16f, 0.2f, 0.3f, 0.88f};
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
 constexpr glm::vec2 PROMO_SIZE{290.0f, 110.0f};
+constexpr int PROMO_FONT = 32;
 
 // A stretched layer with its pivot at the centre, so that its local points are the canvas's.
 GameObject& Layer(GameObject& canvas, const std::string& name) {
@@ -35,7 +36,7 @@ Button& SmallButton(GameObject& parent, const std::string& name, const std::stri
                     glm::vec2 anchor, glm::vec2 position) {
   Button& button = UiStyle::SecondaryButton(parent, name, key, anchor, PROMO_SIZE, position);
   if (GameObject* caption = button.gameObject().Find("Text")) {
-    caption->GetComponent<Text>()->fontSize = UiStyle::FONT_SMALL;
+    caption->GetComponent<Text>()->fontSize = PROMO_FONT;
   }
   if (Image* face = button.gameObject().GetComponent<Image>()) {
     face->color = UiStyle::SKY;
@@ -73,13 +74,14 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
 
 StageLayout::Labels StageLayout::BuildLabels(GameObject& canvas) {
   Labels labels;
+  // The riders' weight labels come first, so that an elevator's load stays readable over them.
+  labels.characterLabels = Layer(canvas, "Characters");
   GameObject& elevatorLabels = Layer(canvas, "ElevatorLabels");
   labels.elevatorLabels = elevatorLabels;
   for (int i = 0; i < ELEVATOR_COUNT; ++i) {
     labels.loadLabels[static_cast<size_t>(i)] =
         BuildLoadLabel(elevatorLabels, "LoadLabel" + std::to_string(i));
   }
-  labels.characterLabels = Layer(canvas, "Characters");
   return labels;
 }
 
@@ -117,7 +119,7 @@ void StageLayout::BuildClearPanel(GameObject& canvas, Panels& panels) {
   panels.stageClearUI = stageClearUI;
   // The card stands on the foot of the screen, over the floor, and leaves the full elevators
   // in sight.
-  UiStyle::Card(stageClearUI, "Card", BOTTOM, {940.0f, 1000.0f}, {0.0f, 560.0f});
+  UiStyle::Card(stageClearUI, "Card", BOTTOM, {940.0f, 880.0f}, {0.0f, 620.0f});
   Text& title = UiStyle::Label(stageClearUI, "TextStageClear", BOTTOM, {900.0f, 140.0f},
                                {0.0f, 950.0f}, UiStyle::FONT_TITLE, UiStyle::ORANGE);
   title.bold = true;

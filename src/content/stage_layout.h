@@ -14,8 +14,8 @@ class Text;
 
 // The stage's UI. Labels sit under the panels (created first, drawn first):
 //
-//   ElevatorLabels/LoadLabel0..5/Text   the elevators' load labels, hidden until a stage
 //   Characters                          the characters' weight labels
+//   ElevatorLabels/LoadLabel0..5/Text   the elevators' load labels, hidden until a stage
 //
 // and the panels above everything of the stage:
 //

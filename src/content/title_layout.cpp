@@ -32,13 +32,13 @@ void TitleLayout::BuildTitle(GameObject& canvas, Built& built) {
   GameObject& titleUI = UiStyle::Panel(canvas, "TitleUI", UiStyle::CLEAR);
   built.titleUI = titleUI;
 
-  UiStyle::Card(titleUI, "LogoCard", TOP, {900.0f, 330.0f}, {0.0f, -460.0f},
+  UiStyle::Card(titleUI, "LogoCard", TOP, {900.0f, 330.0f}, {0.0f, -530.0f},
                 {1.0f, 1.0f, 1.0f, 0.9f});
-  Text& logo = UiStyle::Label(titleUI, "TextLogo", TOP, {880.0f, 200.0f}, {0.0f, -430.0f},
+  Text& logo = UiStyle::Label(titleUI, "TextLogo", TOP, {880.0f, 200.0f}, {0.0f, -500.0f},
                               UiStyle::FONT_LOGO, UiStyle::ORANGE);
   logo.text = GAME_NAME;
   logo.bold = true;
-  UiStyle::Label(titleUI, "TextTagline", TOP, {880.0f, 80.0f}, {0.0f, -560.0f}, UiStyle::FONT_SMALL,
+  UiStyle::Label(titleUI, "TextTagline", TOP, {880.0f, 80.0f}, {0.0f, -630.0f}, UiStyle::FONT_SMALL,
                  UiStyle::INK_SOFT, "TAGLINE");
 
   GameObject& buttons = UiStyle::Panel(titleUI, "Buttons", UiStyle::CLEAR, true);
