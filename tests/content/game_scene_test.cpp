@@ -1,5 +1,6 @@
 #include "content/game_scene.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -260,6 +261,80 @@ TEST(GameSceneTest, AfterTheLastStageThePlayerCanStillLeave) {
   EXPECT_TRUE(Element(game, "Canvas/StageSelectUI").activeSelf());
   EXPECT_EQ(built.stageSelectController->currentPage, 12);
   EXPECT_FALSE(built.stageController->characters.has_value());
+}
+
+// Stage 1 opened from the title, its three people arrived.
+class StageStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    built_ = &game_.Build();
+    game_.Advance(1.2f);
+    built_->titleController->OnClickStart();
+    built_->stageSelectController->OnClickStageButton(1);
+    game_.Advance(2.5f);
+  }
+  int Run(const std::string& script) { return RunScript(game_, script, output_); }
+  Character& Person(int i) {
+    return *(*built_->stageController->characters)[static_cast<size_t>(i)];
+  }
+  int Riding(int i) {
+    for (int j = 0; j < GameScene::ELEVATOR_COUNT; ++j) {
+      if (Person(i).elevator == built_->elevators[static_cast<size_t>(j)]) {
+        return j;
+      }
+    }
+    return -1;
+  }
+  // An elevator other than the answer of person i, so that boarding it does not clear.
+  int OtherThanAnswer(int i) { return Person(i).answer == 0 ? 1 : 0; }
+
+  GameTestScene game_;
+  GameScene::Built* built_ = nullptr;
+  std::string output_;
+};
+
+TEST_F(StageStepsTest, DragsAndTapsGoThroughThePointer) {
+  const int other = OtherThanAnswer(0);
+  ASSERT_EQ(Run(fmt::format("drag-character 0 {}\n", other)), 0) << output_;
+  EXPECT_EQ(Riding(0), other);
+  ASSERT_EQ(Run("drag-character 0 floor\nwait 0.6\n"), 0) << output_;
+  EXPECT_EQ(Riding(0), -1);
+  EXPECT_NEAR(Person(0).transform().position().z, Person(0).orgPos.z, 1e-3f) << "back home";
+
+  ASSERT_EQ(Run("tap-character 0\n"), 0) << output_;
+  EXPECT_EQ(built_->stageController->selectedCharacter.get(), &Person(0));
+  ASSERT_EQ(Run(fmt::format("tap-elevator {}\nwait 0.6\n", other)), 0) << output_;
+  EXPECT_EQ(Riding(0), other);
+  EXPECT_FALSE(built_->stageController->selectedCharacter);
+
+  ASSERT_EQ(Run("tap-character 0\nwait 0.6\n"), 0) << output_;
+  EXPECT_EQ(Riding(0), -1) << "a tap on a rider with nothing selected sends it home";
+}
+
+TEST_F(StageStepsTest, StepsRefuseWhatTheStageDoesNotHold) {
+  for (const char* script : {"tap-character 3\n", "drag-character 0 6\n", "tap-elevator 9\n",
+                             "drag-character x floor\n", "expect-coins 5\n", "expect-stage 2\n"}) {
+    EXPECT_EQ(Run(script), 1) << script;
+    EXPECT_NE(output_.find("script:1:"), std::string::npos) << output_;
+  }
+}
+
+TEST_F(StageStepsTest, TheDumpShowsTheStageItsPeopleAndItsElevators) {
+  const std::string file = game_.dir().File("dump.json");
+  const std::string next = game_.dir().File("next.json");
+  ASSERT_EQ(Run("dump " + file + "\ndump " + next + "\n"), 0) << output_;
+  const std::string dump = ::liftload::testing::ReadFile(file);
+  for (const char* field :
+       {"\"stage\": {\"stage\": 1, \"nElevators\": 2, \"nCharacters\": 3, \"decimals\": -1",
+        "\"hintUsed\": 0", "\"selectedCharacter\": null", "\"characters\": [",
+        "\"answer\":", "\"locked\": false", "\"elevators\": [", "\"visible\": true",
+        "\"visible\": false", "\"record\": {\"coins\": 0", "\"sounds\": ["}) {
+    EXPECT_NE(dump.find(field), std::string::npos) << field << "\n" << dump;
+  }
+  EXPECT_NE(dump.find("effects:stageStartSE"), std::string::npos)
+      << "the sounds so far are in the first dump";
+  EXPECT_EQ(::liftload::testing::ReadFile(next).find("effects:stageStartSE"), std::string::npos)
+      << "and only the new ones in the next";
 }
 
 struct TitleCase {
