@@ -141,6 +141,15 @@ TEST_F(SdlDeviceTest, ScreenIsTheDrawableInPixels) {
   EXPECT_EQ(engine_->screenSize(), glm::vec2(270, 480));
 }
 
+TEST_F(SdlDeviceTest, TheFirstFrameSaysTheSplashIsOver) {
+  FrameInput first;
+  ASSERT_TRUE(device_->BeginFrame(first));
+  EXPECT_EQ(first.app, (std::vector<AppEvent>{AppEvent::SplashFinished}));
+  FrameInput second;
+  ASSERT_TRUE(device_->BeginFrame(second));
+  EXPECT_TRUE(second.app.empty());
+}
+
 TEST_F(SdlDeviceTest, AFrameShowsTheLitSceneAndTheUi) {
   ASSERT_TRUE(engine_->Step());
   testing::PngImage shot = Shot();

@@ -168,6 +168,10 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
   input.deltaTime = static_cast<float>(
       std::min(frames_ == 0 ? 1.0 / 60.0 : Seconds(begin - frameStart_), MAX_DELTA_SECONDS));
   frameStart_ = begin;
+  if (frames_ == 0) {
+    // The window shows the game from its first frame: there is no splash screen to wait for.
+    input.app.push_back(AppEvent::SplashFinished);
+  }
   ++frames_;
 
   UpdateScale();
