@@ -17,8 +17,8 @@ constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
-constexpr glm::vec2 WEIGHT_LABEL_SIZE{120.0f, 60.0f};
-constexpr glm::vec2 LOAD_LABEL_SIZE{270.0f, 66.0f};
+constexpr glm::vec2 WEIGHT_LABEL_SIZE{104.0f, 52.0f};
+constexpr glm::vec2 LOAD_LABEL_SIZE{212.0f, 60.0f};
 constexpr glm::vec4 LOAD_LABEL_BACK{0.16f, 0.2f, 0.3f, 0.88f};
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
 constexpr glm::vec2 PROMO_SIZE{290.0f, 110.0f};
@@ -54,7 +54,7 @@ void StageLayout::BuildWeightLabel(GameObject& root) {
   back.cornerRadius = WEIGHT_LABEL_SIZE.y * 0.5f;
   back.raycastTarget = false;
   Text& text =
-      UiStyle::Label(root, "Text", CENTER, WEIGHT_LABEL_SIZE, {0.0f, 0.0f}, 38, UiStyle::INK);
+      UiStyle::Label(root, "Text", CENTER, WEIGHT_LABEL_SIZE, {0.0f, 0.0f}, 34, UiStyle::INK);
   text.bold = true;
   root.SetActive(false);
 }
@@ -66,7 +66,7 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
   back.cornerRadius = LOAD_LABEL_SIZE.y * 0.5f;
   back.raycastTarget = false;
   Text& text =
-      UiStyle::Label(label, "Text", CENTER, LOAD_LABEL_SIZE, {0.0f, 0.0f}, 30, UiStyle::ORANGE);
+      UiStyle::Label(label, "Text", CENTER, LOAD_LABEL_SIZE, {0.0f, 0.0f}, 28, UiStyle::ORANGE);
   text.bold = true;
   label.SetActive(false);
   return *label.GetComponent<RectTransform>();
