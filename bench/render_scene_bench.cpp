@@ -43,13 +43,15 @@ GameObject& Part(Scene& scene, GameObject* parent, const MeshPtr& mesh, glm::vec
   return object;
 }
 
+// Low-poly parts (12 segments), as the game's models are made.
 struct CharacterMeshes {
-  MeshPtr bodies[4] = {Share(Mesh::Capsule(0.28f, 1.1f)), Share(Mesh::Capsule(0.36f, 1.05f)),
+  MeshPtr bodies[4] = {Share(Mesh::Capsule(0.28f, 1.1f, 12, 6)),
+                       Share(Mesh::Capsule(0.36f, 1.05f, 12, 6)),
                        Share(Mesh::RoundedBox({0.62f, 0.9f, 0.5f}, 0.12f)),
-                       Share(Mesh::Capsule(0.45f, 1.0f))};
-  MeshPtr head = Share(Mesh::Sphere(0.26f));
-  MeshPtr hat = Share(Mesh::Cylinder(0.22f, 0.18f));
-  MeshPtr hair = Share(Mesh::Sphere(0.27f, 12, 6));
+                       Share(Mesh::Capsule(0.45f, 1.0f, 12, 6))};
+  MeshPtr head = Share(Mesh::Sphere(0.26f, 12, 6));
+  MeshPtr hat = Share(Mesh::Cylinder(0.22f, 0.18f, 12));
+  MeshPtr hair = Share(Mesh::Sphere(0.27f, 12, 5));
   MeshPtr legs = Share(Mesh::RoundedBox({0.4f, 0.4f, 0.3f}, 0.06f));
 };
 

@@ -47,7 +47,7 @@ run_desktop() {
 probe="$work/probe"
 mkdir -p "$probe"
 printf 'wait 0.2\nscreenshot probe.png\nquit\n' >"$probe/probe.script"
-run_desktop "$probe/probe.script" "$probe" 30
+run_desktop "$probe/probe.script" "$probe" 20
 if [ ! -f "$probe/probe.png" ]; then
   skip "the desktop build does not play --script files yet ($(head -c 200 "$probe/out.log" | tr '\n' ' '))"
 fi

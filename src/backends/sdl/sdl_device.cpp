@@ -44,6 +44,14 @@ SdlWindowPtr OpenWindow(const SdlOptions& options, int samples) {
                                        std::max(options.windowHeight, 1), flags));
 }
 
+bool IsSoftwareRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name != nullptr ? name : "";
+  return renderer.find("llvmpipe") != std::string::npos ||
+         renderer.find("softpipe") != std::string::npos ||
+         renderer.find("swrast") != std::string::npos;
+}
+
 double Seconds(std::uint64_t ticks) {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -73,15 +81,19 @@ std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& options, std::str
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  // Multisampling is asked for first; a display that refuses it still gets a window.
+  // Multisampling is asked for first; a display that refuses it still gets a window, and so
+  // does one that turns out to be drawn in software when the choice was left to us.
   SdlWindowPtr window;
   GlContextPtr context;
-  for (int samples : {std::max(options.msaaSamples, 0), 0}) {
+  for (int samples : {options.msaaSamples < 0 ? 4 : options.msaaSamples, 0}) {
+    context.reset();
     window = OpenWindow(options, samples);
     if (window) {
       context.reset(SDL_GL_CreateContext(window.get()));
     }
-    if (context || samples == 0) {
+    bool softwareWithSamples =
+        context && samples > 0 && options.msaaSamples < 0 && IsSoftwareRenderer();
+    if ((context && !softwareWithSamples) || samples == 0) {
       break;
     }
   }

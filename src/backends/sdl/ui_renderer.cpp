@@ -84,7 +84,7 @@ UiRenderer::UiRenderer(ShaderProgram basic, std::unique_ptr<FontSet> fonts)
   attribute(2, 2, offsetof(Vertex, halfSize));
   attribute(3, 4, offsetof(Vertex, color));
   attribute(4, 2, offsetof(Vertex, uv));
-  attribute(5, 2, offsetof(Vertex, shape));
+  attribute(5, 4, offsetof(Vertex, shape));
   glBindVertexArray(0);
 
   const std::uint8_t white = 255;
@@ -154,7 +154,7 @@ void UiRenderer::DrawImage(const Image& image, const Rect& screen, const glm::ve
                            float scale) {
   UiShape shape = UiSprites::ShapeFor(image.sprite);
   if (UiSprites::IsPicture(shape)) {
-    Push({Square(screen), shape, color, 0.0f});
+    Push({Square(screen), shape, color, 0.0f, 0.0f});
     return;
   }
   float radius = image.cornerRadius * scale;
@@ -164,11 +164,9 @@ void UiRenderer::DrawImage(const Image& image, const Rect& screen, const glm::ve
     float blur = SHADOW_BLUR * scale;
     Rect shadow{screen.x - blur, screen.y - blur + SHADOW_OFFSET * scale,
                 screen.width + blur * 2.0f, screen.height + blur * 2.0f};
-    Quad quad{shadow, UiShape::Shadow, {0.08f, 0.09f, 0.14f, SHADOW_ALPHA * color.a}, blur};
-    quad.uvMin = quad.uvMax = glm::vec2(radius, 0.0f);
-    Push(quad);
+    Push({shadow, UiShape::Shadow, {0.08f, 0.09f, 0.14f, SHADOW_ALPHA * color.a}, radius, blur});
   }
-  Push({screen, UiShape::RoundedRect, color, radius});
+  Push({screen, UiShape::RoundedRect, color, radius, 0.0f});
 }
 
 void UiRenderer::DrawText(const Text& text, const Rect& screen, const glm::vec4& color,
@@ -197,6 +195,7 @@ void UiRenderer::DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft,
          static_cast<float>(texture.size.y)},
         UiShape::Text,
         color,
+        0.0f,
         0.0f});
   UseTexture(whiteTexture_.id());
 }
@@ -216,7 +215,7 @@ void UiRenderer::DrawToast(const NoticeToast& toast) {
   glm::vec2 size = glm::vec2(block->size) + glm::vec2(padding * 2.0f, padding * 1.2f);
   Rect pill{(static_cast<float>(screen_.x) - size.x) * 0.5f,
             static_cast<float>(screen_.y) * TOAST_CENTRE_Y - size.y * 0.5f, size.x, size.y};
-  Push({pill, UiShape::RoundedRect, {0.13f, 0.14f, 0.19f, 0.9f * opacity}, size.y * 0.5f});
+  Push({pill, UiShape::RoundedRect, {0.13f, 0.14f, 0.19f, 0.9f * opacity}, size.y * 0.5f, 0.0f});
   DrawTextBlock(*block, {pill.x + padding, pill.y + padding * 0.6f}, {1.0f, 1.0f, 1.0f, opacity});
 }
 
@@ -227,7 +226,9 @@ void UiRenderer::Push(const Quad& quad) {
   }
   UseProgram(ProgramFor(quad.shape));
   glm::vec2 half{r.width * 0.5f, r.height * 0.5f};
-  glm::vec2 shape{static_cast<float>(static_cast<int>(quad.shape)), quad.parameter};
+  // A shadow is the rounded box inset by its blur and softened over twice the blur.
+  glm::vec4 shape{static_cast<float>(static_cast<int>(quad.shape)), quad.radius, quad.blur,
+                  quad.blur > 0.0f ? quad.blur * 2.0f : 1.0f};
   auto corner = [&](float fx, float fy) {
     // Local coordinates have y up, as the distance functions are written.
     return Vertex{

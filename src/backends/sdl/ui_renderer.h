@@ -43,13 +43,14 @@ class UiRenderer {
     glm::vec2 halfSize;
     glm::vec4 color;
     glm::vec2 uv;
-    glm::vec2 shape;  // UiShape, and the corner radius or blur in pixels
+    glm::vec4 shape;  // UiShape, corner radius, inset and edge softness in pixels
   };
   struct Quad {
     Rect screen;
     UiShape shape = UiShape::RoundedRect;
     glm::vec4 color{1.0f};
-    float parameter = 0.0f;  // corner radius, or blur for a shadow
+    float radius = 0.0f;  // corner radius in pixels
+    float blur = 0.0f;    // a shadow's blur in pixels; 0: a crisp edge
     glm::vec2 uvMin{0.0f};
     glm::vec2 uvMax{1.0f};
   };

@@ -8,7 +8,7 @@ layout(location = 1) in vec2 aLocal;     // pixels from the quad's centre, y up
 layout(location = 2) in vec2 aHalfSize;  // pixels
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec2 aUV;
-layout(location = 5) in vec2 aShape;     // shape id, corner radius or blur in pixels
+layout(location = 5) in vec4 aShape;     // shape id, corner radius, inset, edge softness (px)
 
 uniform vec2 uScreenSize;
 
@@ -16,7 +16,7 @@ out vec2 vLocal;
 out vec2 vHalfSize;
 out vec4 vColor;
 out vec2 vUV;
-out vec2 vShape;
+out vec4 vShape;
 
 void main() {
   vLocal = aLocal;
@@ -29,36 +29,28 @@ void main() {
 }
 )";
 
-// Rounded rectangles, their soft shadows and text: the bulk of the UI, kept short because a
-// software rasteriser runs every branch of a shader for every pixel.
+// Rounded rectangles, their soft shadows and text in one formula without branches, because a
+// software rasteriser runs every branch of a shader for every pixel: coverage is the texture
+// (white for shapes, the glyphs for text) times a rounded box inset by aShape.z and softened
+// over aShape.w pixels (1 for a crisp anti-aliased edge, the blur for a shadow).
 const char* const UiShaders::BASIC_FRAGMENT = R"(
 in vec2 vLocal;
 in vec2 vHalfSize;
 in vec4 vColor;
 in vec2 vUV;
-in vec2 vShape;
+in vec4 vShape;
 
 uniform sampler2D uTexture;
 
 layout(location = 0) out vec4 fragColor;
 
-float sdRoundBox(vec2 p, vec2 b, float r) {
-  r = min(r, min(b.x, b.y));
-  vec2 q = abs(p) - b + r;
-  return min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - r;
-}
-
 void main() {
-  if (vShape.x > 1.5) {
-    float blur = max(vShape.y, 1.0);
-    float d = sdRoundBox(vLocal, vHalfSize - vec2(blur), vUV.x);
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-blur, blur, d)));
-  } else if (vShape.x > 0.5) {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
-  } else {
-    float d = sdRoundBox(vLocal, vHalfSize, vShape.y);
-    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
-  }
+  vec2 b = vHalfSize - vec2(vShape.z);
+  float r = min(vShape.y, min(b.x, b.y));
+  vec2 q = abs(vLocal) - b + r;
+  float d = min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - r;
+  float edge = clamp(0.5 - d / vShape.w, 0.0, 1.0);
+  fragColor = vec4(vColor.rgb, vColor.a * edge * texture(uTexture, vUV).r);
 }
 )";
 
@@ -70,7 +62,7 @@ in vec2 vLocal;
 in vec2 vHalfSize;
 in vec4 vColor;
 in vec2 vUV;
-in vec2 vShape;
+in vec4 vShape;
 
 layout(location = 0) out vec4 fragColor;
 
