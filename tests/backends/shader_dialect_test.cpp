@@ -1,0 +1,96 @@
+// Every shader the desktop draws with also builds as GLSL ES 3.00, so that a phone or browser
+// front end can reuse the sources. Needs an OpenGL ES 3.0 context (Mesa provides one through
+// SDL's offscreen driver when there is no display); skipped where none can be made.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "backends/sdl/gl_api.h"
+#include "backends/sdl/scene_shaders.h"
+#include "backends/sdl/sdl_handles.h"
+#include "backends/sdl/shader_program.h"
+#include "backends/sdl/ui_shaders.h"
+#include "backends/sdl/ui_sprites.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace liftload {
+namespace {
+
+class ShaderDialectTest : public ::testing::TestWithParam<GlslDialect> {
+ protected:
+  void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_disable();  // Mesa keeps its compiler's caches for the life of the process
+#endif
+    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+      SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      GTEST_SKIP() << "no video: " << SDL_GetError();
+    }
+    bool es = GetParam() == GlslDialect::Es300;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    window_.reset(SDL_CreateWindow("shaders", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
+    if (window_) {
+      context_.reset(SDL_GL_CreateContext(window_.get()));
+    }
+    if (!context_) {
+      GTEST_SKIP() << "no OpenGL context of this kind: " << SDL_GetError();
+    }
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(std::string(version).rfind("OpenGL ES", 0) == 0, es) << version;
+  }
+
+  void TearDown() override {
+    context_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_enable();
+#endif
+  }
+
+  void ExpectBuilds(const char* what, const std::string& vertex, const std::string& fragment) {
+    ShaderProgram program(vertex, fragment, GetParam());
+    EXPECT_TRUE(program.ok()) << what << ": " << program.error();
+  }
+
+  SdlWindowPtr window_;
+  GlContextPtr context_;
+};
+
+TEST_P(ShaderDialectTest, SceneShadersBuild) {
+  ExpectBuilds("lit", SceneShaders::LIT_VERTEX, SceneShaders::LIT_FRAGMENT);
+  ExpectBuilds("shadow blob", SceneShaders::LIT_VERTEX, SceneShaders::BLOB_FRAGMENT);
+}
+
+TEST_P(ShaderDialectTest, UiShadersBuildWithEveryPicture) {
+  ExpectBuilds("basic UI", UiShaders::VERTEX, UiShaders::BASIC_FRAGMENT);
+  for (int shape = static_cast<int>(UiShape::Coin); shape <= static_cast<int>(UiShape::Play);
+       ++shape) {
+    std::string fragment =
+        fmt::format("#define PICTURE {}\n{}", shape, UiShaders::PICTURE_FRAGMENT);
+    ExpectBuilds(fmt::format("picture {}", shape).c_str(), UiShaders::VERTEX, fragment);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ShaderDialectTest,
+                         ::testing::Values(GlslDialect::Desktop330, GlslDialect::Es300),
+                         [](const auto& info) {
+                           return info.param == GlslDialect::Es300 ? std::string("Es300")
+                                                                   : std::string("Desktop330");
+                         });
+
+}  // namespace
+}  // namespace liftload
