@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_script.h"
 #include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_device.h"
 #include "backends/sdl/sdl_options.h"
@@ -45,6 +46,12 @@ int DesktopRunner::Run(const Options& options) {
 
   Engine engine(*device);
   GameScene::Build(engine, GameSceneOptions{options.debug});
+  if (!options.script.empty()) {
+    // A script sees the window but steps the game at a fixed rate, as fast as it draws.
+    device->SetFixedStep(true);
+    device->SetFrameCap(0);
+    return GameScript::Run(engine, *device, options.script);
+  }
   engine.Run();
   return 0;
 }

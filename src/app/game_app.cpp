@@ -3,9 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/hint_script_steps.h"
-#include "app/script_runner.h"
-#include "app/stage_script_steps.h"
+#include "app/game_script.h"
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio_output.h"
 #include "backends/headless/recording_system_services.h"
@@ -69,10 +67,7 @@ int RunHeadless(const Options& options) {
   Engine engine(device);
   GameScene::Build(engine, GameSceneOptions{options.debug});
   if (!options.script.empty()) {
-    ScriptRunner runner(engine, device);
-    StageScriptSteps::Register(runner);
-    HintScriptSteps::Register(runner);
-    return runner.Run(options.script);
+    return GameScript::Run(engine, device, options.script);
   }
   // Without a script the run ends after --frames frames (one frame when none is given, so
   // a bare --headless start checks that the game comes up and exits).

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "backends/headless/headless_device.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/event_system.h"
@@ -343,7 +343,7 @@ std::string ScriptStep::TextAfter(std::size_t count) const {
   return argumentText.substr(pos);
 }
 
-ScriptRunner::ScriptRunner(Engine& engine, HeadlessDevice& device)
+ScriptRunner::ScriptRunner(Engine& engine, Device& device)
     : engine_(engine), device_(device), stateDump_(engine), out_(&std::cerr) {
   RegisterBuiltInSteps();
 }

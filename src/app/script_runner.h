@@ -13,7 +13,7 @@ namespace liftload {
 
 class Engine;
 class GameObject;
-class HeadlessDevice;
+class Device;
 
 // One line of a script: the step name and what follows it.
 struct ScriptStep {
@@ -38,7 +38,7 @@ struct StepResult {
   bool failed() const { return kind == Kind::Fail; }
 };
 
-// Plays a script against the running game on the headless device, through the same input
+// Plays a script against the running game on either device, through the same input
 // path as a player: pointer events injected into the device, dispatched by the event system.
 // Steps, one a line ("#" starts a comment line, blank lines are skipped):
 //
@@ -63,7 +63,7 @@ class ScriptRunner {
 
   static constexpr float DEFAULT_DRAG_SECONDS = 0.25f;
 
-  ScriptRunner(Engine& engine, HeadlessDevice& device);
+  ScriptRunner(Engine& engine, Device& device);
 
   // Runs the script file; returns the exit code (0: every step passed or quit).
   int Run(const std::string& scriptPath);
@@ -77,7 +77,7 @@ class ScriptRunner {
   void SetOutput(std::ostream& out) { out_ = &out; }
 
   Engine& engine() const { return engine_; }
-  HeadlessDevice& device() const { return device_; }
+  Device& device() const { return device_; }
   StateDump& stateDump() { return stateDump_; }
 
   // Building blocks for steps. Each returns a failure when the game stops before it is done.
@@ -98,7 +98,7 @@ class ScriptRunner {
   void Report(int line, const std::string& step, const std::string& message) const;
 
   Engine& engine_;
-  HeadlessDevice& device_;
+  Device& device_;
   StateDump stateDump_;
   std::map<std::string, StepHandler> steps_;
   std::ostream* out_;

@@ -56,6 +56,15 @@ class Device {
     (void)path;
     return false;
   }
+
+  // Automation: a script moves the pointer through the device, as a player's hand would, and
+  // the events arrive with the next frame.
+  virtual void InjectPointer(const PointerEvent& event) = 0;
+  // The next BeginFrame ends the run.
+  virtual void RequestStop() = 0;
+  // Seconds one frame advances the game while a script plays: a fixed step, so that a script
+  // replays the same game frame for frame on any machine.
+  virtual float step() const = 0;
 };
 
 }  // namespace liftload

@@ -4,8 +4,8 @@
 # png_check.py: neither is blank, the start button shows its orange, and the elevators' load
 # labels carry drawn text.
 #
-# Skips (exit 0, "skipped: ...") where the desktop build cannot run yet: no xvfb-run, no
-# desktop build, or a desktop build that does not play --script files.
+# Skips (exit 0, "skipped: ...") only where the machine lacks the tools (xvfb-run, python3);
+# a desktop build that cannot open its window or play the script fails.
 # Env: LIFTLOAD_BIN (the executable).
 set -uo pipefail
 
@@ -49,7 +49,8 @@ mkdir -p "$probe"
 printf 'wait 0.2\nscreenshot probe.png\nquit\n' >"$probe/probe.script"
 run_desktop "$probe/probe.script" "$probe" 20
 if [ ! -f "$probe/probe.png" ]; then
-  skip "the desktop build does not play --script files yet ($(head -c 200 "$probe/out.log" | tr '\n' ' '))"
+  echo "FAIL: the desktop build left no screenshot: $(head -c 400 "$probe/out.log" | tr '\n' ' ')" >&2
+  exit 1
 fi
 
 smoke="$work/smoke"

@@ -26,15 +26,15 @@ class HeadlessDevice : public Device {
   // Without one the safe area is the whole screen.
   void SetSafeArea(const ScreenRect& area);
   void SetStep(float seconds) { step_ = seconds; }
-  float step() const { return step_; }
+  float step() const override { return step_; }
   // 0: no limit. BeginFrame says stop once this many frames have begun.
   void SetFrameLimit(std::int64_t frames) { frameLimit_ = frames; }
 
   // Delivered in the next frame, in the order injected.
-  void InjectPointer(const PointerEvent& event) { pointer_.push_back(event); }
+  void InjectPointer(const PointerEvent& event) override { pointer_.push_back(event); }
   void InjectAppEvent(AppEvent event) { app_.push_back(event); }
   // The next BeginFrame returns false.
-  void RequestStop() { stopRequested_ = true; }
+  void RequestStop() override { stopRequested_ = true; }
 
   std::int64_t framesBegun() const { return framesBegun_; }
   std::int64_t framesPresented() const { return framesPresented_; }

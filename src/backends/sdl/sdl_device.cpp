@@ -180,6 +180,9 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
   input.deltaTime = static_cast<float>(
       std::min(frames_ == 0 ? 1.0 / 60.0 : Seconds(begin - frameStart_), MAX_DELTA_SECONDS));
   frameStart_ = begin;
+  if (fixedStep_) {
+    input.deltaTime = FIXED_STEP;
+  }
   if (frames_ == 0) {
     // The window shows the game from its first frame: there is no splash screen to wait for.
     input.app.push_back(AppEvent::SplashFinished);
@@ -197,6 +200,8 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
     }
     quit_ = translator_.Translate(event, input) || quit_;
   }
+  input.pointer.insert(input.pointer.end(), injected_.begin(), injected_.end());
+  injected_.clear();
   toast_->Advance(input.deltaTime);
   return !quit_;
 }

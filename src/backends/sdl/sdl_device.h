@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/frame_report.h"
 #include "backends/sdl/sdl_event_translator.h"
@@ -25,6 +26,8 @@ class UiRenderer;
 // into the working directory.
 class SdlDevice : public Device {
  public:
+  static constexpr float FIXED_STEP = 1.0f / 60.0f;
+
   // nullptr with a one-line reason when no window can be opened (no display, no OpenGL 3.3,
   // the font missing).
   static std::unique_ptr<SdlDevice> Create(const SdlOptions& options, std::string& whyNot);
@@ -37,6 +40,14 @@ class SdlDevice : public Device {
   glm::ivec2 ScreenSize() const override;
   // Draws the current scene and writes it as a PNG (the automation's screenshot step).
   bool Screenshot(const std::string& path) override;
+
+  // A script's pointer events join the player's at the next frame.
+  void InjectPointer(const PointerEvent& event) override { injected_.push_back(event); }
+  void RequestStop() override { quit_ = true; }
+  // While a script plays, every frame advances the game by exactly this step, however long
+  // it took to draw, so that the script replays the same game as on the headless device.
+  float step() const override { return FIXED_STEP; }
+  void SetFixedStep(bool fixed) { fixedStep_ = fixed; }
 
   // Clipboard, URL opener and notices drawn as a toast in this window; for SystemServices::Set.
   std::shared_ptr<SystemServices> CreateSystemServices();
@@ -77,6 +88,8 @@ class SdlDevice : public Device {
   int warmUpFrames_ = 0;
   bool screenshotRequested_ = false;
   bool quit_ = false;
+  bool fixedStep_ = false;
+  std::vector<PointerEvent> injected_;
   std::uint64_t frameStart_ = 0;  // performance counter when the current frame began
   double lastWork_ = 0.0;
   std::int64_t frames_ = 0;

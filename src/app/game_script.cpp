@@ -1,0 +1,16 @@
+#include "app/game_script.h"
+
+#include "app/hint_script_steps.h"
+#include "app/script_runner.h"
+#include "app/stage_script_steps.h"
+
+namespace liftload {
+
+int GameScript::Run(Engine& engine, Device& device, const std::string& scriptPath) {
+  ScriptRunner runner(engine, device);
+  StageScriptSteps::Register(runner);
+  HintScriptSteps::Register(runner);
+  return runner.Run(scriptPath);
+}
+
+}  // namespace liftload
