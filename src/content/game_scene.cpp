@@ -1,27 +1,25 @@
 #include "content/game_scene.h"
 
 #include <functional>
-#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 
-#include "content/character_model_catalogue.h"
+#include "content/building.h"
+#include "content/character_models.h"
 #include "content/debug_layout.h"
 #include "content/hint_layout.h"
 #include "content/pause_layout.h"
 #include "content/sound_panel_layout.h"
 #include "content/stage_layout.h"
 #include "content/stage_select_layout.h"
+#include "content/stage_set.h"
 #include "content/title_layout.h"
 #include "content/ui_style.h"
 #include "demo/demo_controller.h"
 #include "platform/app_info.h"
 #include "platform/audio_source.h"
-#include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
 #include "platform/physics_raycaster.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
@@ -48,86 +46,20 @@ namespace liftload {
 
 namespace {
 
-// ---- the stage set: floor, elevators, camera ----
+// ---- the stage set: the content's floor, elevators and camera, with the game's parts ----
 
-constexpr glm::vec3 CAMERA_POSITION{0.0f, 15.0f, -11.0f};
-constexpr glm::vec3 CAMERA_TARGET{0.0f, 0.0f, 3.0f};
-constexpr float CAMERA_FIELD_OF_VIEW = 62.0f;
-
-// Two rows of three across the top of the view; the riders stand in front of each elevator's
-// position, towards the camera.
-constexpr std::array<glm::vec3, GameScene::ELEVATOR_COUNT> ELEVATOR_POSITIONS = {
-    glm::vec3(-4.8f, 0.0f, 8.5f), glm::vec3(0.0f, 0.0f, 8.5f), glm::vec3(4.8f, 0.0f, 8.5f),
-    glm::vec3(-4.8f, 0.0f, 4.5f), glm::vec3(0.0f, 0.0f, 4.5f), glm::vec3(4.8f, 0.0f, 4.5f)};
-// The plate a load label measures the riders' area by (its bounds plus the elevator's margins).
-constexpr glm::vec3 ELEVATOR_PLATE{2.0f, 0.16f, 3.0f};
-constexpr glm::vec3 ELEVATOR_CAR{3.6f, 0.1f, 3.0f};
-constexpr float ELEVATOR_AREA_CENTER_Z = -1.0f;  // the car reaches towards the camera
-constexpr float ELEVATOR_WALL_HEIGHT = 1.4f;
-
-constexpr glm::vec4 FLOOR_COLOR{0.93f, 0.89f, 0.8f, 1.0f};
-constexpr glm::vec4 PLATE_COLOR{0.72f, 0.76f, 0.82f, 1.0f};
-constexpr glm::vec4 CAR_COLOR{0.86f, 0.9f, 0.95f, 1.0f};
-constexpr glm::vec4 WALL_COLOR{0.55f, 0.68f, 0.85f, 1.0f};
-
-std::shared_ptr<const Mesh> Shared(Mesh mesh) {
-  mesh.RecalculateBounds();
-  return std::make_shared<const Mesh>(std::move(mesh));
-}
-
-glm::mat4 At(const glm::vec3& offset) {
-  return glm::translate(glm::mat4(1.0f), offset);
-}
-
-GameObject& MeshPart(GameObject& parent, const std::string& name, Mesh mesh,
-                     const glm::vec3& offset, const glm::vec4& color) {
-  GameObject& part = parent.scene().CreateObject(name, &parent);
-  part.transform().localPosition = offset;
-  part.AddComponent<MeshRenderer>(Shared(std::move(mesh)), color);
-  return part;
-}
-
-void BuildFloor(Scene& scene) {
-  GameObject& floor = scene.CreateObject("Floor");
-  floor.layer = Layers::Floor;
-  floor.tag = "Floor";
-  floor.AddComponent<BoxCollider>(glm::vec3(40.0f, 0.2f, 40.0f), glm::vec3(0.0f, -0.1f, 0.0f));
-  floor.AddComponent<MeshRenderer>(Shared(Mesh::Plane({40.0f, 40.0f})), FLOOR_COLOR);
-}
-
-Elevator& BuildElevator(Scene& scene, int index, Ref<RectTransform> loadLabel) {
-  GameObject& object = scene.CreateObject("Elevator" + std::to_string(index));
-  object.tag = "Elevator";
-  object.layer = Layers::Elevator;
-  object.transform().localPosition = ELEVATOR_POSITIONS[static_cast<size_t>(index)];
-  const glm::vec3 areaCenter{0.0f, 0.0f, ELEVATOR_AREA_CENTER_Z};
-  object.AddComponent<BoxCollider>(glm::vec3(ELEVATOR_CAR.x, 0.2f, ELEVATOR_CAR.z),
-                                   areaCenter + glm::vec3(0.0f, 0.1f, 0.0f));
-  MeshPart(object, "Plate", Mesh::Box(ELEVATOR_PLATE),
-           areaCenter + glm::vec3(0.0f, ELEVATOR_PLATE.y * 0.5f, 0.0f), PLATE_COLOR);
-  MeshPart(object, "Car", Mesh::Box(ELEVATOR_CAR),
-           areaCenter + glm::vec3(0.0f, ELEVATOR_CAR.y * 0.5f, 0.0f), CAR_COLOR);
-  MeshPart(object, "Wall", Mesh::Box({ELEVATOR_CAR.x, ELEVATOR_WALL_HEIGHT, 0.2f}),
-           {0.0f, ELEVATOR_WALL_HEIGHT * 0.5f, ELEVATOR_AREA_CENTER_Z + ELEVATOR_CAR.z * 0.5f},
-           WALL_COLOR);
+Elevator& MakeElevator(GameObject& object, Ref<RectTransform> loadLabel) {
   Elevator& elevator = object.AddComponent<Elevator>();
   elevator.hud = loadLabel;
-  // Hidden until a stage gives it a capacity.
+  // Hidden behind the title's building until a stage gives it a capacity.
   object.SetActive(false);
   return elevator;
 }
 
-Camera& BuildMainCamera(Scene& scene) {
-  GameObject& object = scene.CreateObject("Main Camera");
-  object.tag = "MainCamera";
-  object.transform().localPosition = CAMERA_POSITION;
-  object.transform().LookAt(CAMERA_TARGET);
-  Camera& camera = object.AddComponent<Camera>();
-  camera.fieldOfView = CAMERA_FIELD_OF_VIEW;
-  camera.depth = 0;
-  object.AddComponent<PhysicsRaycaster>().eventMask = Layers::Mask(Layers::Floor) |
-                                                      Layers::Mask(Layers::Elevator) |
-                                                      Layers::Mask(Layers::Character);
+Camera& MakeMainCamera(Camera& camera) {
+  camera.gameObject().AddComponent<PhysicsRaycaster>().eventMask = Layers::Mask(Layers::Floor) |
+                                                                   Layers::Mask(Layers::Elevator) |
+                                                                   Layers::Mask(Layers::Character);
   return camera;
 }
 
@@ -141,45 +73,17 @@ Camera& BuildUICamera(Scene& scene) {
   return camera;
 }
 
-// ---- character models: a capsule per model, wider by weight class ----
-
-constexpr std::array<glm::vec4, 6> MODEL_COLORS = {
-    glm::vec4(0.95f, 0.45f, 0.4f, 1.0f), glm::vec4(0.35f, 0.65f, 0.95f, 1.0f),
-    glm::vec4(0.45f, 0.8f, 0.5f, 1.0f),  glm::vec4(0.95f, 0.75f, 0.3f, 1.0f),
-    glm::vec4(0.7f, 0.5f, 0.9f, 1.0f),   glm::vec4(0.95f, 0.6f, 0.8f, 1.0f)};
-
-Scene::Template ModelTemplate(int weightClass, int model) {
-  const float radius = 0.24f + 0.035f * static_cast<float>(weightClass);
-  const glm::vec4 color = MODEL_COLORS[static_cast<size_t>(model) % MODEL_COLORS.size()];
-  std::shared_ptr<const Mesh> body = Shared([&] {
-    Mesh mesh;
-    mesh.Append(Mesh::Capsule(radius, 1.2f), At({0.0f, 0.6f, 0.0f}), color);
-    mesh.Append(Mesh::Sphere(0.22f), At({0.0f, 1.45f, 0.0f}), {1.0f, 0.86f, 0.72f, 1.0f});
-    return mesh;
-  }());
-  return [body, radius](GameObject& root) {
-    root.layer = Layers::Character;
-    root.AddComponent<BoxCollider>(glm::vec3(radius * 2.4f, 1.7f, radius * 2.4f),
-                                   glm::vec3(0.0f, 0.85f, 0.0f));
-    GameObject& part = root.scene().CreateObject("Body", &root);
-    part.layer = Layers::Character;
-    MeshRenderer& renderer = part.AddComponent<MeshRenderer>(body);
-    renderer.castsShadowBlob = true;
-  };
-}
-
 void FillModelLists(CharacterGenerator& generator) {
-  std::array<std::vector<Scene::Template>*, CharacterModelCatalogue::WEIGHT_CLASSES> lists = {
-      &generator.characterModels20,  &generator.characterModels40, &generator.characterModels50,
-      &generator.characterModels60,  &generator.characterModels70, &generator.characterModels80,
-      &generator.characterModels100, &generator.characterModels120};
-  const std::array<int, CharacterModelCatalogue::WEIGHT_CLASSES> counts =
-      CharacterModelCatalogue::Counts();
-  for (int c = 0; c < CharacterModelCatalogue::WEIGHT_CLASSES; ++c) {
-    for (int m = 0; m < counts[static_cast<size_t>(c)]; ++m) {
-      lists[static_cast<size_t>(c)]->push_back(ModelTemplate(c, m));
-    }
-  }
+  std::array<std::vector<Scene::Template>, CharacterModels::WEIGHT_CLASSES> lists =
+      CharacterModels::Templates();
+  generator.characterModels20 = std::move(lists[0]);
+  generator.characterModels40 = std::move(lists[1]);
+  generator.characterModels50 = std::move(lists[2]);
+  generator.characterModels60 = std::move(lists[3]);
+  generator.characterModels70 = std::move(lists[4]);
+  generator.characterModels80 = std::move(lists[5]);
+  generator.characterModels100 = std::move(lists[6]);
+  generator.characterModels120 = std::move(lists[7]);
 }
 
 // ---- services ----
@@ -346,11 +250,10 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   scene.BeginBuild();
   Built built;
 
-  Camera& mainCamera = BuildMainCamera(scene);
+  const StageSet::Built stageSet = StageSet::Build(scene);
+  built.mainCamera = MakeMainCamera(*stageSet.mainCamera);
   Camera& uiCamera = BuildUICamera(scene);
-  built.mainCamera = mainCamera;
   built.uiCamera = uiCamera;
-  BuildFloor(scene);
 
   Canvas& canvas = BuildCanvas(scene, uiCamera);
   built.canvas = canvas;
@@ -365,8 +268,8 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   title.textVersion->text = VersionText();
 
   for (int i = 0; i < ELEVATOR_COUNT; ++i) {
-    built.elevators[static_cast<size_t>(i)] =
-        BuildElevator(scene, i, labels.loadLabels[static_cast<size_t>(i)]);
+    built.elevators[static_cast<size_t>(i)] = MakeElevator(
+        *stageSet.elevators[static_cast<size_t>(i)], labels.loadLabels[static_cast<size_t>(i)]);
   }
 
   // The dispatcher wakes before the stage controller, which takes it when it wakes.
@@ -388,7 +291,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   generator.canvas = canvasObject.GetComponent<RectTransform>();
   generator.characterLabelTemplate = &StageLayout::BuildWeightLabel;
   FillModelLists(generator);
-  demo.building = scene.CreateObject("Building");
+  demo.building = Building::Build(scene).root;
   demo.characterGenerator = generator;
   PauseLayout::Connect(pausePanel, gameController.AddComponent<PauseController>(),
                        stagePanels.stageButtons, *stagePanels.buttonPause);
