@@ -900,14 +900,6 @@ glm::quat PivotTurn() {
   return Turn(ARRIVAL_TILT, 180.0f, 0.0f);
 }
 
-// The figure's turn inside the root once arrived (the root faces -Z, the pivot has the world
-// pitch ARRIVAL_TILT): none, as while walking.
-glm::mat4 ArrivedFigureInRoot() {
-  glm::quat root = Turn(0.0f, 180.0f, 0.0f);
-  glm::quat pivot = Turn(ARRIVAL_TILT, 0.0f, 0.0f);
-  return glm::mat4_cast(glm::inverse(root) * pivot * glm::inverse(PivotTurn()));
-}
-
 struct ModelMeshes {
   std::shared_ptr<const Mesh> body;
   std::shared_ptr<const Mesh> hair;     // none for a bald or hooded model
@@ -931,13 +923,13 @@ ModelMeshes MeshesOf(const std::string& name, const Figure& figure, const Look& 
   return meshes;
 }
 
-// The box around all parts in the root's space, walking and arrived.
+// The box around all parts in the root's space, where the figure faces +Z upright walking and
+// arrived alike.
 Bounds Around(const ModelMeshes& meshes) {
   Bounds around = meshes.body->bounds();
-  for (const auto& part : {meshes.body, meshes.hair, meshes.feature}) {
+  for (const auto& part : {meshes.hair, meshes.feature}) {
     if (part && part->vertexCount() > 0) {
       around.Encapsulate(part->bounds());
-      around.Encapsulate(part->bounds().Transformed(ArrivedFigureInRoot()));
     }
   }
   return around;
