@@ -22,7 +22,8 @@ SdlOptions WindowOptions(const Options& options) {
   sdl.windowWidth = options.windowWidth;
   sdl.windowHeight = options.windowHeight;
   sdl.fullscreen = options.fullscreen;
-  sdl.reportFrames = options.reportFrames.value_or(0);
+  // With a script the report starts where the script leaves the game (see Run).
+  sdl.reportFrames = options.script.empty() ? options.reportFrames.value_or(0) : 0;
   return sdl;
 }
 
@@ -50,7 +51,14 @@ int DesktopRunner::Run(const Options& options) {
     // A script sees the window but steps the game at a fixed rate, as fast as it draws.
     device->SetFixedStep(true);
     device->SetFrameCap(0);
-    return GameScript::Run(engine, *device, options.script);
+    const int exitCode = GameScript::Run(engine, *device, options.script);
+    if (exitCode != 0 || !options.reportFrames) {
+      return exitCode;
+    }
+    // The script has brought the game to the scene worth measuring (a script that ends with
+    // quit measures nothing): time it at the player's pace.
+    device->SetFixedStep(false);
+    device->StartFrameReport(*options.reportFrames);
   }
   engine.Run();
   return 0;

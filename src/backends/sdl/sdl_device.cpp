@@ -206,6 +206,11 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
   return !quit_;
 }
 
+void SdlDevice::StartFrameReport(int frames) {
+  report_.emplace(frames);
+  warmUpFrames_ = REPORT_WARM_UP_FRAMES;
+}
+
 void SdlDevice::RecordFrame(double workSeconds) {
   lastWork_ = workSeconds;
   if (!report_ || frames_ == 0) {

@@ -58,6 +58,9 @@ class SdlDevice : public Device {
   void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond; }
   // The time the last frame took to make, without the wait for the frame cap.
   double lastFrameWorkSeconds() const { return lastWork_; }
+  // Measures the next `frames` frames (after a short warm-up) and then ends the run with the
+  // report line, as the reportFrames option does from the first frame.
+  void StartFrameReport(int frames);
   // With reportFrames set: the report so far (null otherwise).
   const FrameReport* frameReport() const { return report_ ? &*report_ : nullptr; }
   GlRenderer& renderer() { return *renderer_; }
