@@ -200,12 +200,8 @@ void BindStageSelect(const StageSelectLayout::Built& screen, Ref<StageSelectCont
 void BindStage(const StageLayout::Panels& panels, const TitleLayout::Built& title,
                Ref<StageController> stage) {
   Bind(panels.buttonNextStage, stage, &StageController::OnClickNextStage);
-  Bind(panels.buttonStageSelect, [stage] {
-    if (stage) {
-      AudioManager::PlayButtonSE();
-      stage->ReturnToStageSelect();
-    }
-  });
+  // The stage select screen plays its own sound as it opens.
+  Bind(panels.buttonStageSelect, stage, &StageController::ReturnToStageSelect);
   for (const Ref<Button>& button :
        {panels.buttonReview, panels.buttonBreakReview, title.buttonReview}) {
     Bind(button, stage, &StageController::OnClickReview);

@@ -256,7 +256,9 @@ TEST(GameSceneTest, AfterTheLastStageThePlayerCanStillLeave) {
   TapElement(game, Element(game, "Canvas/BreakUI/ButtonClose"));
   EXPECT_FALSE(Element(game, "Canvas/BreakUI").activeSelf());
   EXPECT_TRUE(Element(game, "Canvas/StageClearUI").activeSelf());
+  game.ClearSounds();
   TapElement(game, Element(game, "Canvas/StageClearUI/ButtonStageSelect"));
+  EXPECT_EQ(game.Effects(), std::vector<std::string>{"showStageSelectSE"});
   EXPECT_FALSE(Element(game, "Canvas/StageClearUI").activeSelf());
   EXPECT_TRUE(Element(game, "Canvas/StageSelectUI").activeSelf());
   EXPECT_EQ(built.stageSelectController->currentPage, 12);
