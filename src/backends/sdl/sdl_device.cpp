@@ -68,9 +68,23 @@ bool AskedForDriver(const char* driver) {
   return asked != nullptr && driver != nullptr && SDL_strcasecmp(asked, driver) == 0;
 }
 
+bool HasEnvironment(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& options, std::string& whyNot) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Asked before SDL starts, so that its Wayland probe prints nothing of its own: the player
+  // reads one line.
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && !HasEnvironment("DISPLAY") &&
+      !HasEnvironment("WAYLAND_DISPLAY")) {
+    whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     whyNot = fmt::format("no display ({})", SDL_GetError());
     return nullptr;
