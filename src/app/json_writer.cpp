@@ -1,5 +1,7 @@
 #include "app/json_writer.h"
 
+#include "platform/json_text.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -9,33 +11,7 @@ namespace liftload {
 namespace {
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  out += '"';
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += fmt::format("\\u{:04x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
+  out += JsonText::Quote(text);
 }
 
 template <class F>

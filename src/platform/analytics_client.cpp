@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/json_text.h"
 
 namespace liftload {
 
@@ -178,40 +179,7 @@ std::string AnalyticsClient::FormatTime(const DateTime& time) {
 }
 
 std::string AnalyticsClient::Quote(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        quoted += "\\\"";
-        break;
-      case '\\':
-        quoted += "\\\\";
-        break;
-      case '\n':
-        quoted += "\\n";
-        break;
-      case '\r':
-        quoted += "\\r";
-        break;
-      case '\t':
-        quoted += "\\t";
-        break;
-      case '\b':
-        quoted += "\\b";
-        break;
-      case '\f':
-        quoted += "\\f";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          quoted += fmt::format("\\u{:04x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-          quoted += c;  // UTF-8 passes through as it is
-        }
-    }
-  }
-  quoted += "\"";
-  return quoted;
+  return JsonText::Quote(text);
 }
 
 }  // namespace liftload
