@@ -46,9 +46,9 @@ void main() {
 }
 )";
 
+// Only the colour is read: an input left out here is not interpolated for every pixel.
 const char* const SceneShaders::LIT_FRAGMENT = R"(
 in vec4 vColor;
-in vec2 vLocal;
 
 layout(location = 0) out vec4 fragColor;
 

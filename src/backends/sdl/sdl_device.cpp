@@ -144,7 +144,8 @@ SdlDevice::SdlDevice(SdlWindowPtr window, GlContextPtr context, const SdlOptions
   if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) {
     SDL_GL_SetSwapInterval(1);
   }
-  if (!options.vsync) {
+  // A frame report times the work of a frame, so the swap must not wait for the display.
+  if (!options.vsync || options.reportFrames > 0) {
     SDL_GL_SetSwapInterval(0);
   }
   if (options.reportFrames > 0) {
@@ -221,6 +222,7 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
 }
 
 void SdlDevice::StartFrameReport(int frames) {
+  SDL_GL_SetSwapInterval(0);
   report_.emplace(frames);
   warmUpFrames_ = REPORT_WARM_UP_FRAMES;
 }
