@@ -6,6 +6,8 @@ set -euo pipefail
 
 bin="${LIFTLOAD_BIN:?LIFTLOAD_BIN is not set}"
 scripts="$(cd "$(dirname "$0")" && pwd)/hints"
+# shellcheck source=record.sh
+source "$(dirname "$0")/record.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -15,21 +17,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A record with COINS coins and stages 1 to CLEARED cleared once, as the game writes it.
-write_record() {
-  local file="$1" coins="$2" cleared="$3" stage
-  {
-    printf '\xef\xbb\xbf<?xml version="1.0" encoding="utf-8"?>\n'
-    printf '<UserData xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
-    printf 'xmlns:xsd="http://www.w3.org/2001/XMLSchema">\n'
-    printf '  <coins>%d</coins>\n  <isPound>false</isPound>\n  <clears>\n' "$coins"
-    for stage in $(seq 1 300); do
-      printf '    <int>%d</int>\n' $((stage <= cleared ? 1 : 0))
-    done
-    printf '  </clears>\n  <unlockCharacters>0</unlockCharacters>\n'
-    printf '  <timeLastWatchMovie>0001-01-01T00:00:00</timeLastWatchMovie>\n</UserData>'
-  } >"$file"
-}
 
 # Runs the script NAME on a fresh data directory WORK/NAME holding a record of COINS coins and
 # CLEARED stages; further arguments go to the game.

@@ -11,6 +11,8 @@ case "$bin" in
   */*) bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")" ;;
 esac
 scripts="$(cd "$(dirname "$0")" && pwd)/stage_play"
+# shellcheck source=record.sh
+source "$(dirname "$0")/record.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -20,21 +22,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A record in pounds with stages 1 to CLEARED cleared once, as the game writes it.
-write_record() {
-  local file="$1" cleared="$2" stage
-  {
-    printf '\xef\xbb\xbf<?xml version="1.0" encoding="utf-8"?>\n'
-    printf '<UserData xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
-    printf 'xmlns:xsd="http://www.w3.org/2001/XMLSchema">\n'
-    printf '  <coins>0</coins>\n  <isPound>true</isPound>\n  <clears>\n'
-    for stage in $(seq 1 300); do
-      printf '    <int>%d</int>\n' $((stage <= cleared ? 1 : 0))
-    done
-    printf '  </clears>\n  <unlockCharacters>0</unlockCharacters>\n'
-    printf '  <timeLastWatchMovie>0001-01-01T00:00:00</timeLastWatchMovie>\n</UserData>'
-  } >"$file"
-}
 
 # Runs a script in the data directory DATA (the script's relative files land there).
 play() {
@@ -79,7 +66,7 @@ ui_text() {
 check_stage_42() {
   local language="$1" title="$2" data="$work/stage_42_$1"
   mkdir -p "$data"
-  write_record "$data/UserData.dat" 41
+  write_record "$data/UserData.dat" 0 41 true
   play stage_42 "$data" --lang "$language" || return 0
   local dump="$data/stage_42.json"
   local shown
