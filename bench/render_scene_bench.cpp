@@ -1,220 +1,331 @@
-// Frames of the desktop renderer at 1080 x 1920: 150 characters of four parts each (the title
-// demo's crowd plus a full stage) in a building of boxes, with see-through front walls, shadow
-// blobs and a UI canvas of buttons and labels. Needs a display; see bench/README.md for the
-// run under Xvfb on two cores. LIFTLOAD_BENCH_SCREENSHOT=FILE writes a PNG of the scene.
+// Frames of the desktop renderer at 1080 x 1920 over the game's own scene, built as the app
+// builds it: the stage set, the title's building, the camera and the whole canvas, stepped until
+// the title shows. On top of it, the worst case the game has to stay smooth in: 150 characters
+// of the real models (the title demo's crowd plus a full stage) all walking at once, so that
+// nothing of them stands still for the renderer to keep, and a stage's worth of weight labels
+// following them. Needs a display; see bench/README.md for the run under Xvfb on two cores.
+// LIFTLOAD_BENCH_SCREENSHOT=FILE writes a PNG of the scene.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "backends/sdl/frame_report.h"
 #include "backends/sdl/gl_renderer.h"
 #include "backends/sdl/sdl_device.h"
+#include "content/character_model_catalogue.h"
+#include "content/character_models.h"
+#include "content/game_scene.h"
+#include "content/stage_layout.h"
+#include "data/user_data.h"
+#include "platform/analytics_client.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/locale.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
-#include "platform/ui/button.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "platform/system_services.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/title_controller.h"
+#include "services/analytics_manager.h"
+#include "services/localize.h"
+#include "stage/character.h"
 
 namespace liftload {
 namespace {
 
-constexpr int CHARACTERS = 150;
+constexpr int CROWD = 150;
+constexpr const char* CROWD_ROOT = "BenchCrowd";
+constexpr int LABELS = 24;  // one per person of a full stage
+constexpr int TIMED_FRAMES = 300;
+constexpr int WARM_UP_FRAMES = 5;  // uploads and shader compiles before timing
+// The title comes after the start-up wait; a generous bound, in fixed steps.
+constexpr int TITLE_FRAMES_AT_MOST = 10 * 60;
+constexpr uint32_t SEED = 20261223u;
 
-using MeshPtr = std::shared_ptr<const Mesh>;
+// The player record, preferences and analytics file of a first start, in a directory of the
+// benchmark's own that goes again at the end; the texts in English.
+class BenchServices {
+ public:
+  BenchServices()
+      : dir_(std::filesystem::temp_directory_path() /
+             fmt::format("liftload-render-bench-{}", getpid())) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Storage::Configure(dir_.string(), (dir_ / "external").string());
+    Prefs::Open((dir_ / "preferences.txt").string());
+    Locale::SetLanguageOverride("en");
+    Localize::Reset();
+    AnalyticsManager::Reset();
+    Random::Seed(SEED);
+    AnalyticsClient::Open((dir_ / AnalyticsClient::FILE_NAME).string());
+    UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
+    UserData::GetInstance();
+  }
+  ~BenchServices() {
+    AnalyticsClient::Close();
+    UserData::Reset();
+    UserData::SetModelCountSource(nullptr);
+    Prefs::Close();
+    Localize::Reset();
+    AnalyticsManager::Reset();
+    Locale::SetLanguageOverride("");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  BenchServices(const BenchServices&) = delete;
+  BenchServices& operator=(const BenchServices&) = delete;
 
-MeshPtr Share(Mesh mesh) {
-  return std::make_shared<const Mesh>(std::move(mesh));
-}
-
-GameObject& Part(Scene& scene, GameObject* parent, const MeshPtr& mesh, glm::vec3 position,
-                 glm::vec4 color, const char* name = "Part") {
-  GameObject& object = scene.CreateObject(name, parent);
-  object.transform().localPosition = position;
-  object.AddComponent<MeshRenderer>(mesh, color);
-  return object;
-}
-
-// Low-poly parts (12 segments), as the game's models are made.
-struct CharacterMeshes {
-  MeshPtr bodies[4] = {Share(Mesh::Capsule(0.28f, 1.1f, 12, 6)),
-                       Share(Mesh::Capsule(0.36f, 1.05f, 12, 6)),
-                       Share(Mesh::RoundedBox({0.62f, 0.9f, 0.5f}, 0.12f)),
-                       Share(Mesh::Capsule(0.45f, 1.0f, 12, 6))};
-  MeshPtr head = Share(Mesh::Sphere(0.26f, 12, 6));
-  MeshPtr hat = Share(Mesh::Cylinder(0.22f, 0.18f, 12));
-  MeshPtr hair = Share(Mesh::Sphere(0.27f, 12, 5));
-  MeshPtr legs = Share(Mesh::RoundedBox({0.4f, 0.4f, 0.3f}, 0.06f));
+ private:
+  std::filesystem::path dir_;
 };
 
-void AddCharacter(Scene& scene, const CharacterMeshes& meshes, int index) {
-  static const glm::vec4 shirts[] = {{0.93f, 0.55f, 0.45f, 1},
-                                     {0.45f, 0.68f, 0.90f, 1},
-                                     {0.55f, 0.80f, 0.55f, 1},
-                                     {0.98f, 0.80f, 0.40f, 1},
-                                     {0.75f, 0.60f, 0.88f, 1}};
-  GameObject& root = scene.CreateObject("Character");
-  int column = index % 15;
-  int row = index / 15;
-  root.transform().localPosition = {-6.3f + column * 0.9f, 0.0f, -6.0f + row * 0.9f};
-  root.transform().SetEulerAngles({0.0f, static_cast<float>(index * 37 % 360), 0.0f});
-  Part(scene, &root, meshes.bodies[index % 4], {0, 0.95f, 0}, shirts[index % 5]);
-  auto& legs = Part(scene, &root, meshes.legs, {0, 0.25f, 0}, {0.30f, 0.33f, 0.45f, 1});
-  legs.GetComponent<MeshRenderer>()->castsShadowBlob = true;
-  Part(scene, &root, meshes.head, {0, 1.72f, 0}, {0.98f, 0.84f, 0.72f, 1});
-  if (index % 2 == 0) {
-    Part(scene, &root, meshes.hat, {0, 1.97f, 0}, {0.35f, 0.30f, 0.28f, 1});
-  } else {
-    Part(scene, &root, meshes.hair, {0, 1.78f, -0.03f}, {0.40f, 0.26f, 0.18f, 1});
+// Where people stand: rows and columns evenly over a rectangle of the building's floor, kept
+// clear of its walls by a person's width plus the circle they walk.
+void AddSpots(std::vector<glm::vec3>& spots, glm::vec2 xRange, glm::vec2 zRange, int columns,
+              int rows) {
+  constexpr float MARGIN = 0.55f;
+  const float x0 = xRange.x + MARGIN;
+  const float z0 = zRange.x + MARGIN;
+  const float dx = (xRange.y - xRange.x - 2.0f * MARGIN) / static_cast<float>(columns - 1);
+  const float dz = (zRange.y - zRange.x - 2.0f * MARGIN) / static_cast<float>(rows - 1);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      spots.push_back(
+          {x0 + dx * static_cast<float>(column), 0.0f, z0 + dz * static_cast<float>(row)});
+    }
   }
 }
 
-void AddBuilding(Scene& scene) {
-  MeshPtr floor = Share(Mesh::Box({18.0f, 0.2f, 22.0f}));
-  MeshPtr wall = Share(Mesh::Box({18.0f, 6.0f, 0.3f}));
-  MeshPtr side = Share(Mesh::Box({0.3f, 6.0f, 22.0f}));
-  MeshPtr door = Share(Mesh::Box({1.6f, 2.6f, 0.1f}));
-  MeshPtr frame = Share(Mesh::Box({2.0f, 3.0f, 0.2f}));
-  MeshPtr pillar = Share(Mesh::RoundedBox({0.6f, 6.0f, 0.6f}, 0.08f));
-  MeshPtr tile = Share(Mesh::Box({1.9f, 0.02f, 1.9f}));
-  Part(scene, nullptr, floor, {0, -0.1f, 0}, {0.86f, 0.83f, 0.78f, 1}, "Floor");
-  for (int x = -4; x <= 4; ++x) {
-    for (int z = -5; z <= 5; ++z) {
-      if ((x + z) % 2 == 0) {
-        Part(scene, nullptr, tile, {x * 2.0f, 0.005f, z * 2.0f}, {0.80f, 0.77f, 0.72f, 1});
+// The lobby (x -6.5..6.5, z -5..0), short of its front wall, which hides the feet of whoever
+// stands right behind it, and of its far corners, outside the portrait view; then the elevator
+// hall's aisle (x -4.5..4.5, z 0..11.6).
+std::vector<glm::vec3> FloorSpots() {
+  std::vector<glm::vec3> spots;
+  AddSpots(spots, {-5.8f, 5.8f}, {-4.4f, 0.0f}, 11, 4);
+  AddSpots(spots, {-4.5f, 4.5f}, {0.0f, 11.6f}, 9, 12);
+  return spots;
+}
+
+// 150 people of every model in turn, each walking its own small circle, a fixed step a frame
+// (the same frames every run), half of them the other way round; a weight label follows every
+// sixth of them as a stage's labels follow their people.
+class WalkingCrowd {
+ public:
+  WalkingCrowd(Engine& engine, const GameScene::Built& built) : engine_(engine), built_(built) {
+    Scene& scene = engine.scene();
+    GameObject& root = scene.CreateObject(CROWD_ROOT);
+    const std::vector<glm::vec3> spots = FloorSpots();
+    const std::array<int, CharacterModels::WEIGHT_CLASSES> models =
+        CharacterModelCatalogue::Counts();
+    for (int i = 0; i < CROWD; ++i) {
+      const int weightClass = i % CharacterModels::WEIGHT_CLASSES;
+      const int model =
+          (i / CharacterModels::WEIGHT_CLASSES) % models[static_cast<size_t>(weightClass)];
+      Walker walker;
+      walker.centre = spots[static_cast<size_t>(i) * spots.size() / CROWD];
+      walker.angle = static_cast<float>(i) * 2.4f;
+      walker.turn = i % 2 == 0 ? 1.0f : -1.0f;
+      walker.body =
+          scene.Instantiate(CharacterModels::Template(weightClass, model), &root, walker.centre);
+      walkers_.push_back(walker);
+    }
+    AddLabels(scene);
+    Walk();
+    hook_ = engine.AddFrameHook(FrameHookStage::Animation, [this](float) { Walk(); });
+  }
+  ~WalkingCrowd() { engine_.RemoveFrameHook(hook_); }
+  WalkingCrowd(const WalkingCrowd&) = delete;
+  WalkingCrowd& operator=(const WalkingCrowd&) = delete;
+
+ private:
+  static constexpr float RADIUS = 0.25f;
+  static constexpr float STEP = glm::two_pi<float>() / 180.0f;  // a lap in three seconds
+  static constexpr int LABEL_EVERY = CROWD / LABELS;
+
+  struct Walker {
+    Ref<GameObject> body;
+    Ref<GameObject> label;
+    glm::vec3 centre{0.0f};
+    float angle = 0.0f;
+    float turn = 1.0f;
+  };
+
+  void AddLabels(Scene& scene) {
+    GameObject* labels = scene.Find("Canvas/Characters");
+    const glm::vec3 origin = labels != nullptr ? labels->transform().position() : glm::vec3(0.0f);
+    for (int i = 0; i < LABELS; ++i) {
+      Walker& walker = walkers_[static_cast<size_t>(i * LABEL_EVERY)];
+      GameObject& label = scene.Instantiate(&StageLayout::BuildWeightLabel, labels, origin);
+      if (GameObject* text = label.Find("Text")) {
+        text->GetComponent<Text>()->text = fmt::format("{} kg", 30 + i * 5);
+      }
+      label.SetActive(true);
+      walker.label = label;
+    }
+  }
+
+  void Walk() {
+    for (Walker& walker : walkers_) {
+      walker.angle += walker.turn * STEP;
+      const glm::vec3 around{std::cos(walker.angle), 0.0f, std::sin(walker.angle)};
+      const glm::vec3 heading = walker.turn * glm::vec3(-around.z, 0.0f, around.x);
+      Transform& transform = walker.body->transform();
+      transform.SetPosition(walker.centre + RADIUS * around);
+      // The models walk along their +Z.
+      transform.SetRotation(glm::angleAxis(std::atan2(heading.x, heading.z), glm::vec3(0, 1, 0)));
+      if (walker.label) {
+        FollowWith(*walker.label, transform.position());
       }
     }
   }
-  Part(scene, nullptr, wall, {0, 3.0f, 8.0f}, {0.95f, 0.92f, 0.86f, 1}, "BackWall");
-  Part(scene, nullptr, side, {-9.0f, 3.0f, 0}, {0.90f, 0.86f, 0.80f, 1});
-  Part(scene, nullptr, side, {9.0f, 3.0f, 0}, {0.90f, 0.86f, 0.80f, 1});
-  for (int i = 0; i < 6; ++i) {
-    float x = -6.25f + i * 2.5f;
-    Part(scene, nullptr, frame, {x, 1.5f, 7.8f}, {0.62f, 0.64f, 0.70f, 1});
-    Part(scene, nullptr, door, {x, 1.3f, 7.65f}, {0.78f, 0.82f, 0.88f, 1});
+
+  void FollowWith(GameObject& label, glm::vec3 feet) const {
+    RectTransform* canvas = built_.canvas->gameObject().GetComponent<RectTransform>();
+    const glm::vec3 screen = built_.mainCamera->WorldToScreenPoint(
+        feet + glm::vec3(0.0f, 0.0f, Character::HUD_OFFSET_Z));
+    glm::vec2 local{0.0f};
+    RectTransform::ScreenPointToLocalPointInRectangle(*canvas, glm::vec2(screen),
+                                                      built_.uiCamera.get(), local);
+    label.transform().localPosition = glm::vec3(local, 0.0f);
   }
-  for (float x : {-8.4f, 8.4f}) {
-    for (float z : {-6.0f, 0.0f, 6.0f}) {
-      Part(scene, nullptr, pillar, {x, 3.0f, z}, {0.97f, 0.95f, 0.90f, 1});
+
+  Engine& engine_;
+  const GameScene::Built& built_;
+  std::vector<Walker> walkers_;
+  int hook_ = 0;
+};
+
+std::string SceneName(int crowd) {
+  return crowd > 0 ? fmt::format("title + {} walking characters + {} labels", crowd, LABELS)
+                   : std::string("title alone");
+}
+
+struct DrawnMeshes {
+  int renderers = 0;
+  long triangles = 0;
+};
+
+DrawnMeshes CountDrawn(const std::vector<MeshRenderer*>& renderers) {
+  DrawnMeshes drawn;
+  for (const MeshRenderer* renderer : renderers) {
+    if (renderer->IsDrawn()) {
+      ++drawn.renderers;
+      drawn.triangles += renderer->mesh->triangleCount();
     }
   }
-  // Fading front walls: see-through, drawn back to front.
-  MeshPtr glass = Share(Mesh::Box({5.5f, 4.0f, 0.2f}));
-  for (int i = 0; i < 3; ++i) {
-    Part(scene, nullptr, glass, {-6.0f + i * 6.0f, 2.0f, -9.0f}, {0.85f, 0.92f, 1.0f, 0.35f});
+  return drawn;
+}
+
+// What the frames draw, so that a reader sees the size of the scene next to its time.
+void PrintDrawnMeshes(Scene& scene, int crowd) {
+  const DrawnMeshes all = CountDrawn(scene.FindObjectsOfType<MeshRenderer>());
+  std::string line = fmt::format("{}: {} mesh renderers drawn, {} triangles", SceneName(crowd),
+                                 all.renderers, all.triangles);
+  if (GameObject* root = scene.Find(CROWD_ROOT)) {
+    const DrawnMeshes people = CountDrawn(root->GetComponentsInChildren<MeshRenderer>());
+    line += fmt::format(" ({} of them in the characters, {} a character)", people.triangles,
+                        people.triangles / crowd);
   }
+  std::cout << line << std::endl;
 }
 
-void AddCamera(Scene& scene) {
-  GameObject& object = scene.CreateObject("Main Camera");
-  object.tag = "MainCamera";
-  Camera& camera = object.AddComponent<Camera>();
-  camera.fieldOfView = 50.0f;
-  camera.backgroundColor = {0.78f, 0.86f, 0.93f, 1.0f};
-  object.transform().localPosition = {0.0f, 11.0f, -17.0f};
-  object.transform().LookAt({0.0f, 0.5f, 0.5f});
-}
-
-GameObject& AddUi(GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 size) {
-  GameObject& object = parent.scene().CreateObject(name, &parent);
-  RectTransform::Of(object).Place(anchor, size);
-  return object;
-}
-
-void AddCanvas(Scene& scene) {
-  GameObject& root = scene.CreateObject("Canvas");
-  root.layer = Layers::UI;
-  root.AddComponent<Canvas>();
-  RectTransform::Of(root);
-  GameObject& bar = AddUi(root, "CoinBar", {0.5f, 1.0f}, {1000, 140});
-  RectTransform::Of(bar).SetAnchoredPosition({0, -100});
-  auto& barImage = bar.AddComponent<Image>();
-  barImage.color = {1.0f, 1.0f, 1.0f, 0.92f};
-  barImage.cornerRadius = 70;
-  GameObject& coin = AddUi(bar, "Coin", {0.1f, 0.5f}, {96, 96});
-  coin.AddComponent<Image>().sprite = "coin";
-  GameObject& coins = AddUi(bar, "Text", {0.4f, 0.5f}, {400, 100});
-  auto& coinText = coins.AddComponent<Text>();
-  coinText.text = "1,234";
-  coinText.fontSize = 64;
-  coinText.bold = true;
-  coinText.color = {0.30f, 0.28f, 0.26f, 1};
-  GameObject& pause = AddUi(bar, "ButtonPause", {0.9f, 0.5f}, {110, 110});
-  auto& pauseImage = pause.AddComponent<Image>();
-  pauseImage.color = {0.36f, 0.62f, 0.92f, 1};
-  pauseImage.cornerRadius = 55;
-  pause.AddComponent<Button>();
-  GameObject& icon = AddUi(pause, "Icon", {0.5f, 0.5f}, {64, 64});
-  icon.AddComponent<Image>().sprite = "pause";
-  for (int i = 0; i < 6; ++i) {
-    GameObject& label = AddUi(root, "Label", {0.1f + i * 0.16f, 0.7f}, {150, 70});
-    auto& back = label.AddComponent<Image>();
-    back.color = {0.20f, 0.22f, 0.30f, 0.85f};
-    back.cornerRadius = 20;
-    GameObject& textObject = AddUi(label, "Text", {0.5f, 0.5f}, {150, 70});
-    auto& text = textObject.AddComponent<Text>();
-    text.text = std::to_string(120 + i * 15) + " kg";
-    text.fontSize = 40;
-    text.color = {1, 1, 1, 1};
+// Steps at the fixed 1/60 s until the title has come in and settled.
+bool StepToTitle(Engine& engine, const GameScene::Built& built) {
+  for (int frame = 0; frame < TITLE_FRAMES_AT_MOST; ++frame) {
+    if (built.titleController && built.titleController->isShown) {
+      return true;
+    }
+    engine.Step();
   }
+  return false;
 }
 
-void BuildScene(Scene& scene) {
-  AddCamera(scene);
-  AddBuilding(scene);
-  CharacterMeshes meshes;
-  for (int i = 0; i < CHARACTERS; ++i) {
-    AddCharacter(scene, meshes, i);
-  }
-  AddCanvas(scene);
-}
-
-void BM_RenderScene(benchmark::State& state) {
+std::unique_ptr<SdlDevice> OpenWindow(int msaaSamples, std::string& whyNot) {
   SdlOptions options;
   options.windowWidth = 1080;
   options.windowHeight = 1920;
   options.frameCap = 0;
   options.vsync = false;
-  options.msaaSamples = static_cast<int>(state.range(0));
-  std::string whyNot;
+  options.msaaSamples = msaaSamples;
   std::unique_ptr<SdlDevice> device = SdlDevice::Create(options, whyNot);
-  if (!device) {
-    state.SkipWithError(("needs a display (run under xvfb-run): " + whyNot).c_str());
+  if (device) {
+    // The game's clock then moves the same 1/60 s every frame, however long a frame takes.
+    device->SetFixedStep(true);
+  }
+  return device;
+}
+
+void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int crowd) {
+  Engine engine(device);
+  const GameScene::Built built = GameScene::Build(engine, GameSceneOptions{});
+  if (!StepToTitle(engine, built)) {
+    state.SkipWithError("the title did not show");
     return;
   }
-  Engine engine(*device);
-  BuildScene(engine.scene());
-  for (int i = 0; i < 5; ++i) {
-    engine.Step();  // uploads and shader compiles before timing
+  std::unique_ptr<WalkingCrowd> people;
+  if (crowd > 0) {
+    people = std::make_unique<WalkingCrowd>(engine, built);
   }
-  FrameReport report(static_cast<int>(state.max_iterations));
+  for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+    engine.Step();
+  }
+  PrintDrawnMeshes(engine.scene(), crowd);
+  FrameReport report(TIMED_FRAMES);
   for (auto _ : state) {
     engine.Step();
-    report.Add(device->lastFrameWorkSeconds());
+    report.Add(device.lastFrameWorkSeconds());
   }
-  glm::ivec2 size = device->ScreenSize();
-  std::cout << report.Line(fmt::format("at {}x{}, msaa {}, {} draw calls, on {}", size.x, size.y,
-                                       options.msaaSamples, device->renderer().drawCalls(),
-                                       device->glRendererName()))
+  const glm::ivec2 size = device.ScreenSize();
+  std::cout << report.Line(fmt::format("at {}x{}, msaa {}, {}, {} draw calls, on {}", size.x,
+                                       size.y, msaa, SceneName(crowd),
+                                       device.renderer().drawCalls(), device.glRendererName()))
             << std::endl;
   state.counters["median_ms"] = report.Median() * 1000.0;
   state.counters["p99_ms"] = report.Percentile(99.0) * 1000.0;
   if (const char* path = std::getenv("LIFTLOAD_BENCH_SCREENSHOT")) {
-    device->Screenshot(path);
+    device.Screenshot(path);
   }
 }
+
+void BM_RenderScene(benchmark::State& state) {
+  const int msaa = static_cast<int>(state.range(0));
+  const int crowd = static_cast<int>(state.range(1));
+  BenchServices services;
+  std::string whyNot;
+  std::unique_ptr<SdlDevice> device = OpenWindow(msaa, whyNot);
+  if (!device) {
+    state.SkipWithError(("needs a display (run under xvfb-run): " + whyNot).c_str());
+    return;
+  }
+  // Notices show in the window, as in the game; they go with it.
+  SystemServices::Set(device->CreateSystemServices());
+  MeasureFrames(state, *device, msaa, crowd);
+  SystemServices::Set(nullptr);
+}
+// The screenshot is of the last case: the full crowd, without multisampling.
 BENCHMARK(BM_RenderScene)
-    ->Arg(0)
-    ->Arg(4)
-    ->Iterations(300)
+    ->ArgNames({"msaa", "characters"})
+    ->Args({0, 0})
+    ->Args({4, CROWD})
+    ->Args({0, CROWD})
+    ->Iterations(TIMED_FRAMES)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
