@@ -18,10 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "png_reader.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "test_window.h"
 
 namespace liftload {
 namespace {
@@ -36,40 +33,15 @@ void ExpectColorNear(const glm::vec4& actual, const glm::vec4& expected, float t
   }
 }
 
-// Mesa and SDL keep allocations for the life of the process, some in drivers that are unloaded
-// before the leak checker looks (so they cannot be told apart by a suppression); what they
-// allocate while a window is open is not counted.
-void PauseLeakChecks() {
-#ifdef __SANITIZE_ADDRESS__
-  __lsan_disable();
-#endif
-}
-
-void ResumeLeakChecks() {
-#ifdef __SANITIZE_ADDRESS__
-  __lsan_enable();
-#endif
-}
-
 // A window with a camera looking at a red box, and a canvas with one green rounded button.
 // Without a display the window is drawn by SDL's offscreen driver.
 class SdlDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PauseLeakChecks();
-    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-      SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    }
-    SdlOptions options;
-    options.windowWidth = 270;
-    options.windowHeight = 480;
-    options.frameCap = 0;
-    options.vsync = false;
-    options.msaaSamples = 0;
-    std::string whyNot;
-    device_ = SdlDevice::Create(options, whyNot);
-    if (!device_) {
-      GTEST_SKIP() << "no window here: " << whyNot;
+    window_ = std::make_unique<testing::TestWindow>(270, 480);
+    device_ = window_->device();
+    if (device_ == nullptr) {
+      GTEST_SKIP() << "no window here: " << window_->whyNot();
     }
     engine_ = std::make_unique<Engine>(*device_);
     BuildScene(engine_->scene());
@@ -77,8 +49,7 @@ class SdlDeviceTest : public ::testing::Test {
 
   void TearDown() override {
     engine_.reset();
-    device_.reset();
-    ResumeLeakChecks();
+    window_.reset();
   }
 
   void BuildScene(Scene& scene) {
@@ -129,7 +100,8 @@ class SdlDeviceTest : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  std::unique_ptr<SdlDevice> device_;
+  std::unique_ptr<testing::TestWindow> window_;
+  SdlDevice* device_ = nullptr;
   std::unique_ptr<Engine> engine_;
   Image* image_ = nullptr;
   Button* button_ = nullptr;

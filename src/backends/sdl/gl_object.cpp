@@ -19,6 +19,12 @@ void DeleteShader(GLuint id) {
 void DeleteProgram(GLuint id) {
   glDeleteProgram(id);
 }
+void DeleteFramebuffer(GLuint id) {
+  glDeleteFramebuffers(1, &id);
+}
+void DeleteRenderbuffer(GLuint id) {
+  glDeleteRenderbuffers(1, &id);
+}
 
 }  // namespace
 
@@ -63,6 +69,18 @@ GlObject GlObject::Shader(GLenum type) {
 
 GlObject GlObject::Program() {
   return {glCreateProgram(), &DeleteProgram};
+}
+
+GlObject GlObject::Framebuffer() {
+  GLuint id = 0;
+  glGenFramebuffers(1, &id);
+  return {id, &DeleteFramebuffer};
+}
+
+GlObject GlObject::Renderbuffer() {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  return {id, &DeleteRenderbuffer};
 }
 
 }  // namespace liftload

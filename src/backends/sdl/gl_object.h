@@ -4,8 +4,9 @@
 
 namespace liftload {
 
-// Owns one OpenGL object name (buffer, vertex array, texture, shader or program) and deletes
-// it with the matching call. Move-only; must die while its context is current.
+// Owns one OpenGL object name (buffer, vertex array, texture, shader, program, framebuffer or
+// renderbuffer) and deletes it with the matching call. Move-only; must die while its context is
+// current.
 class GlObject {
  public:
   using Deleter = void (*)(GLuint);
@@ -23,6 +24,8 @@ class GlObject {
   static GlObject Texture();
   static GlObject Shader(GLenum type);
   static GlObject Program();
+  static GlObject Framebuffer();
+  static GlObject Renderbuffer();
 
   GLuint id() const { return id_; }
   explicit operator bool() const { return id_ != 0; }

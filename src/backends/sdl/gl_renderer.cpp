@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "backends/sdl/scene_shaders.h"
+#include "backends/sdl/tile_mask.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/mesh_renderer.h"
@@ -60,6 +61,7 @@ GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob)
 
 void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize) {
   drawCalls_ = 0;
+  settledObjects_ = 0;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableSize.x, drawableSize.y);
   glDepthMask(GL_TRUE);
@@ -68,8 +70,13 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize) {
     glClearColor(emptyBackground.r, emptyBackground.g, emptyBackground.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  // Only the first camera, which clears the whole window, may draw from the layer.
+  bool mayUseLayer = PrepareLayer(drawableSize) && !cameras.empty() && cameras.front()->clearColor;
   for (const Camera* camera : cameras) {
-    RenderCamera(scene, *camera);
+    RenderCamera(scene, *camera, mayUseLayer && camera == cameras.front());
+  }
+  if (!mayUseLayer) {
+    settled_.Drop();
   }
   if (++framesSinceSweep_ >= SWEEP_EVERY_FRAMES) {
     framesSinceSweep_ = 0;
@@ -77,45 +84,84 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize) {
   }
 }
 
-void GlRenderer::RenderCamera(Scene& scene, const Camera& camera) {
-  if (camera.clearColor) {
-    const glm::vec4& bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else {
-    glClear(GL_DEPTH_BUFFER_BIT);
+bool GlRenderer::PrepareLayer(glm::ivec2 drawableSize) {
+  if (!useSettledLayer || layerRefused_) {
+    return false;
   }
+  if (drawableSize != drawableSize_) {
+    drawableSize_ = drawableSize;
+    layerTarget_.reset();
+    settled_.Drop();
+  }
+  if (!layerTarget_) {
+    layerTarget_ = LayerTarget::Create(drawableSize);
+    layerRefused_ = !layerTarget_;
+  }
+  return !layerRefused_;
+}
+
+SettledLayer::ViewKey GlRenderer::ViewKeyOf(const Camera& camera,
+                                            const glm::mat4& viewProjection) const {
+  SettledLayer::ViewKey key;
+  auto add = [&key](const float* values, int count) {
+    key.insert(key.end(), values, values + count);
+  };
+  add(&viewProjection[0][0], 16);
+  add(&camera.transform().position()[0], 3);
+  add(&camera.backgroundColor[0], 4);
+  for (const glm::vec3& light :
+       {lighting.toLight, lighting.lightColor, lighting.skyColor, lighting.groundColor}) {
+    add(&light[0], 3);
+  }
+  key.push_back(static_cast<float>(drawableSize_.x));
+  key.push_back(static_cast<float>(drawableSize_.y));
+  return key;
+}
+
+void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer) {
   glm::mat4 view = camera.ViewMatrix();
+  glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
   std::vector<DrawItem> items;
   std::vector<InstanceData> blobs;
   CollectItems(scene, view, items, blobs);
-  std::vector<MeshBatch> batches = MeshBatcher::Build(items);
-  UploadInstances(batches, blobs);
 
-  glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
-  glm::vec3 cameraPosition = camera.transform().position();
-  for (const ShaderProgram* program : {&lit_, &blob_}) {
-    program->Use();
-    program->Set("uViewProjection", viewProjection);
-    program->Set("uCameraPosition", cameraPosition);
-    program->Set("uToLight", glm::normalize(lighting.toLight));
-    program->Set("uLightColor", lighting.lightColor);
-    program->Set("uSkyColor", lighting.skyColor);
-    program->Set("uGroundColor", lighting.groundColor);
-    program->Set("uUnlit", program == &blob_ ? 1.0f : 0.0f);
+  SettledLayer::Plan plan = SettledLayer::Plan::Direct;
+  std::vector<bool> inLayer;
+  if (mayUseLayer) {
+    plan = settled_.Update(ViewKeyOf(camera, viewProjection), items, inLayer);
   }
-  lit_.Use();
+  std::vector<DrawItem> layerItems;
+  std::vector<DrawItem> liveItems;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    bool settled = plan != SettledLayer::Plan::Direct && inLayer[i];
+    (settled ? layerItems : liveItems).push_back(std::move(items[i]));
+  }
+  settledObjects_ += static_cast<int>(layerItems.size());
+  std::vector<MeshBatch> layerBatches;
+  if (plan == SettledLayer::Plan::Rebuild) {
+    layerBatches = MeshBatcher::Build(layerItems);
+  }
+  std::vector<MeshBatch> batches = MeshBatcher::Build(liveItems);
+  UploadInstances(layerBatches, batches, blobs);
+  SetSceneUniforms(camera, viewProjection);
 
-  // The scene's meshes are wound clockwise seen from the front (left-handed space).
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
   std::size_t offset = 0;
-  DrawBatches(batches, false, offset);
+  if (plan == SettledLayer::Plan::Rebuild) {
+    layerTarget_->Bind();
+    ClearFor(camera);
+    DrawOpaque(layerBatches, offset);
+  }
+  if (plan == SettledLayer::Plan::Direct) {
+    ClearFor(camera);
+  } else if (!layerTarget_->CopyToWindow(LiveRects(liveItems, blobs, viewProjection))) {
+    // Not expected once the layer has been made (its first copy was tried then); should the
+    // driver refuse later, this frame lacks the settled objects and the next ones are drawn
+    // in full.
+    layerRefused_ = true;
+    settled_.Drop();
+    ClearFor(camera);
+  }
+  DrawOpaque(batches, offset);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -130,6 +176,58 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera) {
   glBindVertexArray(0);
 }
 
+// Where something is drawn over the layer this frame, the depth test needs the layer's depth.
+std::vector<glm::ivec4> GlRenderer::LiveRects(const std::vector<DrawItem>& liveItems,
+                                              const std::vector<InstanceData>& blobs,
+                                              const glm::mat4& viewProjection) const {
+  TileMask mask(drawableSize_);
+  for (const DrawItem& item : liveItems) {
+    mask.AddBox(item.world, viewProjection);
+  }
+  for (const InstanceData& blob : blobs) {
+    mask.AddBox(blobQuad_->bounds().Transformed(blob.model), viewProjection);
+  }
+  return mask.Rects();
+}
+
+void GlRenderer::SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection) {
+  glm::vec3 cameraPosition = camera.transform().position();
+  for (const ShaderProgram* program : {&lit_, &blob_}) {
+    program->Use();
+    program->Set("uViewProjection", viewProjection);
+    program->Set("uCameraPosition", cameraPosition);
+    program->Set("uToLight", glm::normalize(lighting.toLight));
+    program->Set("uLightColor", lighting.lightColor);
+    program->Set("uSkyColor", lighting.skyColor);
+    program->Set("uGroundColor", lighting.groundColor);
+    program->Set("uUnlit", program == &blob_ ? 1.0f : 0.0f);
+  }
+}
+
+void GlRenderer::ClearFor(const Camera& camera) {
+  glDepthMask(GL_TRUE);
+  if (camera.clearColor) {
+    const glm::vec4& bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+// The scene's meshes are wound clockwise seen from the front (left-handed space).
+void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& offset) {
+  lit_.Use();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  DrawBatches(batches, false, offset);
+}
+
 void GlRenderer::CollectItems(Scene& scene, const glm::mat4& view, std::vector<DrawItem>& items,
                               std::vector<InstanceData>& blobs) const {
   for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
@@ -139,27 +237,31 @@ void GlRenderer::CollectItems(Scene& scene, const glm::mat4& view, std::vector<D
     glm::mat4 model = renderer->transform().LocalToWorldMatrix();
     Bounds world = renderer->mesh->bounds().Transformed(model);
     float depth = (view * glm::vec4(world.center, 1.0f)).z;
-    items.push_back({renderer->mesh, model, renderer->color, depth, glm::length(world.size())});
+    items.push_back({renderer->mesh, model, renderer->color, depth, glm::length(world.size()),
+                     renderer, world});
     if (renderer->castsShadowBlob) {
       blobs.push_back(ShadowBlob(*renderer));
     }
   }
 }
 
-// Opaque batches, then the blobs, then the see-through batches: the order they are drawn in.
-void GlRenderer::UploadInstances(const std::vector<MeshBatch>& batches,
+// In the order they are drawn: the layer's batches, the opaque batches, the blobs, then the
+// see-through batches.
+void GlRenderer::UploadInstances(const std::vector<MeshBatch>& layerBatches,
+                                 const std::vector<MeshBatch>& batches,
                                  const std::vector<InstanceData>& blobs) {
   staging_.clear();
-  for (bool transparent : {false, true}) {
-    if (transparent) {
-      staging_.insert(staging_.end(), blobs.begin(), blobs.end());
-    }
-    for (const MeshBatch& batch : batches) {
+  auto append = [this](const std::vector<MeshBatch>& from, bool transparent) {
+    for (const MeshBatch& batch : from) {
       if (batch.transparent == transparent) {
         staging_.insert(staging_.end(), batch.instances.begin(), batch.instances.end());
       }
     }
-  }
+  };
+  append(layerBatches, false);
+  append(batches, false);
+  staging_.insert(staging_.end(), blobs.begin(), blobs.end());
+  append(batches, true);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
   std::size_t bytes = staging_.size() * sizeof(InstanceData);
   if (bytes > instanceCapacity_) {

@@ -8,7 +8,9 @@
 
 #include "backends/sdl/gl_object.h"
 #include "backends/sdl/gpu_mesh_cache.h"
+#include "backends/sdl/layer_target.h"
 #include "backends/sdl/mesh_batcher.h"
+#include "backends/sdl/settled_layer.h"
 #include "backends/sdl/shader_program.h"
 
 namespace liftload {
@@ -27,7 +29,8 @@ struct SceneLighting {
 // Draws the 3D scene for every enabled camera except the UI camera, in increasing depth:
 // each visible mesh renderer tinted by its colour, lit by SceneLighting; soft shadow blobs
 // under renderers that ask for one; see-through renderers last, back to front. Draws are
-// instanced per mesh (MeshBatcher).
+// instanced per mesh (MeshBatcher). What stands still under the first camera is drawn once and
+// copied back each frame (SettledLayer), where the window allows it.
 class GlRenderer {
  public:
   // Compiles the shaders; nullptr with the reason when they do not build.
@@ -37,17 +40,30 @@ class GlRenderer {
 
   SceneLighting lighting;
   glm::vec4 emptyBackground{0.93f, 0.91f, 0.87f, 1.0f};  // when no camera is on
+  // Off: every object is drawn every frame (to compare pictures, or to measure).
+  bool useSettledLayer = true;
   // Draw calls of the last Render (instanced draws count once).
   int drawCalls() const { return drawCalls_; }
+  // Objects of the last Render that came from the settled layer.
+  int settledObjects() const { return settledObjects_; }
 
  private:
   GlRenderer(ShaderProgram lit, ShaderProgram blob);
 
-  void RenderCamera(Scene& scene, const Camera& camera);
+  void RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer);
   void CollectItems(Scene& scene, const glm::mat4& view, std::vector<DrawItem>& items,
                     std::vector<InstanceData>& blobs) const;
-  void UploadInstances(const std::vector<MeshBatch>& batches,
+  bool PrepareLayer(glm::ivec2 drawableSize);
+  SettledLayer::ViewKey ViewKeyOf(const Camera& camera, const glm::mat4& viewProjection) const;
+  void SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection);
+  void ClearFor(const Camera& camera);
+  std::vector<glm::ivec4> LiveRects(const std::vector<DrawItem>& liveItems,
+                                    const std::vector<InstanceData>& blobs,
+                                    const glm::mat4& viewProjection) const;
+  void UploadInstances(const std::vector<MeshBatch>& layerBatches,
+                       const std::vector<MeshBatch>& batches,
                        const std::vector<InstanceData>& blobs);
+  void DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& offset);
   void DrawBatches(const std::vector<MeshBatch>& batches, bool transparent, std::size_t& offset);
   void DrawBlobs(std::size_t offset, int count);
 
@@ -59,7 +75,12 @@ class GlRenderer {
   std::size_t instanceCapacity_ = 0;
   std::vector<InstanceData> staging_;
   int drawCalls_ = 0;
+  int settledObjects_ = 0;
   int framesSinceSweep_ = 0;
+  glm::ivec2 drawableSize_{0, 0};
+  SettledLayer settled_;
+  std::unique_ptr<LayerTarget> layerTarget_;
+  bool layerRefused_ = false;  // the window cannot take the layer's copy: always draw directly
 };
 
 }  // namespace liftload

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/bounds.h"
 #include "platform/mesh.h"
 
 namespace liftload {
@@ -13,8 +14,10 @@ struct DrawItem {
   std::shared_ptr<const Mesh> mesh;
   glm::mat4 model{1.0f};
   glm::vec4 color{1.0f};
-  float viewDepth = 0.0f;  // distance along the camera's forward axis, for sorting
-  float size = 0.0f;       // world size of the drawn box (its diagonal), for sorting
+  float viewDepth = 0.0f;       // distance along the camera's forward axis, for sorting
+  float size = 0.0f;            // world size of the drawn box (its diagonal), for sorting
+  const void* owner = nullptr;  // the renderer it came from, to know it again next frame
+  Bounds world;                 // the box it is drawn in
 };
 
 // The per-instance data of an instanced draw, laid out as the vertex shader reads it.

@@ -234,11 +234,18 @@ void SdlDevice::RecordFrame(double workSeconds) {
   }
   if (warmUpFrames_ > 0) {
     --warmUpFrames_;
+    reportCpuStart_ = std::clock();
     return;
   }
   if (!report_->Add(workSeconds) && report_->complete() && !quit_) {
     glm::ivec2 size = ScreenSize();
-    std::cout << report_->Line(fmt::format("at {}x{} on {}", size.x, size.y, glName_)) << std::endl;
+    // Processor time of all the process's threads (the rasteriser's too): on a machine with
+    // fewer cores than threads, this is what decides the frame rate.
+    double cpuSeconds = static_cast<double>(std::clock() - reportCpuStart_) / CLOCKS_PER_SEC;
+    std::cout << report_->Line(fmt::format("at {}x{} on {}", size.x, size.y, glName_))
+              << fmt::format(", processor {:.2f} ms a frame",
+                             cpuSeconds * 1000.0 / report_->count())
+              << std::endl;
     quit_ = true;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,7 @@ class SdlDevice : public Device {
   bool fullscreen_ = false;
   int frameCap_ = 60;
   int warmUpFrames_ = 0;
+  std::clock_t reportCpuStart_ = 0;  // the process's processor time when the report began
   bool screenshotRequested_ = false;
   bool quit_ = false;
   bool fixedStep_ = false;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/bounds.h"
+
+namespace liftload {
+
+// The parts of a drawable that something covers, in square tiles, handed out as a few merged
+// rectangles. The renderer copies the settled layer's depth back only where moving objects are
+// drawn: the rest of the window needs none, and a software rasteriser pays for every pixel of
+// such a copy.
+class TileMask {
+ public:
+  static constexpr int TILE = 64;  // pixels, the tile size of Mesa's software rasteriser
+
+  explicit TileMask(glm::ivec2 drawableSize);
+
+  // Pixel rectangle, origin bottom-left (OpenGL's window coordinates), x/y/width/height.
+  using Rect = glm::ivec4;
+
+  // Marks the tiles under the rectangle (clipped to the drawable).
+  void Add(const Rect& rect);
+  // Marks the tiles under the world box as the camera sees it; everything when part of the box
+  // lies behind the camera (its picture would wrap around).
+  void AddBox(const Bounds& box, const glm::mat4& viewProjection);
+  void AddAll();
+
+  bool empty() const;
+  // Marked tiles as rectangles: runs along each row of tiles, a run that repeats the one below
+  // it merged into it. Clipped to the drawable; none overlap.
+  std::vector<Rect> Rects() const;
+
+ private:
+  bool Marked(int column, int row) const {
+    return marked_[static_cast<std::size_t>(row * columns_ + column)];
+  }
+
+  glm::ivec2 size_;
+  int columns_;
+  int rows_;
+  std::vector<bool> marked_;
+};
+
+}  // namespace liftload
