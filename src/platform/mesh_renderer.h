@@ -21,9 +21,19 @@ class MeshRenderer : public Component {
   glm::vec4 color{1.0f};  // RGBA tint multiplied with the vertex colours; a < 1 blends
   bool visible = true;
   bool castsShadowBlob = false;  // a soft dark disc drawn on the floor under the object
+  // A coarser mesh drawn instead while the object looks shorter than lowDetailBelow of the
+  // screen's height (0..1): far-off people in a crowd would otherwise be mostly triangles
+  // smaller than a pixel, which cost a software rasteriser as much as big ones.
+  std::shared_ptr<const Mesh> lowDetailMesh;
+  float lowDetailBelow = 0.0f;
 
   // The world-space axis-aligned box around the mesh as the object is placed now.
   Bounds bounds() const;
+  // The mesh to draw for an object this tall on the screen (a fraction of its height).
+  const std::shared_ptr<const Mesh>& MeshFor(float screenHeight) const {
+    bool small = lowDetailMesh && screenHeight < lowDetailBelow;
+    return small ? lowDetailMesh : mesh;
+  }
   // Drawn this frame: enabled, visible, on an active object, with a mesh.
   bool IsDrawn() const;
 };

@@ -73,6 +73,7 @@ class ShaderDialectTest : public ::testing::TestWithParam<GlslDialect> {
 TEST_P(ShaderDialectTest, SceneShadersBuild) {
   ExpectBuilds("lit", SceneShaders::LIT_VERTEX, SceneShaders::LIT_FRAGMENT);
   ExpectBuilds("shadow blob", SceneShaders::LIT_VERTEX, SceneShaders::BLOB_FRAGMENT);
+  ExpectBuilds("depth copy", SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::DEPTH_COPY_FRAGMENT);
 }
 
 TEST_P(ShaderDialectTest, UiShadersBuildWithEveryPicture) {

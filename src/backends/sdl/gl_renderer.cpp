@@ -41,6 +41,16 @@ InstanceData ShadowBlob(const MeshRenderer& renderer) {
   return MeshBatcher::Instance(blob);
 }
 
+// How much of the screen's height an upright thing this tall fills at this distance.
+float ScreenHeight(const Camera& camera, float height, float depth) {
+  if (camera.orthographic) {
+    return height / (2.0f * camera.orthographicSize);
+  }
+  float halfView =
+      std::max(depth, camera.nearClipPlane) * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  return height / (2.0f * halfView);
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& whyNot) {
@@ -123,7 +133,7 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLay
   glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
   std::vector<DrawItem> items;
   std::vector<InstanceData> blobs;
-  CollectItems(scene, view, items, blobs);
+  CollectItems(scene, camera, view, items, blobs);
 
   SettledLayer::Plan plan = SettledLayer::Plan::Direct;
   std::vector<bool> inLayer;
@@ -228,7 +238,8 @@ void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& 
   DrawBatches(batches, false, offset);
 }
 
-void GlRenderer::CollectItems(Scene& scene, const glm::mat4& view, std::vector<DrawItem>& items,
+void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
+                              std::vector<DrawItem>& items,
                               std::vector<InstanceData>& blobs) const {
   for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!renderer->IsDrawn() || renderer->gameObject().layer == Layers::UI) {
@@ -237,8 +248,10 @@ void GlRenderer::CollectItems(Scene& scene, const glm::mat4& view, std::vector<D
     glm::mat4 model = renderer->transform().LocalToWorldMatrix();
     Bounds world = renderer->mesh->bounds().Transformed(model);
     float depth = (view * glm::vec4(world.center, 1.0f)).z;
-    items.push_back({renderer->mesh, model, renderer->color, depth, glm::length(world.size()),
-                     renderer, world});
+    const std::shared_ptr<const Mesh>& mesh =
+        renderer->MeshFor(ScreenHeight(camera, world.size().y, depth));
+    items.push_back(
+        {mesh, model, renderer->color, depth, glm::length(world.size()), renderer, world});
     if (renderer->castsShadowBlob) {
       blobs.push_back(ShadowBlob(*renderer));
     }

@@ -51,8 +51,8 @@ class GlRenderer {
   GlRenderer(ShaderProgram lit, ShaderProgram blob);
 
   void RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer);
-  void CollectItems(Scene& scene, const glm::mat4& view, std::vector<DrawItem>& items,
-                    std::vector<InstanceData>& blobs) const;
+  void CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
+                    std::vector<DrawItem>& items, std::vector<InstanceData>& blobs) const;
   bool PrepareLayer(glm::ivec2 drawableSize);
   SettledLayer::ViewKey ViewKeyOf(const Camera& camera, const glm::mat4& viewProjection) const;
   void SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection);

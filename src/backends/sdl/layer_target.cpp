@@ -1,16 +1,15 @@
 #include "backends/sdl/layer_target.h"
 
+#include "backends/sdl/scene_shaders.h"
+
 namespace liftload {
 
 namespace {
 
-struct WindowFormats {
-  GLint samples = 0;
-  GLint alphaBits = 0;
-  GLint depthBits = 0;
-  GLint depthType = GL_NONE;  // GL_UNSIGNED_NORMALIZED or GL_FLOAT
-  GLint stencilBits = 0;
-};
+void ClearErrors() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
 
 // 0 for an attachment the window does not have (asking its size would be an error).
 GLint AttachmentValue(GLenum attachment, GLenum pname) {
@@ -25,89 +24,70 @@ GLint AttachmentValue(GLenum attachment, GLenum pname) {
   return value;
 }
 
-WindowFormats QueryWindowFormats() {
-  WindowFormats formats;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glGetIntegerv(GL_SAMPLE_BUFFERS, &formats.samples);
-  formats.alphaBits = AttachmentValue(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE);
-  formats.depthBits = AttachmentValue(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
-  formats.depthType = AttachmentValue(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE);
-  formats.stencilBits = AttachmentValue(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
-  return formats;
-}
-
-// A depth copy needs the same depth bits and number type on both sides; 0 when there is no
-// format to match.
-GLenum DepthFormat(const WindowFormats& formats) {
-  if (formats.stencilBits == 8 && formats.depthBits == 24) {
-    return GL_DEPTH24_STENCIL8;
-  }
-  if (formats.stencilBits != 0) {
-    return 0;
-  }
-  switch (formats.depthBits) {
-    case 16:
-      return GL_DEPTH_COMPONENT16;
-    case 24:
-      return GL_DEPTH_COMPONENT24;
-    case 32:
-      return formats.depthType == GL_FLOAT ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT32;
-    default:
-      return 0;
-  }
-}
-
-GlObject Storage(GLenum format, glm::ivec2 size) {
+GlObject ColorStorage(bool alpha, glm::ivec2 size) {
   GlObject buffer = GlObject::Renderbuffer();
   glBindRenderbuffer(GL_RENDERBUFFER, buffer.id());
-  glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+  glRenderbufferStorage(GL_RENDERBUFFER, alpha ? GL_RGBA8 : GL_RGB8, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   return buffer;
 }
 
-void ClearErrors() {
-  while (glGetError() != GL_NO_ERROR) {
-  }
+// Floats keep every depth the rasteriser wrote, so the copy gives back exactly what drawing
+// straight into the window would have left.
+GlObject DepthTexture(glm::ivec2 size) {
+  GlObject texture = GlObject::Texture();
+  glBindTexture(GL_TEXTURE_2D, texture.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size.x, size.y, 0, GL_DEPTH_COMPONENT,
+               GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
 }
 
 }  // namespace
 
 std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
   ClearErrors();
-  WindowFormats formats = QueryWindowFormats();
-  GLenum depthFormat = DepthFormat(formats);
-  if (formats.samples != 0 || depthFormat == 0 || size.x <= 0 || size.y <= 0) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  bool alpha = AttachmentValue(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) > 0;
+  ShaderProgram depthCopy(SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::DEPTH_COPY_FRAGMENT);
+  if (samples != 0 || size.x <= 0 || size.y <= 0 || !depthCopy.ok()) {
     ClearErrors();  // a query the driver did not know must not be blamed on a later call
     return nullptr;
   }
-  GlObject color = Storage(formats.alphaBits > 0 ? GL_RGBA8 : GL_RGB8, size);
-  GlObject depth = Storage(depthFormat, size);
+  GlObject color = ColorStorage(alpha, size);
+  GlObject depth = DepthTexture(size);
   GlObject framebuffer = GlObject::Framebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.id());
-  GLenum depthAttachment =
-      depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment, GL_RENDERBUFFER, depth.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth.id(), 0);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (glGetError() != GL_NO_ERROR || !complete) {
     return nullptr;
   }
-  std::unique_ptr<LayerTarget> target(
-      new LayerTarget(size, std::move(framebuffer), std::move(color), std::move(depth)));
-  // The window's formats are only known to the driver: one trial copy tells (it lands in a
-  // frame that is about to be drawn over).
+  std::unique_ptr<LayerTarget> target(new LayerTarget(
+      size, std::move(framebuffer), std::move(color), std::move(depth), std::move(depthCopy)));
+  // Whether the window takes the copy is only known to the driver: one trial copy tells (it
+  // lands in a frame that is about to be drawn over).
   if (!target->CopyToWindow({{0, 0, size.x, size.y}})) {
     return nullptr;
   }
   return target;
 }
 
-LayerTarget::LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth)
+LayerTarget::LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth,
+                         ShaderProgram depthCopy)
     : size_(size),
       framebuffer_(std::move(framebuffer)),
       color_(std::move(color)),
-      depth_(std::move(depth)) {}
+      depth_(std::move(depth)),
+      depthCopy_(std::move(depthCopy)),
+      emptyVertexArray_(GlObject::VertexArray()) {}
 
 void LayerTarget::Bind() const {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
@@ -119,14 +99,38 @@ bool LayerTarget::CopyToWindow(const std::vector<glm::ivec4>& depthRects) const 
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
-  for (const glm::ivec4& rect : depthRects) {
-    int x1 = rect.x + rect.z;
-    int y1 = rect.y + rect.w;
-    glBlitFramebuffer(rect.x, rect.y, x1, y1, rect.x, rect.y, x1, y1, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  CopyDepth(depthRects);
   return glGetError() == GL_NO_ERROR;
+}
+
+void LayerTarget::CopyDepth(const std::vector<glm::ivec4>& rects) const {
+  if (rects.empty()) {
+    return;
+  }
+  depthCopy_.Use();
+  depthCopy_.Set("uDepth", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, depth_.id());
+  glBindVertexArray(emptyVertexArray_.id());
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glm::vec2 toClip = 2.0f / glm::vec2(size_);
+  for (const glm::ivec4& rect : rects) {
+    glm::vec2 from = glm::vec2(rect.x, rect.y) * toClip - 1.0f;
+    glm::vec2 to = glm::vec2(rect.x + rect.z, rect.y + rect.w) * toClip - 1.0f;
+    depthCopy_.Set("uRect", glm::vec4(from, to));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_DEPTH_TEST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindVertexArray(0);
 }
 
 }  // namespace liftload

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "backends/sdl/gl_object.h"
+#include "backends/sdl/shader_program.h"
 
 namespace liftload {
 
-// An offscreen picture of the window's size, colour and depth, in the window's own formats so
-// that copying it back into the window is a plain copy of memory and not a draw (what makes it
-// pay on a software rasteriser). Only for a window without multisampling, which a copy could
-// not fill.
+// An offscreen picture of the window's size: colour in the window's own format, so that copying
+// it back is a plain copy of memory and not a draw (what makes it pay on a software rasteriser),
+// and depth in a texture, put back by a small shader only where it is needed. Only for a window
+// without multisampling, which such a copy could not fill.
 class LayerTarget {
  public:
   // nullptr when the window's framebuffer cannot take such a copy.
@@ -22,16 +23,20 @@ class LayerTarget {
   void Bind() const;
   // Copies the layer's colour, and its depth inside the rectangles (x, y, width, height from
   // the bottom left), into the window's framebuffer and draws there again; false when the
-  // driver refused the copy.
+  // driver refused the copy. Leaves colour writes on and the depth test off.
   bool CopyToWindow(const std::vector<glm::ivec4>& depthRects) const;
 
  private:
-  LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth);
+  LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth,
+              ShaderProgram depthCopy);
+  void CopyDepth(const std::vector<glm::ivec4>& rects) const;
 
   glm::ivec2 size_;
   GlObject framebuffer_;
-  GlObject color_;
-  GlObject depth_;
+  GlObject color_;  // renderbuffer
+  GlObject depth_;  // texture
+  ShaderProgram depthCopy_;
+  GlObject emptyVertexArray_;  // the depth copy makes its corners from the vertex index
 };
 
 }  // namespace liftload

@@ -71,4 +71,24 @@ void main() {
 }
 )";
 
+// The settled layer's depth put back into the window inside one rectangle (uRect: corners in
+// clip space), with colour writes off. A software rasteriser does this about twice as fast as
+// it blits depth.
+const char* const SceneShaders::DEPTH_COPY_VERTEX = R"(
+uniform vec4 uRect;
+
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  gl_Position = vec4(mix(uRect.xy, uRect.zw, corner), 0.0, 1.0);
+}
+)";
+
+const char* const SceneShaders::DEPTH_COPY_FRAGMENT = R"(
+uniform highp sampler2D uDepth;
+
+void main() {
+  gl_FragDepth = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;
+}
+)";
+
 }  // namespace liftload

@@ -9,6 +9,8 @@ struct SceneShaders {
   static const char* const LIT_VERTEX;
   static const char* const LIT_FRAGMENT;
   static const char* const BLOB_FRAGMENT;
+  static const char* const DEPTH_COPY_VERTEX;
+  static const char* const DEPTH_COPY_FRAGMENT;
 };
 
 }  // namespace liftload
