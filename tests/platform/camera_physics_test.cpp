@@ -347,5 +347,22 @@ TEST_F(CameraPhysicsTest, RendererBoundsFollowTheObjectsPlacementAndScale) {
   EXPECT_FALSE(renderer.IsDrawn());
 }
 
+TEST(MeshRendererTest, TheCoarseMeshStandsInOnlyBelowItsScreenHeight) {
+  auto fine = std::make_shared<const Mesh>(Mesh::Sphere(1.0f, 12, 8));
+  auto coarse = std::make_shared<const Mesh>(Mesh::Sphere(1.0f, 6, 4));
+  MeshRenderer renderer(fine);
+  EXPECT_EQ(renderer.MeshFor(0.001f), fine) << "no coarse mesh: always the fine one";
+  renderer.lowDetailMesh = coarse;
+  renderer.lowDetailBelow = 0.05f;
+  struct Case {
+    float screenHeight;
+    std::shared_ptr<const Mesh> expected;
+  };
+  for (const Case& c :
+       {Case{0.01f, coarse}, Case{0.0499f, coarse}, Case{0.05f, fine}, Case{0.5f, fine}}) {
+    EXPECT_EQ(renderer.MeshFor(c.screenHeight), c.expected) << c.screenHeight;
+  }
+}
+
 }  // namespace
 }  // namespace liftload
