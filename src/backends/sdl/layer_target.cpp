@@ -87,7 +87,14 @@ LayerTarget::LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, 
       color_(std::move(color)),
       depth_(std::move(depth)),
       depthCopy_(std::move(depthCopy)),
-      emptyVertexArray_(GlObject::VertexArray()) {}
+      rectVertexArray_(GlObject::VertexArray()),
+      rectBuffer_(GlObject::Buffer()) {
+  glBindVertexArray(rectVertexArray_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, rectBuffer_.id());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+  glBindVertexArray(0);
+}
 
 void LayerTarget::Bind() const {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
@@ -108,24 +115,28 @@ void LayerTarget::CopyDepth(const std::vector<glm::ivec4>& rects) const {
   if (rects.empty()) {
     return;
   }
+  rectCorners_.clear();
+  glm::vec2 toClip = 2.0f / glm::vec2(size_);
+  for (const glm::ivec4& rect : rects) {
+    glm::vec2 from = glm::vec2(rect.x, rect.y) * toClip - 1.0f;
+    glm::vec2 to = glm::vec2(rect.x + rect.z, rect.y + rect.w) * toClip - 1.0f;
+    rectCorners_.insert(rectCorners_.end(), {from, {to.x, from.y}, to, from, to, {from.x, to.y}});
+  }
+  glBindVertexArray(rectVertexArray_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, rectBuffer_.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rectCorners_.size() * sizeof(glm::vec2)),
+               rectCorners_.data(), GL_STREAM_DRAW);
   depthCopy_.Use();
   depthCopy_.Set("uDepth", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, depth_.id());
-  glBindVertexArray(emptyVertexArray_.id());
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
-  glm::vec2 toClip = 2.0f / glm::vec2(size_);
-  for (const glm::ivec4& rect : rects) {
-    glm::vec2 from = glm::vec2(rect.x, rect.y) * toClip - 1.0f;
-    glm::vec2 to = glm::vec2(rect.x + rect.z, rect.y + rect.w) * toClip - 1.0f;
-    depthCopy_.Set("uRect", glm::vec4(from, to));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  }
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(rectCorners_.size()));
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_DEPTH_TEST);

@@ -36,7 +36,9 @@ class LayerTarget {
   GlObject color_;  // renderbuffer
   GlObject depth_;  // texture
   ShaderProgram depthCopy_;
-  GlObject emptyVertexArray_;  // the depth copy makes its corners from the vertex index
+  GlObject rectVertexArray_;
+  GlObject rectBuffer_;
+  mutable std::vector<glm::vec2> rectCorners_;
 };
 
 }  // namespace liftload

@@ -71,15 +71,14 @@ void main() {
 }
 )";
 
-// The settled layer's depth put back into the window inside one rectangle (uRect: corners in
-// clip space), with colour writes off. A software rasteriser does this about twice as fast as
-// it blits depth.
+// The settled layer's depth put back into the window inside rectangles (two triangles each,
+// corners in clip space), with colour writes off. A software rasteriser does this about twice
+// as fast as it blits depth.
 const char* const SceneShaders::DEPTH_COPY_VERTEX = R"(
-uniform vec4 uRect;
+layout(location = 0) in vec2 aPosition;
 
 void main() {
-  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  gl_Position = vec4(mix(uRect.xy, uRect.zw, corner), 0.0, 1.0);
+  gl_Position = vec4(aPosition, 0.0, 1.0);
 }
 )";
 

@@ -13,7 +13,9 @@ namespace liftload {
 // such a copy.
 class TileMask {
  public:
-  static constexpr int TILE = 64;  // pixels, the tile size of Mesa's software rasteriser
+  // Pixels. Small, so that what is copied stays close to what moves (a person far off is a
+  // few tiles); the rectangles all go into one draw, so their number costs little.
+  static constexpr int TILE = 16;
 
   explicit TileMask(glm::ivec2 drawableSize);
 
