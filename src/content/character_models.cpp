@@ -7,9 +7,13 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "content/mesh_library.h"
 #include "content/palette.h"
@@ -82,9 +86,22 @@ enum class Hair { None, Short, Long, Pigtails, Ponytail, Bun, Bowl, Spiky, Curly
 enum class Legwear { Trousers, Shorts, Tights };
 enum class Sleeves { Long, Short, Bare };
 
+// A model mesh put together from closed convex parts (balls, boxes, tubes, limbs), each
+// part a run of the mesh's triangles, so that the faces one part buries inside another can
+// be found and left out (HideBuried).
+struct Parts {
+  Mesh mesh;
+  std::vector<std::size_t> starts;  // where every part's indices begin
+
+  void Add(const Mesh& part, const glm::mat4& placement, const glm::vec4& color) {
+    starts.push_back(mesh.indices.size());
+    mesh.Append(part, placement, color);
+  }
+};
+
 struct Look;
 // Adds the model's distinguishing item (hat, glasses, bag ...) to its own mesh.
-using FeatureBuilder = void (*)(Mesh& mesh, const Figure& figure, const Look& look);
+using FeatureBuilder = void (*)(Parts& mesh, const Figure& figure, const Look& look);
 
 struct Look {
   glm::vec4 skin;
@@ -102,16 +119,132 @@ struct Look {
 
 // ---- primitives placed into a model mesh ---------------------------------------------------
 
+// Every round part is cut into as few facets as keep its outline within a tolerance of the
+// true surface, in world units. A figure one unit tall is about 65 pixels high on a 1080-wide
+// screen at stage 100, so FINE lets a facet fall about a pixel inside the curve, where the
+// outline shows: heads, hair, hats, limbs. ROUGH is for parts that show only in part or
+// small. (The software rasteriser pays for every triangle, and with a hundred and fifty
+// people on screen most of the old ones were smaller than a pixel.)
+constexpr float FINE = 0.012f;
+constexpr float ROUGH = 0.024f;
+
+// How a ball or an ellipsoid is cut.
+enum class Cut {
+  Outline,  // its outline shows: within FINE
+  InPart,   // it shows only in part (a shoe under the figure, an arm whose ends are in a
+            // sleeve and a hand): within ROUGH
+  Dot,      // a dot seen from the side, across its poles (an eye in the face): within ROUGH,
+            // and three rings, which outline a hexagon there
+  Speck,    // a speck of a few pixels (a blush, an ear, a hand, a knob): within ROUGH, and
+            // from pole to pole as little as a double pyramid
+};
+
+// A limb thinner than this (a strap, a straw) is a few pixels wide, and four sides do.
+constexpr float THIN = 0.035f;
+
 const glm::quat NO_TURN{1.0f, 0.0f, 0.0f, 0.0f};
 
-const Mesh& UnitSphere() {
-  static const Mesh sphere = Mesh::Sphere(1.0f, 12, 8);
-  return sphere;
+// How far the chord of a circle of this radius, cut into `pieces` around, falls inside it.
+float Sag(float radius, int pieces) {
+  return radius * (1.0f - std::cos(glm::pi<float>() / static_cast<float>(pieces)));
 }
 
-const Mesh& UnitCylinder() {
-  static const Mesh cylinder = Mesh::Cylinder(1.0f, 1.0f, 12);
-  return cylinder;
+// The fewest pieces (least, least + 2, ... most) round a circle that keep within tolerance.
+int PiecesAround(float radius, float tolerance, int least, int most) {
+  int pieces = least;
+  while (pieces < most && Sag(radius, pieces) > tolerance) {
+    pieces += 2;
+  }
+  return pieces;
+}
+
+// The fewest rings from pole to pole of a capsule (least, least + 2, ... most) that keep
+// within tolerance. Pole to pole is half a round, so `rings` pieces there cut like 2 * rings
+// round the whole circle.
+int RingsFor(float radius, float tolerance, int least, int most) {
+  int rings = least;
+  while (rings < most && Sag(radius, rings * 2) > tolerance) {
+    rings += 2;
+  }
+  return rings;
+}
+
+// How far the chords fall inside an ellipse of semi-axes a (along X) and b (along Y) that
+// join its points at the angles span * k / pieces (the points (a cos t, b sin t)), sampled.
+float EllipseSag(float a, float b, int pieces, float span) {
+  auto at = [&](float t) { return glm::vec2(a * std::cos(t), b * std::sin(t)); };
+  float worst = 0.0f;
+  for (int k = 0; k < pieces; ++k) {
+    float t0 = span * static_cast<float>(k) / static_cast<float>(pieces);
+    float t1 = span * static_cast<float>(k + 1) / static_cast<float>(pieces);
+    glm::vec2 p0 = at(t0);
+    glm::vec2 chord = at(t1) - p0;
+    float length = std::max(glm::length(chord), 1e-9f);
+    for (int i = 1; i < 8; ++i) {
+      glm::vec2 off = at(t0 + (t1 - t0) * static_cast<float>(i) / 8.0f) - p0;
+      worst = std::max(worst, std::abs(chord.x * off.y - chord.y * off.x) / length);
+    }
+  }
+  return worst;
+}
+
+// A unit sphere of `segments` round its Y axis and `rings` from pole to pole, built once.
+// The sphere's pole triangles that come out as slivers (their corners all but on one line
+// where the rows meet at a pole) are left out: they cover nothing.
+const Mesh& UnitSphere(int segments, int rings) {
+  static std::map<std::pair<int, int>, Mesh> spheres;
+  auto [it, fresh] = spheres.try_emplace({segments, rings});
+  if (fresh) {
+    Mesh sphere = Mesh::Sphere(1.0f, segments, rings);
+    std::vector<std::uint32_t> kept;
+    for (size_t i = 0; i + 2 < sphere.indices.size(); i += 3) {
+      const glm::vec3& a = sphere.positions[sphere.indices[i]];
+      glm::vec3 face = glm::cross(sphere.positions[sphere.indices[i + 1]] - a,
+                                  sphere.positions[sphere.indices[i + 2]] - a);
+      if (glm::dot(face, face) > 1e-8f) {
+        kept.insert(kept.end(), sphere.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                    sphere.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+      }
+    }
+    sphere.indices = std::move(kept);
+    it->second = std::move(sphere);
+  }
+  return it->second;
+}
+
+// A part is flat when its thinnest radius is under this share of the next. Its sphere has its
+// poles along the thin axis, so that the full round of the equator outlines its broad side.
+// Lying flat (a visor, a brim: thin along Y, seen from above) it may be as little as a double
+// pyramid from pole to pole. Every other part, but a speck or a dot, keeps at least four
+// rings: two would make a double pyramid of a ball, and of a part half sunk into another (a
+// scarf at the chest) or seen aslant (a patch on the front) only the tip would show.
+constexpr float FLAT = 0.45f;
+
+// A unit sphere detailed for an ellipsoid of these radii along its X, Y (the poles) and Z:
+// the fewest segments (6, 8, ... 12) round the equator and rings (leastRings, + 2, ... 6)
+// from pole to pole that keep their chords within tolerance of the ellipsoid.
+const Mesh& SphereFor(const glm::vec3& radii, int leastRings, float tolerance) {
+  constexpr float ROUND = glm::two_pi<float>();
+  constexpr float HALF_ROUND = glm::pi<float>();
+  int segments = 6;
+  while (segments < 12 && EllipseSag(radii.x, radii.z, segments, ROUND) > tolerance) {
+    segments += 2;
+  }
+  float equator = std::max(radii.x, radii.z);
+  int rings = leastRings;
+  while (rings < 6 && EllipseSag(radii.y, equator, rings, HALF_ROUND) > tolerance) {
+    rings += 2;
+  }
+  return UnitSphere(segments, rings);
+}
+
+const Mesh& UnitCylinder(int segments) {
+  static std::map<int, Mesh> cylinders;
+  auto [it, fresh] = cylinders.try_emplace(segments);
+  if (fresh) {
+    it->second = Mesh::Cylinder(1.0f, 1.0f, segments);
+  }
+  return it->second;
 }
 
 const Mesh& UnitCube() {
@@ -141,38 +274,67 @@ glm::quat UpTo(const glm::vec3& direction) {
   return glm::angleAxis(std::acos(c), glm::normalize(glm::cross(glm::vec3(0, 1, 0), d)));
 }
 
-void Ellipsoid(Mesh& mesh, const glm::vec3& at, const glm::vec3& radii, const glm::vec4& color,
-               const glm::quat& turn = NO_TURN) {
-  mesh.Append(UnitSphere(), Place(at, radii, turn), color);
+void Ellipsoid(Parts& mesh, const glm::vec3& at, const glm::vec3& radii, const glm::vec4& color,
+               const glm::quat& turn = NO_TURN, Cut cut = Cut::Outline) {
+  auto flatAlong = [&](int axis) {
+    float next = std::min(radii[(axis + 1) % 3], radii[(axis + 2) % 3]);
+    return radii[axis] < FLAT * next;
+  };
+  glm::vec3 own = radii;  // along the sphere's X, Y (poles), Z
+  glm::quat axes = NO_TURN;
+  bool lying = flatAlong(1);
+  if (!lying && flatAlong(0)) {
+    own = {radii.y, radii.x, radii.z};
+    axes = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0.0f, 0.0f, 1.0f));  // Y onto X
+  } else if (!lying && flatAlong(2)) {
+    own = {radii.x, radii.z, radii.y};
+    axes = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));  // Y onto Z
+  }
+  float tolerance = cut == Cut::Outline ? FINE : ROUGH;
+  int leastRings = cut == Cut::Speck || lying ? 2 : cut == Cut::Dot ? 3 : 4;
+  mesh.Add(SphereFor(own, leastRings, tolerance), Place(at, own, turn * axes), color);
 }
 
-void Ball(Mesh& mesh, const glm::vec3& at, float radius, const glm::vec4& color) {
-  Ellipsoid(mesh, at, glm::vec3(radius), color);
+void Ball(Parts& mesh, const glm::vec3& at, float radius, const glm::vec4& color,
+          Cut cut = Cut::Outline) {
+  Ellipsoid(mesh, at, glm::vec3(radius), color, NO_TURN, cut);
 }
 
-void Block(Mesh& mesh, const glm::vec3& at, const glm::vec3& size, const glm::vec4& color,
+void Block(Parts& mesh, const glm::vec3& at, const glm::vec3& size, const glm::vec4& color,
            const glm::quat& turn = NO_TURN) {
-  mesh.Append(UnitCube(), Place(at, size, turn), color);
+  mesh.Add(UnitCube(), Place(at, size, turn), color);
 }
 
-void Rounded(Mesh& mesh, const glm::vec3& at, const glm::vec3& size, float radius,
+// A box with bevelled edges; a bevel too narrow to see (the sharp corner within FINE of the
+// bevel) is left off. The bevel is at most half the box's thinnest side (a band round the
+// torso keeps only a narrow one).
+void Rounded(Parts& mesh, const glm::vec3& at, const glm::vec3& size, float radius,
              const glm::vec4& color, const glm::quat& turn = NO_TURN) {
-  mesh.Append(Mesh::RoundedBox(size, radius), Place(at, glm::vec3(1.0f), turn), color);
+  float bevel = std::min({radius, size.x * 0.5f, size.y * 0.5f, size.z * 0.5f});
+  if (bevel * (std::sqrt(2.0f) - 1.0f) <= FINE) {
+    Block(mesh, at, size, color, turn);
+    return;
+  }
+  mesh.Add(Mesh::RoundedBox(size, radius), Place(at, glm::vec3(1.0f), turn), color);
 }
 
 // A cylinder standing on +Y (or turned), centred on `at`.
-void Disc(Mesh& mesh, const glm::vec3& at, float radius, float height, const glm::vec4& color,
+void Disc(Parts& mesh, const glm::vec3& at, float radius, float height, const glm::vec4& color,
           const glm::quat& turn = NO_TURN) {
-  mesh.Append(UnitCylinder(), Place(at, {radius, height, radius}, turn), color);
+  mesh.Add(UnitCylinder(PiecesAround(radius, FINE, 6, 12)),
+           Place(at, {radius, height, radius}, turn), color);
 }
 
 // A rounded limb from one point to another.
-void Limb(Mesh& mesh, const glm::vec3& from, const glm::vec3& to, float radius,
-          const glm::vec4& color) {
+void Limb(Parts& mesh, const glm::vec3& from, const glm::vec3& to, float radius,
+          const glm::vec4& color, Cut cut = Cut::Outline) {
+  float tolerance = cut == Cut::Outline ? FINE : ROUGH;
   glm::vec3 along = to - from;
   float length = glm::length(along);
-  mesh.Append(Mesh::Capsule(radius, length + radius * 2.0f, 10, 6),
-              Place((from + to) * 0.5f, glm::vec3(1.0f), UpTo(along)), color);
+  int least = radius < THIN ? 4 : 6;
+  mesh.Add(Mesh::Capsule(radius, length + radius * 2.0f, PiecesAround(radius, tolerance, least, 10),
+                         RingsFor(radius, tolerance, 2, 6)),
+           Place((from + to) * 0.5f, glm::vec3(1.0f), UpTo(along)), color);
 }
 
 // Both sides of a symmetric part.
@@ -184,7 +346,7 @@ void Mirrored(Part part) {
 
 // ---- the figure --------------------------------------------------------------------------
 
-void AddLegs(Mesh& mesh, const Figure& f, const Look& look) {
+void AddLegs(Parts& mesh, const Figure& f, const Look& look) {
   const Build& b = f.build;
   Mirrored([&](float side) {
     float x = side * f.legX;
@@ -196,11 +358,12 @@ void AddLegs(Mesh& mesh, const Figure& f, const Look& look) {
       Disc(mesh, {x, f.hipY * 0.78f, 0.0f}, b.legRadius * 1.2f, f.hipY * 0.45f, look.bottom);
     }
     Ellipsoid(mesh, {x, b.legRadius * 0.6f, b.legRadius * 0.35f},
-              {b.legRadius * 1.2f, b.legRadius * 0.6f, b.legRadius * 1.6f}, look.shoes);
+              {b.legRadius * 1.2f, b.legRadius * 0.6f, b.legRadius * 1.6f}, look.shoes, NO_TURN,
+              Cut::InPart);
   });
 }
 
-void AddTorso(Mesh& mesh, const Figure& f, const Look& look) {
+void AddTorso(Parts& mesh, const Figure& f, const Look& look) {
   const Build& b = f.build;
   float radius = std::min(b.torsoWidth, b.torsoDepth) * 0.32f;
   Rounded(mesh, {0.0f, f.hipY + b.torsoHeight * 0.5f, 0.0f},
@@ -209,45 +372,48 @@ void AddTorso(Mesh& mesh, const Figure& f, const Look& look) {
     Ellipsoid(mesh, {0.0f, f.hipY + b.torsoHeight * 0.42f, b.belly * 0.3f},
               {f.halfW * 0.94f, b.torsoHeight * 0.45f, f.halfD + b.belly * 0.7f}, look.top);
   }
-  Disc(mesh, {0.0f, f.shoulderY + 0.02f, 0.0f}, f.headR * 0.35f, 0.06f, look.skin);
+  // No neck: the head sits into the torso's top, and a neck there would show no pixel.
 }
 
-void AddArms(Mesh& mesh, const Figure& f, const Look& look) {
+void AddArms(Parts& mesh, const Figure& f, const Look& look) {
   const Build& b = f.build;
   Mirrored([&](float side) {
     glm::vec3 shoulder{side * f.armX, f.shoulderY - b.armRadius, 0.0f};
     glm::vec3 hand{side * (f.armX + 0.01f + b.belly * 0.15f), f.hipY + 0.01f, 0.01f};
     glm::vec4 arm = look.sleeves == Sleeves::Long ? look.top : look.skin;
-    Limb(mesh, shoulder, hand, b.armRadius, arm);
+    // Short sleeves hide both ends of the arm (in the sleeve, in the hand).
+    Limb(mesh, shoulder, hand, b.armRadius, arm,
+         look.sleeves == Sleeves::Short ? Cut::InPart : Cut::Outline);
     if (look.sleeves == Sleeves::Short) {
       Limb(mesh, shoulder, glm::mix(shoulder, hand, 0.3f), b.armRadius * 1.2f, look.top);
     }
-    Ball(mesh, hand - glm::vec3(0.0f, b.armRadius * 0.6f, 0.0f), b.armRadius * 1.1f, look.skin);
+    Ball(mesh, hand - glm::vec3(0.0f, b.armRadius * 0.6f, 0.0f), b.armRadius * 1.1f, look.skin,
+         Cut::Speck);
   });
 }
 
-void AddEyes(Mesh& mesh, const Figure& f, float inFront = 0.0f) {
+void AddEyes(Parts& mesh, const Figure& f, float inFront = 0.0f) {
   float r = f.headR;
   Mirrored([&](float side) {
     Ellipsoid(mesh, {side * 0.36f * r, f.headY - 0.05f * r, 0.9f * r + inFront},
-              {0.11f * r, 0.15f * r, 0.08f * r}, Palette::INK);
+              {0.11f * r, 0.15f * r, 0.08f * r}, Palette::INK, NO_TURN, Cut::Dot);
   });
 }
 
-void AddHead(Mesh& mesh, const Figure& f, const Look& look) {
+void AddHead(Parts& mesh, const Figure& f, const Look& look) {
   float r = f.headR;
   Ellipsoid(mesh, {0.0f, f.headY, 0.0f}, {r, r * 0.96f, r * 0.98f}, look.skin);
   Mirrored([&](float side) {
     Ellipsoid(mesh, {side * 0.97f * r, f.headY - 0.05f * r, 0.0f}, {0.14f * r, 0.2f * r, 0.12f * r},
-              look.skin);
+              look.skin, NO_TURN, Cut::Speck);
     Ellipsoid(mesh, {side * 0.58f * r, f.headY - 0.32f * r, 0.78f * r},
-              {0.13f * r, 0.07f * r, 0.06f * r}, Palette::BLUSH);
+              {0.13f * r, 0.07f * r, 0.06f * r}, Palette::BLUSH, NO_TURN, Cut::Speck);
   });
   AddEyes(mesh, f);
 }
 
-Mesh BodyMesh(const Figure& f, const Look& look) {
-  Mesh mesh;
+Parts BodyMesh(const Figure& f, const Look& look) {
+  Parts mesh;
   AddLegs(mesh, f, look);
   AddTorso(mesh, f, look);
   AddArms(mesh, f, look);
@@ -258,13 +424,13 @@ Mesh BodyMesh(const Figure& f, const Look& look) {
 // ---- hair --------------------------------------------------------------------------------
 
 // The cap of hair over the crown and the back of the head; the face stays clear.
-void HairCap(Mesh& mesh, const Figure& f, const glm::vec4& color, float size = 1.08f) {
+void HairCap(Parts& mesh, const Figure& f, const glm::vec4& color, float size = 1.08f) {
   float r = f.headR;
   Ellipsoid(mesh, {0.0f, f.headY + 0.28f * r, -0.1f * r}, {size * r, 0.8f * r, size * r}, color);
 }
 
-Mesh HairMesh(const Figure& f, const Look& look) {
-  Mesh mesh;
+Parts HairMesh(const Figure& f, const Look& look) {
+  Parts mesh;
   float r = f.headR;
   float y = f.headY;
   const glm::vec4& c = look.hairColor;
@@ -330,19 +496,20 @@ Mesh HairMesh(const Figure& f, const Look& look) {
 // ---- shared pieces of features ---------------------------------------------------------------
 
 // A dome over the head (caps, helmets, hoods).
-void Dome(Mesh& mesh, const Figure& f, const glm::vec3& scale, float lift, const glm::vec4& color) {
+void Dome(Parts& mesh, const Figure& f, const glm::vec3& scale, float lift,
+          const glm::vec4& color) {
   float r = f.headR;
   Ellipsoid(mesh, {0.0f, f.headY + lift * r, -0.03f * r}, scale * r, color);
 }
 
 // A peak in front of a cap.
-void Visor(Mesh& mesh, const Figure& f, float lift, float reach, const glm::vec4& color) {
+void Visor(Parts& mesh, const Figure& f, float lift, float reach, const glm::vec4& color) {
   float r = f.headR;
   Ellipsoid(mesh, {0.0f, f.headY + lift * r, reach * r}, {0.8f * r, 0.07f * r, 0.6f * r}, color,
             Turn(-8.0f, 0.0f, 0.0f));
 }
 
-void Glasses(Mesh& mesh, const Figure& f, const glm::vec4& frame, bool round) {
+void Glasses(Parts& mesh, const Figure& f, const glm::vec4& frame, bool round) {
   float r = f.headR;
   float y = f.headY - 0.05f * r;
   glm::quat facing = Turn(90.0f, 0.0f, 0.0f);
@@ -362,15 +529,15 @@ void Glasses(Mesh& mesh, const Figure& f, const glm::vec4& frame, bool round) {
   Block(mesh, {0.0f, y + 0.04f * r, 1.0f * r}, {0.22f * r, 0.06f * r, 0.05f * r}, frame);
 }
 
-void Beret(Mesh& mesh, const Figure& f, const glm::vec4& color, float tilt) {
+void Beret(Parts& mesh, const Figure& f, const glm::vec4& color, float tilt) {
   float r = f.headR;
   Ellipsoid(mesh, {tilt * 0.012f * r, f.headY + 0.78f * r, -0.05f * r},
             {1.08f * r, 0.3f * r, 1.0f * r}, color, Turn(0.0f, 0.0f, -tilt));
-  Ball(mesh, {tilt * 0.02f * r, f.headY + 1.05f * r, -0.05f * r}, 0.1f * r, color);
+  Ball(mesh, {tilt * 0.02f * r, f.headY + 1.05f * r, -0.05f * r}, 0.1f * r, color, Cut::Speck);
 }
 
 // A bib apron from the chest down to the knees, with its neck strap.
-void Apron(Mesh& mesh, const Figure& f, const glm::vec4& color, const glm::vec4& pocket) {
+void Apron(Parts& mesh, const Figure& f, const glm::vec4& color, const glm::vec4& pocket) {
   const Build& b = f.build;
   float top = f.shoulderY - b.torsoHeight * 0.2f;
   float bottom = f.hipY * 0.45f;
@@ -384,7 +551,7 @@ void Apron(Mesh& mesh, const Figure& f, const glm::vec4& color, const glm::vec4&
 }
 
 // Bands around the torso (jerseys, reflective stripes).
-void Bands(Mesh& mesh, const Figure& f, const glm::vec4& color, int count, float height) {
+void Bands(Parts& mesh, const Figure& f, const glm::vec4& color, int count, float height) {
   const Build& b = f.build;
   for (int i = 0; i < count; ++i) {
     float y = f.hipY + b.torsoHeight * (0.2f + 0.6f * static_cast<float>(i) /
@@ -402,25 +569,26 @@ glm::vec3 RightHand(const Figure& f) {
 
 // ---- the features, one per model -------------------------------------------------------------
 
-void KidCap(Mesh& m, const Figure& f, const Look& look) {
+void KidCap(Parts& m, const Figure& f, const Look& look) {
   Dome(m, f, {1.12f, 0.7f, 1.14f}, 0.38f, look.accent);
   Visor(m, f, 0.3f, 0.95f, look.accent2);
-  Ball(m, {0.0f, f.headY + 1.06f * f.headR, -0.03f * f.headR}, 0.1f * f.headR, look.accent2);
+  Ball(m, {0.0f, f.headY + 1.06f * f.headR, -0.03f * f.headR}, 0.1f * f.headR, look.accent2,
+       Cut::Speck);
 }
 
-void KidPigtails(Mesh& m, const Figure& f, const Look& look) {
+void KidPigtails(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Mirrored([&](float side) {
     glm::vec3 knot{side * 1.1f * r, f.headY + 0.12f * r, -0.2f * r};
-    Ball(m, knot, 0.12f * r, look.accent);
+    Ball(m, knot, 0.12f * r, look.accent, Cut::Speck);
     for (float wing : {-1.0f, 1.0f}) {
       Ellipsoid(m, knot + glm::vec3(0.0f, 0.0f, wing * 0.2f * r), {0.1f * r, 0.17f * r, 0.2f * r},
-                look.accent, Turn(wing * 20.0f, 0.0f, 0.0f));
+                look.accent, Turn(wing * 20.0f, 0.0f, 0.0f), Cut::Speck);
     }
   });
 }
 
-void KidBackpack(Mesh& m, const Figure& f, const Look& look) {
+void KidBackpack(Parts& m, const Figure& f, const Look& look) {
   const Build& b = f.build;
   float back = -(f.halfD + 0.06f);
   float y = f.hipY + b.torsoHeight * 0.5f;
@@ -436,11 +604,11 @@ void KidBackpack(Mesh& m, const Figure& f, const Look& look) {
   });
 }
 
-void KidGlasses(Mesh& m, const Figure& f, const Look& look) {
+void KidGlasses(Parts& m, const Figure& f, const Look& look) {
   Glasses(m, f, look.accent, true);
 }
 
-void TeenHeadphones(Mesh& m, const Figure& f, const Look& look) {
+void TeenHeadphones(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   for (int i = 0; i <= 6; ++i) {
     float a = glm::radians(-90.0f + 30.0f * static_cast<float>(i));
@@ -455,13 +623,13 @@ void TeenHeadphones(Mesh& m, const Figure& f, const Look& look) {
   });
 }
 
-void TeenPonytail(Mesh& m, const Figure& f, const Look& look) {
+void TeenPonytail(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Disc(m, {0.0f, f.headY + 0.3f * r, -1.0f * r}, 0.2f * r, 0.14f * r, look.accent,
        Turn(62.0f, 0.0f, 0.0f));
 }
 
-void TeenSkater(Mesh& m, const Figure& f, const Look& look) {
+void TeenSkater(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Dome(m, f, {1.12f, 0.9f, 1.12f}, 0.3f, look.accent);
   Disc(m, {0.0f, f.headY + 0.2f * r, -0.03f * r}, 1.13f * r, 0.22f * r, look.accent2);
@@ -476,7 +644,7 @@ void TeenSkater(Mesh& m, const Figure& f, const Look& look) {
   });
 }
 
-void TeenBookworm(Mesh& m, const Figure& f, const Look& look) {
+void TeenBookworm(Parts& m, const Figure& f, const Look& look) {
   Glasses(m, f, Palette::CHARCOAL, false);
   const Build& b = f.build;
   glm::vec3 book{0.03f, f.hipY + b.torsoHeight * 0.35f, f.front + 0.04f};
@@ -485,7 +653,7 @@ void TeenBookworm(Mesh& m, const Figure& f, const Look& look) {
         Turn(0.0f, 0.0f, 8.0f));
 }
 
-void RunnerHeadband(Mesh& m, const Figure& f, const Look& look) {
+void RunnerHeadband(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Disc(m, {0.0f, f.headY + 0.32f * r, -0.03f * r}, 1.11f * r, 0.2f * r, look.accent);
   // A race number on the chest.
@@ -495,11 +663,11 @@ void RunnerHeadband(Mesh& m, const Figure& f, const Look& look) {
         Palette::INK);
 }
 
-void StudentBeret(Mesh& m, const Figure& f, const Look& look) {
+void StudentBeret(Parts& m, const Figure& f, const Look& look) {
   Beret(m, f, look.accent, 14.0f);
 }
 
-void DancerBun(Mesh& m, const Figure& f, const Look& look) {
+void DancerBun(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Disc(m, {0.0f, f.headY + 0.95f * r, -0.3f * r}, 0.3f * r, 0.1f * r, look.accent2);
   // The tutu: two flared layers at the hips.
@@ -507,7 +675,7 @@ void DancerBun(Mesh& m, const Figure& f, const Look& look) {
   Disc(m, {0.0f, f.hipY + 0.025f, 0.0f}, f.halfW * 1.35f, 0.035f, look.accent2);
 }
 
-void CyclistHelmet(Mesh& m, const Figure& f, const Look& look) {
+void CyclistHelmet(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Dome(m, f, {1.15f, 0.78f, 1.28f}, 0.32f, look.accent);
   for (float x : {-0.35f, 0.0f, 0.35f}) {
@@ -517,7 +685,7 @@ void CyclistHelmet(Mesh& m, const Figure& f, const Look& look) {
   Visor(m, f, 0.45f, 1.05f, Palette::INK);
 }
 
-void OfficeTie(Mesh& m, const Figure& f, const Look& look) {
+void OfficeTie(Parts& m, const Figure& f, const Look& look) {
   const Build& b = f.build;
   float z = f.halfD + b.belly * 0.6f + 0.012f;
   Block(m, {0.0f, f.shoulderY - 0.03f, f.halfD + 0.015f}, {0.045f, 0.04f, 0.03f}, look.accent);
@@ -529,7 +697,7 @@ void OfficeTie(Mesh& m, const Figure& f, const Look& look) {
   });
 }
 
-void PainterSmock(Mesh& m, const Figure& f, const Look& look) {
+void PainterSmock(Parts& m, const Figure& f, const Look& look) {
   const Build& b = f.build;
   float radius = std::min(b.torsoWidth, b.torsoDepth) * 0.32f;
   float bottom = f.hipY * 0.55f;
@@ -542,15 +710,15 @@ void PainterSmock(Mesh& m, const Figure& f, const Look& look) {
                                           glm::vec2(-0.03f, 0.2f), glm::vec2(0.09f, 0.05f)};
   for (size_t i = 0; i < spots.size(); ++i) {
     Ellipsoid(m, {spots[i].x, bottom + (f.shoulderY - bottom) * spots[i].y, f.front + 0.02f},
-              {0.03f, 0.025f, 0.01f}, paints[i]);
+              {0.03f, 0.025f, 0.01f}, paints[i], NO_TURN, Cut::Speck);
   }
   glm::vec3 hand = RightHand(f);
   Limb(m, hand + glm::vec3(0.0f, -0.02f, 0.02f), hand + glm::vec3(0.02f, 0.2f, 0.1f), 0.012f,
        Palette::WOOD);
-  Ball(m, hand + glm::vec3(0.02f, 0.22f, 0.11f), 0.022f, look.accent2);
+  Ball(m, hand + glm::vec3(0.02f, 0.22f, 0.11f), 0.022f, look.accent2, Cut::Speck);
 }
 
-void GardenerStrawHat(Mesh& m, const Figure& f, const Look& look) {
+void GardenerStrawHat(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   float y = f.headY + 0.5f * r;
   Disc(m, {0.0f, y, 0.0f}, 1.95f * r, 0.06f * r, look.accent);
@@ -558,14 +726,14 @@ void GardenerStrawHat(Mesh& m, const Figure& f, const Look& look) {
   Disc(m, {0.0f, y + 0.12f * r, -0.02f * r}, 0.95f * r, 0.16f * r, look.accent2);
 }
 
-void BaristaApron(Mesh& m, const Figure& f, const Look& look) {
+void BaristaApron(Parts& m, const Figure& f, const Look& look) {
   Apron(m, f, look.accent, look.accent2);
   glm::vec3 hand = RightHand(f);
   Disc(m, hand + glm::vec3(0.0f, 0.07f, 0.04f), 0.035f, 0.09f, Palette::WHITE);
   Disc(m, hand + glm::vec3(0.0f, 0.07f, 0.04f), 0.037f, 0.035f, look.accent2);
 }
 
-void ChefToque(Mesh& m, const Figure& f, const Look& look) {
+void ChefToque(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Disc(m, {0.0f, f.headY + 0.72f * r, -0.03f * r}, 0.97f * r, 0.42f * r, look.accent);
   Ellipsoid(m, {0.0f, f.headY + 1.25f * r, -0.03f * r}, {1.18f * r, 0.62f * r, 1.12f * r},
@@ -573,7 +741,7 @@ void ChefToque(Mesh& m, const Figure& f, const Look& look) {
   Ellipsoid(m, {0.0f, f.shoulderY - 0.01f, f.halfD + 0.01f}, {0.07f, 0.04f, 0.03f}, look.accent2);
 }
 
-void DoctorCoat(Mesh& m, const Figure& f, const Look& look) {
+void DoctorCoat(Parts& m, const Figure& f, const Look& look) {
   const Build& b = f.build;
   float radius = std::min(b.torsoWidth, b.torsoDepth) * 0.32f;
   float bottom = f.hipY * 0.4f;
@@ -585,20 +753,20 @@ void DoctorCoat(Mesh& m, const Figure& f, const Look& look) {
     Limb(m, {side * 0.06f, f.shoulderY, f.halfD},
          {side * 0.04f, f.shoulderY - 0.12f, f.front + 0.02f}, 0.009f, look.accent2);
   });
-  Ball(m, {0.04f, f.shoulderY - 0.15f, f.front + 0.025f}, 0.022f, Palette::SILVER);
+  Ball(m, {0.04f, f.shoulderY - 0.15f, f.front + 0.025f}, 0.022f, Palette::SILVER, Cut::Speck);
 }
 
-void PilotCap(Mesh& m, const Figure& f, const Look& look) {
+void PilotCap(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Disc(m, {0.0f, f.headY + 0.62f * r, -0.03f * r}, 1.04f * r, 0.34f * r, look.accent);
   Disc(m, {0.0f, f.headY + 0.82f * r, -0.03f * r}, 1.16f * r, 0.1f * r, look.accent);
   Disc(m, {0.0f, f.headY + 0.5f * r, -0.03f * r}, 1.06f * r, 0.08f * r, look.accent2);
   Visor(m, f, 0.45f, 0.95f, Palette::INK);
   Ellipsoid(m, {0.0f, f.headY + 0.68f * r, 1.05f * r}, {0.16f * r, 0.12f * r, 0.05f * r},
-            look.accent2);
+            look.accent2, NO_TURN, Cut::Speck);
 }
 
-void CourierBag(Mesh& m, const Figure& f, const Look& look) {
+void CourierBag(Parts& m, const Figure& f, const Look& look) {
   glm::vec3 bag{-(f.armX + 0.06f), f.hipY + 0.02f, 0.02f};
   Rounded(m, bag, {0.09f, 0.17f, 0.25f}, 0.02f, look.accent);
   Rounded(m, bag + glm::vec3(-0.01f, 0.04f, 0.0f), {0.09f, 0.1f, 0.26f}, 0.015f, look.accent2);
@@ -607,7 +775,7 @@ void CourierBag(Mesh& m, const Figure& f, const Look& look) {
        {f.halfW * 0.7f, f.shoulderY - 0.01f, f.halfD * 0.6f}, 0.015f, look.accent2);
 }
 
-void BuilderHardHat(Mesh& m, const Figure& f, const Look& look) {
+void BuilderHardHat(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Dome(m, f, {1.12f, 0.78f, 1.16f}, 0.36f, look.accent);
   Disc(m, {0.0f, f.headY + 0.38f * r, 0.08f * r}, 1.26f * r, 0.07f * r, look.accent);
@@ -615,7 +783,7 @@ void BuilderHardHat(Mesh& m, const Figure& f, const Look& look) {
   Bands(m, f, look.accent2, 2, 0.025f);
 }
 
-void Firefighter(Mesh& m, const Figure& f, const Look& look) {
+void Firefighter(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Dome(m, f, {1.12f, 0.8f, 1.15f}, 0.36f, look.accent);
   Ellipsoid(m, {0.0f, f.headY + 0.32f * r, -0.45f * r}, {1.22f * r, 0.08f * r, 1.25f * r},
@@ -625,7 +793,7 @@ void Firefighter(Mesh& m, const Figure& f, const Look& look) {
   Bands(m, f, look.accent2, 2, 0.03f);
 }
 
-void FarmerOveralls(Mesh& m, const Figure& f, const Look& look) {
+void FarmerOveralls(Parts& m, const Figure& f, const Look& look) {
   const Build& b = f.build;
   Rounded(m, {0.0f, f.hipY + b.torsoHeight * 0.35f, f.front - 0.005f},
           {b.torsoWidth * 0.7f, b.torsoHeight * 0.6f, 0.035f}, 0.01f, look.accent);
@@ -633,24 +801,24 @@ void FarmerOveralls(Mesh& m, const Figure& f, const Look& look) {
     Block(m, {side * f.halfW * 0.5f, f.shoulderY - b.torsoHeight * 0.1f, 0.0f},
           {0.035f, b.torsoHeight * 0.25f, b.torsoDepth + b.belly * 0.6f + 0.03f}, look.accent);
     Ball(m, {side * f.halfW * 0.5f, f.hipY + b.torsoHeight * 0.62f, f.front + 0.015f}, 0.016f,
-         look.accent2);
+         look.accent2, Cut::Speck);
   });
   // A straw between the lips.
   Limb(m, {0.03f * f.headR, f.headY - 0.45f * f.headR, 0.9f * f.headR},
        {0.5f * f.headR, f.headY - 0.6f * f.headR, 1.3f * f.headR}, 0.01f, Palette::STRAW);
 }
 
-void GuardBeret(Mesh& m, const Figure& f, const Look& look) {
+void GuardBeret(Parts& m, const Figure& f, const Look& look) {
   Beret(m, f, look.accent, -16.0f);
   Ellipsoid(m, {-0.45f * f.headR, f.headY + 0.78f * f.headR, 0.85f * f.headR},
-            {0.13f * f.headR, 0.15f * f.headR, 0.05f * f.headR}, look.accent2);
+            {0.13f * f.headR, 0.15f * f.headR, 0.05f * f.headR}, look.accent2, NO_TURN, Cut::Speck);
   Mirrored([&](float side) {
     Block(m, {side * (f.halfW - 0.03f), f.shoulderY + 0.005f, 0.0f}, {0.09f, 0.02f, 0.12f},
           look.accent2);
   });
 }
 
-void WrestlerMask(Mesh& m, const Figure& f, const Look& look) {
+void WrestlerMask(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Ellipsoid(m, {0.0f, f.headY + 0.02f * r, 0.0f}, {1.05f * r, 1.01f * r, 1.03f * r}, look.accent);
   Mirrored([&](float side) {
@@ -662,7 +830,7 @@ void WrestlerMask(Mesh& m, const Figure& f, const Look& look) {
   AddEyes(m, f, 0.12f * r);
 }
 
-void LumberjackBeard(Mesh& m, const Figure& f, const Look& look) {
+void LumberjackBeard(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Ellipsoid(m, {0.0f, f.headY - 0.55f * r, 0.55f * r}, {0.78f * r, 0.62f * r, 0.5f * r},
             look.hairColor);
@@ -673,7 +841,7 @@ void LumberjackBeard(Mesh& m, const Figure& f, const Look& look) {
   Bands(m, f, look.accent2, 3, 0.03f);
 }
 
-void TruckerCap(Mesh& m, const Figure& f, const Look& look) {
+void TruckerCap(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Dome(m, f, {1.12f, 0.78f, 1.14f}, 0.4f, look.accent);
   Rounded(m, {0.0f, f.headY + 0.72f * r, 0.78f * r}, {1.2f * r, 0.62f * r, 0.2f * r}, 0.02f,
@@ -681,7 +849,7 @@ void TruckerCap(Mesh& m, const Figure& f, const Look& look) {
   Visor(m, f, 0.36f, 1.05f, look.accent);
 }
 
-void BakerApron(Mesh& m, const Figure& f, const Look& look) {
+void BakerApron(Parts& m, const Figure& f, const Look& look) {
   Apron(m, f, look.accent, look.accent2);
   float r = f.headR;
   Disc(m, {0.0f, f.headY + 0.7f * r, -0.03f * r}, 1.02f * r, 0.3f * r, look.accent);
@@ -690,19 +858,19 @@ void BakerApron(Mesh& m, const Figure& f, const Look& look) {
             {0.04f, 0.04f, 0.24f}, Palette::GOLD, Turn(20.0f, 0.0f, 0.0f));
 }
 
-void StrongmanMoustache(Mesh& m, const Figure& f, const Look& look) {
+void StrongmanMoustache(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Mirrored([&](float side) {
     Ellipsoid(m, {side * 0.24f * r, f.headY - 0.32f * r, 0.93f * r},
               {0.28f * r, 0.1f * r, 0.1f * r}, look.accent, Turn(0.0f, 0.0f, side * -15.0f));
-    Ball(m, {side * 0.5f * r, f.headY - 0.2f * r, 0.85f * r}, 0.08f * r, look.accent);
+    Ball(m, {side * 0.5f * r, f.headY - 0.2f * r, 0.85f * r}, 0.08f * r, look.accent, Cut::Speck);
   });
   // The singlet's one shoulder strap.
   Limb(m, {-f.halfW * 0.6f, f.hipY + 0.1f, f.front}, {f.halfW * 0.55f, f.shoulderY, f.halfD * 0.4f},
        0.022f, look.accent2);
 }
 
-void SumoTopknot(Mesh& m, const Figure& f, const Look& look) {
+void SumoTopknot(Parts& m, const Figure& f, const Look& look) {
   const Build& b = f.build;
   float radius = std::min(b.torsoWidth, b.torsoDepth) * 0.32f;
   Rounded(m, {0.0f, f.hipY + 0.03f, b.belly * 0.2f},
@@ -713,7 +881,7 @@ void SumoTopknot(Mesh& m, const Figure& f, const Look& look) {
        look.accent2, Turn(90.0f, 0.0f, 0.0f));
 }
 
-void RugbyProp(Mesh& m, const Figure& f, const Look& look) {
+void RugbyProp(Parts& m, const Figure& f, const Look& look) {
   Bands(m, f, look.accent2, 3, 0.045f);
   float r = f.headR;
   Dome(m, f, {1.1f, 0.85f, 1.1f}, 0.25f, look.accent);
@@ -724,7 +892,7 @@ void RugbyProp(Mesh& m, const Figure& f, const Look& look) {
   Block(m, {0.0f, f.headY - 0.5f * r, 0.0f}, {1.9f * r, 0.08f * r, 0.2f * r}, look.accent);
 }
 
-void BearCostume(Mesh& m, const Figure& f, const Look& look) {
+void BearCostume(Parts& m, const Figure& f, const Look& look) {
   float r = f.headR;
   Ellipsoid(m, {0.0f, f.headY + 0.04f * r, -0.04f * r}, {1.12f * r, 1.08f * r, 1.08f * r},
             look.accent);
@@ -732,7 +900,7 @@ void BearCostume(Mesh& m, const Figure& f, const Look& look) {
   AddEyes(m, f, 0.16f * r);
   Ellipsoid(m, {0.0f, f.headY - 0.38f * r, 1.05f * r}, {0.28f * r, 0.18f * r, 0.14f * r},
             look.accent2);
-  Ball(m, {0.0f, f.headY - 0.32f * r, 1.17f * r}, 0.07f * r, Palette::INK);
+  Ball(m, {0.0f, f.headY - 0.32f * r, 1.17f * r}, 0.07f * r, Palette::INK, Cut::Speck);
   Mirrored([&](float side) {
     glm::vec3 ear{side * 0.72f * r, f.headY + 0.92f * r, -0.1f * r};
     Ellipsoid(m, ear, {0.3f * r, 0.3f * r, 0.16f * r}, look.accent);
@@ -882,6 +1050,91 @@ const Look& LookOf(const std::string& name, int weightClass) {
   return Models().front().look;
 }
 
+// ---- buried faces ------------------------------------------------------------------------
+
+// How far inside another part a corner must lie to count as buried, in world units.
+constexpr float BURIED = 1e-4f;
+
+// One convex part as the half-spaces behind its faces: it holds exactly the points behind all
+// of them.
+struct Hull {
+  std::vector<glm::vec4> planes;  // outward normal, and its offset along it
+  glm::vec3 lo{std::numeric_limits<float>::max()};
+  glm::vec3 hi{std::numeric_limits<float>::lowest()};
+
+  Hull(const Mesh& mesh, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i + 2 < end; i += 3) {
+      const glm::vec3& a = mesh.positions[mesh.indices[i]];
+      const glm::vec3& b = mesh.positions[mesh.indices[i + 1]];
+      const glm::vec3& c = mesh.positions[mesh.indices[i + 2]];
+      for (const glm::vec3& p : {a, b, c}) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      glm::vec3 n = glm::cross(b - a, c - a);  // outward (the mesh's front faces)
+      float length = glm::length(n);
+      if (length > 1e-12f) {
+        n /= length;
+        planes.emplace_back(n, glm::dot(n, a));
+      }
+    }
+  }
+
+  bool Buries(const glm::vec3& p) const {
+    if (glm::any(glm::lessThan(p, lo)) || glm::any(glm::greaterThan(p, hi)) || planes.empty()) {
+      return false;
+    }
+    return std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& plane) {
+      return glm::dot(glm::vec3(plane), p) - plane.w < -BURIED;
+    });
+  }
+};
+
+// Leaves out every triangle that lies inside another part of the model, in any of its meshes
+// (the hair and the feature sit on the figure without a turn or a shift of their own): the
+// top of the head under the hair, the hair under a hat, the back of an eye, the ends of the
+// limbs in the torso. All parts are closed, convex and opaque, so what lies inside one is
+// never seen; a triangle with its three corners inside one lies wholly inside it.
+void HideBuried(const std::vector<Parts*>& meshes) {
+  struct Piece {
+    const Parts* parts;
+    std::size_t begin;
+    std::size_t end;
+  };
+  std::vector<Piece> pieces;
+  std::vector<Hull> hulls;
+  for (const Parts* parts : meshes) {
+    for (std::size_t i = 0; i < parts->starts.size(); ++i) {
+      std::size_t end =
+          i + 1 < parts->starts.size() ? parts->starts[i + 1] : parts->mesh.indices.size();
+      pieces.push_back({parts, parts->starts[i], end});
+      hulls.emplace_back(parts->mesh, parts->starts[i], end);
+    }
+  }
+  std::vector<std::vector<std::uint32_t>> kept(meshes.size());
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    const Mesh& mesh = pieces[p].parts->mesh;
+    auto which = static_cast<std::size_t>(std::find(meshes.begin(), meshes.end(), pieces[p].parts) -
+                                          meshes.begin());
+    for (std::size_t i = pieces[p].begin; i + 2 < pieces[p].end; i += 3) {
+      bool buried = false;
+      for (std::size_t q = 0; q < hulls.size() && !buried; ++q) {
+        buried = q != p && hulls[q].Buries(mesh.positions[mesh.indices[i]]) &&
+                 hulls[q].Buries(mesh.positions[mesh.indices[i + 1]]) &&
+                 hulls[q].Buries(mesh.positions[mesh.indices[i + 2]]);
+      }
+      if (!buried) {
+        kept[which].insert(kept[which].end(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                           mesh.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+      }
+    }
+  }
+  for (std::size_t m = 0; m < meshes.size(); ++m) {
+    meshes[m]->mesh.indices = std::move(kept[m]);
+    meshes[m]->starts.clear();  // the runs no longer hold
+  }
+}
+
 // ---- templates ---------------------------------------------------------------------------
 
 // The stage turns an arrived character's pivot to this world pitch, its root facing the camera
@@ -906,19 +1159,38 @@ struct ModelMeshes {
   std::shared_ptr<const Mesh> feature;  // none if the model has no item
 };
 
+// The three meshes of a model, built together so that each loses what the others bury.
+struct Built {
+  Parts body;
+  Parts hair;
+  Parts feature;
+};
+
+Built Build(const Figure& figure, const Look& look) {
+  Built built{BodyMesh(figure, look), HairMesh(figure, look), {}};
+  if (look.feature != nullptr) {
+    look.feature(built.feature, figure, look);
+  }
+  HideBuried({&built.body, &built.hair, &built.feature});
+  return built;
+}
+
 ModelMeshes MeshesOf(const std::string& name, const Figure& figure, const Look& look) {
   const std::string key = fmt::format("character {} ", name);
+  std::optional<Built> built;  // on the first request for one of the model's meshes
+  auto take = [&](Parts Built::*which) {
+    if (!built) {
+      built = Build(figure, look);
+    }
+    return std::move(((*built).*which).mesh);
+  };
   ModelMeshes meshes;
-  meshes.body = MeshLibrary::Get(key + "body", [&] { return BodyMesh(figure, look); });
+  meshes.body = MeshLibrary::Get(key + "body", [&] { return take(&Built::body); });
   if (look.hair != Hair::None) {
-    meshes.hair = MeshLibrary::Get(key + "hair", [&] { return HairMesh(figure, look); });
+    meshes.hair = MeshLibrary::Get(key + "hair", [&] { return take(&Built::hair); });
   }
   if (look.feature != nullptr) {
-    meshes.feature = MeshLibrary::Get(key + "feature", [&] {
-      Mesh feature;
-      look.feature(feature, figure, look);
-      return feature;
-    });
+    meshes.feature = MeshLibrary::Get(key + "feature", [&] { return take(&Built::feature); });
   }
   return meshes;
 }

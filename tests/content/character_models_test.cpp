@@ -18,6 +18,7 @@
 #include "platform/box_collider.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/transform.h"
 
@@ -236,6 +237,42 @@ TEST_F(CharacterModelsTest, PeopleWalkFacingForwardAndFaceTheCameraOnArrival) {
       EXPECT_NEAR(head.z, feet.z, 0.1f) << "still upright";
     }
   }
+}
+
+// A hundred and fifty people on screen go through a software rasteriser, which pays for every
+// triangle: each model stays a low-poly figure of well-formed triangles, and a crowd of all
+// of them averages no more than 800 a person (they had 3,238).
+TEST_F(CharacterModelsTest, EveryModelIsAFewHundredWellFormedTriangles) {
+  int all = 0;
+  int models = 0;
+  for (int c = 0; c < CLASSES; ++c) {
+    for (int m = 0; m < ModelCount(c); ++m) {
+      GameObject& character = Spawn(c, m);
+      SCOPED_TRACE(character.name());
+      int triangles = 0;
+      for (const MeshRenderer* renderer : Renderers(character)) {
+        const Mesh& mesh = *renderer->mesh;
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        EXPECT_GT(mesh.triangleCount(), 0) << renderer->gameObject().name() << " draws nothing";
+        int slivers = 0;
+        for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+          for (size_t k = 0; k < 3; ++k) {
+            ASSERT_LT(mesh.indices[i + k], mesh.positions.size());
+          }
+          const glm::vec3& a = mesh.positions[mesh.indices[i]];
+          glm::vec3 face = glm::cross(mesh.positions[mesh.indices[i + 1]] - a,
+                                      mesh.positions[mesh.indices[i + 2]] - a);
+          slivers += glm::length(face) < 1e-9f ? 1 : 0;
+        }
+        EXPECT_EQ(slivers, 0) << renderer->gameObject().name() << ": triangles that cover nothing";
+        triangles += mesh.triangleCount();
+      }
+      EXPECT_LE(triangles, 1000);
+      all += triangles;
+      ++models;
+    }
+  }
+  EXPECT_LE(all / models, 800);
 }
 
 TEST_F(CharacterModelsTest, InstancesShareTheirMeshes) {
