@@ -92,6 +92,9 @@ enum class Sleeves { Long, Short, Bare };
 struct Parts {
   Mesh mesh;
   std::vector<std::size_t> starts;  // where every part's indices begin
+  // The tolerances below are multiplied by this: 1 for the model as a stage shows it, more for
+  // the far-off version drawn while it is small on the screen.
+  float coarseness = 1.0f;
 
   void Add(const Mesh& part, const glm::mat4& placement, const glm::vec4& color) {
     starts.push_back(mesh.indices.size());
@@ -290,7 +293,7 @@ void Ellipsoid(Parts& mesh, const glm::vec3& at, const glm::vec3& radii, const g
     own = {radii.x, radii.z, radii.y};
     axes = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));  // Y onto Z
   }
-  float tolerance = cut == Cut::Outline ? FINE : ROUGH;
+  float tolerance = (cut == Cut::Outline ? FINE : ROUGH) * mesh.coarseness;
   int leastRings = cut == Cut::Speck || lying ? 2 : cut == Cut::Dot ? 3 : 4;
   mesh.Add(SphereFor(own, leastRings, tolerance), Place(at, own, turn * axes), color);
 }
@@ -311,7 +314,7 @@ void Block(Parts& mesh, const glm::vec3& at, const glm::vec3& size, const glm::v
 void Rounded(Parts& mesh, const glm::vec3& at, const glm::vec3& size, float radius,
              const glm::vec4& color, const glm::quat& turn = NO_TURN) {
   float bevel = std::min({radius, size.x * 0.5f, size.y * 0.5f, size.z * 0.5f});
-  if (bevel * (std::sqrt(2.0f) - 1.0f) <= FINE) {
+  if (bevel * (std::sqrt(2.0f) - 1.0f) <= FINE * mesh.coarseness) {
     Block(mesh, at, size, color, turn);
     return;
   }
@@ -321,14 +324,14 @@ void Rounded(Parts& mesh, const glm::vec3& at, const glm::vec3& size, float radi
 // A cylinder standing on +Y (or turned), centred on `at`.
 void Disc(Parts& mesh, const glm::vec3& at, float radius, float height, const glm::vec4& color,
           const glm::quat& turn = NO_TURN) {
-  mesh.Add(UnitCylinder(PiecesAround(radius, FINE, 6, 12)),
+  mesh.Add(UnitCylinder(PiecesAround(radius, FINE * mesh.coarseness, 6, 12)),
            Place(at, {radius, height, radius}, turn), color);
 }
 
 // A rounded limb from one point to another.
 void Limb(Parts& mesh, const glm::vec3& from, const glm::vec3& to, float radius,
           const glm::vec4& color, Cut cut = Cut::Outline) {
-  float tolerance = cut == Cut::Outline ? FINE : ROUGH;
+  float tolerance = (cut == Cut::Outline ? FINE : ROUGH) * mesh.coarseness;
   glm::vec3 along = to - from;
   float length = glm::length(along);
   int least = radius < THIN ? 4 : 6;
@@ -412,8 +415,9 @@ void AddHead(Parts& mesh, const Figure& f, const Look& look) {
   AddEyes(mesh, f);
 }
 
-Parts BodyMesh(const Figure& f, const Look& look) {
+Parts BodyMesh(const Figure& f, const Look& look, float coarseness) {
   Parts mesh;
+  mesh.coarseness = coarseness;
   AddLegs(mesh, f, look);
   AddTorso(mesh, f, look);
   AddArms(mesh, f, look);
@@ -429,8 +433,9 @@ void HairCap(Parts& mesh, const Figure& f, const glm::vec4& color, float size = 
   Ellipsoid(mesh, {0.0f, f.headY + 0.28f * r, -0.1f * r}, {size * r, 0.8f * r, size * r}, color);
 }
 
-Parts HairMesh(const Figure& f, const Look& look) {
+Parts HairMesh(const Figure& f, const Look& look, float coarseness) {
   Parts mesh;
+  mesh.coarseness = coarseness;
   float r = f.headR;
   float y = f.headY;
   const glm::vec4& c = look.hairColor;
@@ -1159,6 +1164,12 @@ struct ModelMeshes {
   std::shared_ptr<const Mesh> feature;  // none if the model has no item
 };
 
+// A figure looks the same with its facets this much coarser once it is this small a part of
+// the screen's height: at 1080 x 1920 about 55 pixels tall, the size of the people walking in
+// the building behind the title, a little smaller than a stage's.
+constexpr float FAR_COARSENESS = 3.0f;
+constexpr float FAR_BELOW = 0.029f;
+
 // The three meshes of a model, built together so that each loses what the others bury.
 struct Built {
   Parts body;
@@ -1166,8 +1177,9 @@ struct Built {
   Parts feature;
 };
 
-Built Build(const Figure& figure, const Look& look) {
-  Built built{BodyMesh(figure, look), HairMesh(figure, look), {}};
+Built Build(const Figure& figure, const Look& look, float coarseness) {
+  Built built{BodyMesh(figure, look, coarseness), HairMesh(figure, look, coarseness), {}};
+  built.feature.coarseness = coarseness;
   if (look.feature != nullptr) {
     look.feature(built.feature, figure, look);
   }
@@ -1175,12 +1187,13 @@ Built Build(const Figure& figure, const Look& look) {
   return built;
 }
 
-ModelMeshes MeshesOf(const std::string& name, const Figure& figure, const Look& look) {
-  const std::string key = fmt::format("character {} ", name);
+ModelMeshes MeshesOf(const std::string& name, const Figure& figure, const Look& look,
+                     float coarseness) {
+  const std::string key = fmt::format("character {} {} ", name, coarseness);
   std::optional<Built> built;  // on the first request for one of the model's meshes
   auto take = [&](Parts Built::*which) {
     if (!built) {
-      built = Build(figure, look);
+      built = Build(figure, look, coarseness);
     }
     return std::move(((*built).*which).mesh);
   };
@@ -1207,11 +1220,17 @@ Bounds Around(const ModelMeshes& meshes) {
   return around;
 }
 
+// The part's far-off mesh takes over when the whole figure is FAR_BELOW of the screen's height:
+// each renderer measures only its own box, so a smaller part switches at its share of that.
 MeshRenderer& AddPart(GameObject& parent, const std::string& name,
-                      std::shared_ptr<const Mesh> mesh) {
+                      const std::shared_ptr<const Mesh>& mesh,
+                      const std::shared_ptr<const Mesh>& far, float figureHeight) {
   GameObject& part = parent.scene().CreateObject(name, &parent);
   part.layer = Layers::Character;
-  return part.AddComponent<MeshRenderer>(std::move(mesh));
+  MeshRenderer& renderer = part.AddComponent<MeshRenderer>(mesh);
+  renderer.lowDetailMesh = far;
+  renderer.lowDetailBelow = FAR_BELOW * mesh->bounds().size().y / figureHeight;
+  return renderer;
 }
 
 }  // namespace
@@ -1234,7 +1253,9 @@ Scene::Template CharacterModels::Template(int weightClass, int model) {
                                 .at(static_cast<size_t>(weightClass))
                                 .at(static_cast<size_t>(model));
   const Figure figure(BUILDS.at(static_cast<size_t>(weightClass)));
-  const ModelMeshes meshes = MeshesOf(name, figure, LookOf(name, weightClass));
+  const Look look = LookOf(name, weightClass);
+  const ModelMeshes meshes = MeshesOf(name, figure, look, 1.0f);
+  const ModelMeshes far = MeshesOf(name, figure, look, FAR_COARSENESS);
 
   const Bounds around = Around(meshes);
   const float bottom = std::min(around.min().y, 0.0f);
@@ -1243,7 +1264,8 @@ Scene::Template CharacterModels::Template(int weightClass, int model) {
                                std::max(around.size().z + TAP_MARGIN, TAP_MIN_WIDTH)};
   const glm::vec3 colliderCentre{around.center.x, (top + bottom) * 0.5f, around.center.z};
 
-  return [name, meshes, colliderSize, colliderCentre](GameObject& root) {
+  const float height = meshes.body->bounds().size().y;
+  return [name, meshes, far, height, colliderSize, colliderCentre](GameObject& root) {
     if (root.name() == "Instance") {
       root.SetName(name);
     }
@@ -1252,15 +1274,15 @@ Scene::Template CharacterModels::Template(int weightClass, int model) {
     GameObject& pivot = root.scene().CreateObject("Body", &root);
     pivot.layer = Layers::Character;
     pivot.transform().localRotation = PivotTurn();
-    MeshRenderer& body = AddPart(pivot, "Figure", meshes.body);
+    MeshRenderer& body = AddPart(pivot, "Figure", meshes.body, far.body, height);
     body.castsShadowBlob = true;
     GameObject& figure = body.gameObject();
     figure.transform().localRotation = glm::inverse(PivotTurn());
     if (meshes.hair) {
-      AddPart(figure, "Hair", meshes.hair);
+      AddPart(figure, "Hair", meshes.hair, far.hair, height);
     }
     if (meshes.feature) {
-      AddPart(figure, "Feature", meshes.feature);
+      AddPart(figure, "Feature", meshes.feature, far.feature, height);
     }
   };
 }

@@ -275,6 +275,35 @@ TEST_F(CharacterModelsTest, EveryModelIsAFewHundredWellFormedTriangles) {
   EXPECT_LE(all / models, 800);
 }
 
+// Far off, every part of a figure turns coarse at the same distance, with fewer triangles and
+// the same place and size.
+TEST_F(CharacterModelsTest, FarOffAllPartsTurnCoarseTogether) {
+  for (int c = 0; c < CLASSES; ++c) {
+    for (int m = 0; m < ModelCount(c); ++m) {
+      GameObject& character = Spawn(c, m);
+      SCOPED_TRACE(character.name());
+      const MeshRenderer& body = BodyOf(character);
+      float bodyHeight = body.mesh->bounds().size().y;
+      int near = 0;
+      int far = 0;
+      for (const MeshRenderer* part : Renderers(character)) {
+        ASSERT_TRUE(part->lowDetailMesh) << part->gameObject().name();
+        near += part->mesh->triangleCount();
+        far += part->lowDetailMesh->triangleCount();
+        Bounds fine = part->mesh->bounds();
+        Bounds coarse = part->lowDetailMesh->bounds();
+        // Coarser facets cut a little deeper into the curves (a few pixels far off), no more.
+        EXPECT_LT(glm::distance(fine.center, coarse.center), 0.04f);
+        EXPECT_LT(glm::distance(fine.size(), coarse.size()), 0.08f);
+        // The same figure height on the screen: the part's threshold scales with its height.
+        float partHeight = part->mesh->bounds().size().y;
+        EXPECT_NEAR(part->lowDetailBelow / partHeight, body.lowDetailBelow / bodyHeight, 1e-5f);
+      }
+      EXPECT_LT(far, near);
+    }
+  }
+}
+
 TEST_F(CharacterModelsTest, InstancesShareTheirMeshes) {
   GameObject& first = Spawn(7, 3);
   GameObject& second = Spawn(7, 3, {1.4f, 0.0f, 0.0f});
