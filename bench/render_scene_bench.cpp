@@ -220,6 +220,7 @@ std::string SceneName(int crowd) {
 struct DrawnMeshes {
   int renderers = 0;
   long triangles = 0;
+  long farTriangles = 0;  // with the far-off meshes that stand in while a renderer looks small
 };
 
 DrawnMeshes CountDrawn(const std::vector<MeshRenderer*>& renderers) {
@@ -228,6 +229,8 @@ DrawnMeshes CountDrawn(const std::vector<MeshRenderer*>& renderers) {
     if (renderer->IsDrawn()) {
       ++drawn.renderers;
       drawn.triangles += renderer->mesh->triangleCount();
+      const Mesh& far = renderer->lowDetailMesh ? *renderer->lowDetailMesh : *renderer->mesh;
+      drawn.farTriangles += far.triangleCount();
     }
   }
   return drawn;
@@ -240,8 +243,8 @@ void PrintDrawnMeshes(Scene& scene, int crowd) {
                                  all.renderers, all.triangles);
   if (GameObject* root = scene.Find(CROWD_ROOT)) {
     const DrawnMeshes people = CountDrawn(root->GetComponentsInChildren<MeshRenderer>());
-    line += fmt::format(" ({} of them in the characters, {} a character)", people.triangles,
-                        people.triangles / crowd);
+    line += fmt::format(" ({} of them in the characters, {} a character close up, {} far off)",
+                        people.triangles, people.triangles / crowd, people.farTriangles / crowd);
   }
   std::cout << line << std::endl;
 }
