@@ -76,12 +76,14 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize) {
   glViewport(0, 0, drawableSize.x, drawableSize.y);
   glDepthMask(GL_TRUE);
   std::vector<Camera*> cameras = SceneCameras(scene);
-  if (cameras.empty() || !cameras.front()->clearColor) {
+  bool firstClears = !cameras.empty() && cameras.front()->clearColor;
+  // Only the first camera, which clears the whole window, may draw from the layer (making the
+  // layer tries a copy into the window, which that camera then draws over).
+  bool mayUseLayer = firstClears && PrepareLayer(drawableSize);
+  if (!firstClears) {
     glClearColor(emptyBackground.r, emptyBackground.g, emptyBackground.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  // Only the first camera, which clears the whole window, may draw from the layer.
-  bool mayUseLayer = PrepareLayer(drawableSize) && !cameras.empty() && cameras.front()->clearColor;
   for (const Camera* camera : cameras) {
     RenderCamera(scene, *camera, mayUseLayer && camera == cameras.front());
   }
