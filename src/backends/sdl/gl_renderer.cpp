@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_set>
 
 #include "backends/sdl/scene_shaders.h"
 #include "backends/sdl/tile_mask.h"
@@ -134,7 +135,7 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLay
   glm::mat4 view = camera.ViewMatrix();
   glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
   std::vector<DrawItem> items;
-  std::vector<InstanceData> blobs;
+  std::vector<Blob> blobs;
   CollectItems(scene, camera, view, items, blobs);
 
   SettledLayer::Plan plan = SettledLayer::Plan::Direct;
@@ -149,12 +150,24 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLay
     (settled ? layerItems : liveItems).push_back(std::move(items[i]));
   }
   settledObjects_ += static_cast<int>(layerItems.size());
+  // A settled object's shadow lies still on the floor with it: it goes into the layer too.
+  std::unordered_set<const void*> layerOwners;
+  for (const DrawItem& item : layerItems) {
+    layerOwners.insert(item.owner);
+  }
+  std::vector<InstanceData> layerBlobs;
+  std::vector<InstanceData> liveBlobs;
+  for (const Blob& blob : blobs) {
+    (layerOwners.contains(blob.owner) ? layerBlobs : liveBlobs).push_back(blob.data);
+  }
   std::vector<MeshBatch> layerBatches;
   if (plan == SettledLayer::Plan::Rebuild) {
     layerBatches = MeshBatcher::Build(layerItems);
+  } else {
+    layerBlobs.clear();  // already in the layer's picture
   }
   std::vector<MeshBatch> batches = MeshBatcher::Build(liveItems);
-  UploadInstances(layerBatches, batches, blobs);
+  UploadInstances(layerBatches, layerBlobs, batches, liveBlobs);
   SetSceneUniforms(camera, viewProjection);
 
   std::size_t offset = 0;
@@ -162,10 +175,11 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLay
     layerTarget_->Bind();
     ClearFor(camera);
     DrawOpaque(layerBatches, offset);
+    DrawBlobs(layerBlobs, offset);
   }
   if (plan == SettledLayer::Plan::Direct) {
     ClearFor(camera);
-  } else if (!layerTarget_->CopyToWindow(LiveRects(liveItems, blobs, viewProjection))) {
+  } else if (!layerTarget_->CopyToWindow(LiveRects(liveItems, liveBlobs, viewProjection))) {
     // Not expected once the layer has been made (its first copy was tried then); should the
     // driver refuse later, this frame lacks the settled objects and the next ones are drawn
     // in full.
@@ -174,12 +188,7 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLay
     ClearFor(camera);
   }
   DrawOpaque(batches, offset);
-
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  DrawBlobs(offset, static_cast<int>(blobs.size()));
-  offset += blobs.size() * sizeof(InstanceData);
+  DrawBlobs(liveBlobs, offset);
   lit_.Use();
   DrawBatches(batches, true, offset);
   glDepthMask(GL_TRUE);
@@ -241,8 +250,7 @@ void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& 
 }
 
 void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
-                              std::vector<DrawItem>& items,
-                              std::vector<InstanceData>& blobs) const {
+                              std::vector<DrawItem>& items, std::vector<Blob>& blobs) const {
   for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!renderer->IsDrawn() || renderer->gameObject().layer == Layers::UI) {
       continue;
@@ -255,14 +263,15 @@ void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat
     items.push_back(
         {mesh, model, renderer->color, depth, glm::length(world.size()), renderer, world});
     if (renderer->castsShadowBlob) {
-      blobs.push_back(ShadowBlob(*renderer));
+      blobs.push_back({ShadowBlob(*renderer), renderer});
     }
   }
 }
 
-// In the order they are drawn: the layer's batches, the opaque batches, the blobs, then the
-// see-through batches.
+// In the order they are drawn: the layer's batches and blobs, the opaque batches, the blobs,
+// then the see-through batches.
 void GlRenderer::UploadInstances(const std::vector<MeshBatch>& layerBatches,
+                                 const std::vector<InstanceData>& layerBlobs,
                                  const std::vector<MeshBatch>& batches,
                                  const std::vector<InstanceData>& blobs) {
   staging_.clear();
@@ -274,6 +283,7 @@ void GlRenderer::UploadInstances(const std::vector<MeshBatch>& layerBatches,
     }
   };
   append(layerBatches, false);
+  staging_.insert(staging_.end(), layerBlobs.begin(), layerBlobs.end());
   append(batches, false);
   staging_.insert(staging_.end(), blobs.begin(), blobs.end());
   append(batches, true);
@@ -301,15 +311,22 @@ void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool transpa
   }
 }
 
-void GlRenderer::DrawBlobs(std::size_t offset, int count) {
-  if (count == 0) {
+// Blended over the floor, writing no depth; leaves blending on and depth writes off for the
+// see-through batches that follow.
+void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& offset) {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (blobs.empty()) {
     return;
   }
   blob_.Use();
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
-  meshes_.Get(blobQuad_).DrawInstances(instanceBuffer_.id(), offset, count);
+  meshes_.Get(blobQuad_).DrawInstances(instanceBuffer_.id(), offset,
+                                       static_cast<int>(blobs.size()));
   glDisable(GL_POLYGON_OFFSET_FILL);
+  offset += blobs.size() * sizeof(InstanceData);
   ++drawCalls_;
 }
 

@@ -50,9 +50,15 @@ class GlRenderer {
  private:
   GlRenderer(ShaderProgram lit, ShaderProgram blob);
 
+  // A shadow blob and the renderer it lies under.
+  struct Blob {
+    InstanceData data;
+    const void* owner = nullptr;
+  };
+
   void RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer);
   void CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
-                    std::vector<DrawItem>& items, std::vector<InstanceData>& blobs) const;
+                    std::vector<DrawItem>& items, std::vector<Blob>& blobs) const;
   bool PrepareLayer(glm::ivec2 drawableSize);
   SettledLayer::ViewKey ViewKeyOf(const Camera& camera, const glm::mat4& viewProjection) const;
   void SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection);
@@ -61,11 +67,12 @@ class GlRenderer {
                                     const std::vector<InstanceData>& blobs,
                                     const glm::mat4& viewProjection) const;
   void UploadInstances(const std::vector<MeshBatch>& layerBatches,
+                       const std::vector<InstanceData>& layerBlobs,
                        const std::vector<MeshBatch>& batches,
                        const std::vector<InstanceData>& blobs);
   void DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& offset);
   void DrawBatches(const std::vector<MeshBatch>& batches, bool transparent, std::size_t& offset);
-  void DrawBlobs(std::size_t offset, int count);
+  void DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& offset);
 
   ShaderProgram lit_;
   ShaderProgram blob_;
