@@ -38,7 +38,9 @@ void main() {
   float wrapped = clamp((dot(n, uToLight) + 0.25) / 1.25, 0.0, 1.0);
   vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   vec3 toCamera = normalize(uCameraPosition - world.xyz);
-  float rim = pow(1.0 - clamp(dot(n, toCamera), 0.0, 1.0), 3.0) * 0.18;
+  // A cube by hand: a software rasteriser makes pow() of exp2 and log2 for every vertex.
+  float edge = 1.0 - clamp(dot(n, toCamera), 0.0, 1.0);
+  float rim = edge * edge * edge * 0.18;
   vec3 lit = min(base.rgb * (ambient + uLightColor * wrapped) + vec3(rim), vec3(1.0));
   vColor = vec4(mix(lit, base.rgb, uUnlit), base.a);
   vLocal = aPosition.xz;
