@@ -78,6 +78,7 @@ TEST_P(ShaderDialectTest, SceneShadersBuild) {
 
 TEST_P(ShaderDialectTest, UiShadersBuildWithEveryPicture) {
   ExpectBuilds("basic UI", UiShaders::VERTEX, UiShaders::BASIC_FRAGMENT);
+  ExpectBuilds("UI text", UiShaders::VERTEX, UiShaders::TEXT_FRAGMENT);
   for (int shape = static_cast<int>(UiShape::Coin); shape <= static_cast<int>(UiShape::Play);
        ++shape) {
     std::string fragment =

@@ -54,19 +54,22 @@ Rect Square(const Rect& r) {
 std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& whyNot,
                                                std::vector<std::string>& warnings) {
   ShaderProgram basic(UiShaders::VERTEX, UiShaders::BASIC_FRAGMENT);
-  if (!basic.ok()) {
-    whyNot = "UI shaders do not build: " + basic.error();
+  ShaderProgram text(UiShaders::VERTEX, UiShaders::TEXT_FRAGMENT);
+  if (!basic.ok() || !text.ok()) {
+    whyNot = "UI shaders do not build: " + basic.error() + text.error();
     return nullptr;
   }
   std::unique_ptr<FontSet> fonts = FontSet::Open(whyNot, warnings);
   if (!fonts) {
     return nullptr;
   }
-  return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(basic), std::move(fonts)));
+  return std::unique_ptr<UiRenderer>(
+      new UiRenderer(std::move(basic), std::move(text), std::move(fonts)));
 }
 
-UiRenderer::UiRenderer(ShaderProgram basic, std::unique_ptr<FontSet> fonts)
+UiRenderer::UiRenderer(ShaderProgram basic, ShaderProgram text, std::unique_ptr<FontSet> fonts)
     : basic_(std::move(basic)),
+      text_(std::move(text)),
       fonts_(std::move(fonts)),
       texts_(TextRasterizer(*fonts_)),
       vertexArray_(GlObject::VertexArray()),
@@ -244,6 +247,9 @@ void UiRenderer::Push(const Quad& quad) {
 }
 
 const ShaderProgram& UiRenderer::ProgramFor(UiShape shape) {
+  if (shape == UiShape::Text) {
+    return text_;
+  }
   if (!UiSprites::IsPicture(shape)) {
     return basic_;
   }

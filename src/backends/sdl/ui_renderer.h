@@ -55,7 +55,7 @@ class UiRenderer {
     glm::vec2 uvMax{1.0f};
   };
 
-  UiRenderer(ShaderProgram basic, std::unique_ptr<FontSet> fonts);
+  UiRenderer(ShaderProgram basic, ShaderProgram text, std::unique_ptr<FontSet> fonts);
 
   void DrawGraphic(const Graphic& graphic);
   void DrawImage(const Image& image, const Rect& screen, const glm::vec4& color, float scale);
@@ -72,6 +72,7 @@ class UiRenderer {
   void Flush();
 
   ShaderProgram basic_;
+  ShaderProgram text_;
   std::map<UiShape, std::unique_ptr<ShaderProgram>> pictures_;
   const ShaderProgram* program_ = nullptr;
   std::unique_ptr<FontSet> fonts_;

@@ -29,18 +29,15 @@ void main() {
 }
 )";
 
-// Rounded rectangles, their soft shadows and text in one formula without branches, because a
-// software rasteriser runs every branch of a shader for every pixel: coverage is the texture
-// (white for shapes, the glyphs for text) times a rounded box inset by aShape.z and softened
-// over aShape.w pixels (1 for a crisp anti-aliased edge, the blur for a shadow).
+// Rounded rectangles and their soft shadows in one formula without branches, because a
+// software rasteriser runs every branch of a shader for every pixel: coverage is a rounded box
+// inset by aShape.z and softened over aShape.w pixels (1 for a crisp anti-aliased edge, the
+// blur for a shadow).
 const char* const UiShaders::BASIC_FRAGMENT = R"(
 in vec2 vLocal;
 in vec2 vHalfSize;
 in vec4 vColor;
-in vec2 vUV;
 in vec4 vShape;
-
-uniform sampler2D uTexture;
 
 layout(location = 0) out vec4 fragColor;
 
@@ -50,7 +47,22 @@ void main() {
   vec2 q = abs(vLocal) - b + r;
   float d = min(max(q.x, q.y), 0.0) + length(max(q, 0.0)) - r;
   float edge = clamp(0.5 - d / vShape.w, 0.0, 1.0);
-  fragColor = vec4(vColor.rgb, vColor.a * edge * texture(uTexture, vUV).r);
+  fragColor = vec4(vColor.rgb, vColor.a * edge);
+}
+)";
+
+// Text: the glyphs' coverage (red channel of the text's texture) times the colour. A program of
+// its own, so that neither text nor shapes pay for the other's work on every pixel.
+const char* const UiShaders::TEXT_FRAGMENT = R"(
+in vec4 vColor;
+in vec2 vUV;
+
+uniform sampler2D uTexture;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUV).r);
 }
 )";
 

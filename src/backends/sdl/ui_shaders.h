@@ -3,11 +3,12 @@
 namespace liftload {
 
 // GLSL bodies of the UI shaders (no #version line; ES 3.00 compatible). Every quad carries its
-// shape (UiShape) and goes through one vertex stream; rectangles, shadows and text share the
-// basic program, each picture has a program of its own.
+// shape (UiShape) and goes through one vertex stream; rectangles and shadows share the basic
+// program, text has one and each picture has a program of its own.
 struct UiShaders {
   static const char* const VERTEX;
   static const char* const BASIC_FRAGMENT;
+  static const char* const TEXT_FRAGMENT;
   // Needs "#define PICTURE n" in front, n a picture's UiShape value.
   static const char* const PICTURE_FRAGMENT;
 };
