@@ -137,49 +137,59 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLay
   std::vector<DrawItem> items;
   std::vector<Blob> blobs;
   CollectItems(scene, camera, view, items, blobs);
+  CameraFrame frame = SplitByLayer(camera, viewProjection, mayUseLayer, std::move(items), blobs);
+  settledObjects_ += static_cast<int>(frame.layerItems.size());
+  DrawFrame(camera, viewProjection, frame);
+}
 
-  SettledLayer::Plan plan = SettledLayer::Plan::Direct;
+GlRenderer::CameraFrame GlRenderer::SplitByLayer(const Camera& camera,
+                                                 const glm::mat4& viewProjection, bool mayUseLayer,
+                                                 std::vector<DrawItem> items,
+                                                 const std::vector<Blob>& blobs) {
+  CameraFrame frame;
   std::vector<bool> inLayer;
   if (mayUseLayer) {
-    plan = settled_.Update(ViewKeyOf(camera, viewProjection), items, inLayer);
+    frame.plan = settled_.Update(ViewKeyOf(camera, viewProjection), items, inLayer);
   }
-  std::vector<DrawItem> layerItems;
-  std::vector<DrawItem> liveItems;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    bool settled = plan != SettledLayer::Plan::Direct && inLayer[i];
-    (settled ? layerItems : liveItems).push_back(std::move(items[i]));
+    bool settled = frame.plan != SettledLayer::Plan::Direct && inLayer[i];
+    (settled ? frame.layerItems : frame.liveItems).push_back(std::move(items[i]));
   }
-  settledObjects_ += static_cast<int>(layerItems.size());
   // A settled object's shadow lies still on the floor with it: it goes into the layer too.
   std::unordered_set<const void*> layerOwners;
-  for (const DrawItem& item : layerItems) {
+  for (const DrawItem& item : frame.layerItems) {
     layerOwners.insert(item.owner);
   }
-  std::vector<InstanceData> layerBlobs;
-  std::vector<InstanceData> liveBlobs;
   for (const Blob& blob : blobs) {
-    (layerOwners.contains(blob.owner) ? layerBlobs : liveBlobs).push_back(blob.data);
+    (layerOwners.contains(blob.owner) ? frame.layerBlobs : frame.liveBlobs).push_back(blob.data);
   }
+  return frame;
+}
+
+void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection,
+                           CameraFrame& frame) {
+  using Plan = SettledLayer::Plan;
   std::vector<MeshBatch> layerBatches;
-  if (plan == SettledLayer::Plan::Rebuild) {
-    layerBatches = MeshBatcher::Build(layerItems);
+  if (frame.plan == Plan::Rebuild) {
+    layerBatches = MeshBatcher::Build(frame.layerItems);
   } else {
-    layerBlobs.clear();  // already in the layer's picture
+    frame.layerBlobs.clear();  // already in the layer's picture, or drawn below with the rest
   }
-  std::vector<MeshBatch> batches = MeshBatcher::Build(liveItems);
-  UploadInstances(layerBatches, layerBlobs, batches, liveBlobs);
+  std::vector<MeshBatch> batches = MeshBatcher::Build(frame.liveItems);
+  UploadInstances(layerBatches, frame.layerBlobs, batches, frame.liveBlobs);
   SetSceneUniforms(camera, viewProjection);
 
   std::size_t offset = 0;
-  if (plan == SettledLayer::Plan::Rebuild) {
+  if (frame.plan == Plan::Rebuild) {
     layerTarget_->Bind();
     ClearFor(camera);
     DrawOpaque(layerBatches, offset);
-    DrawBlobs(layerBlobs, offset);
+    DrawBlobs(frame.layerBlobs, offset);
   }
-  if (plan == SettledLayer::Plan::Direct) {
+  if (frame.plan == Plan::Direct) {
     ClearFor(camera);
-  } else if (!layerTarget_->CopyToWindow(LiveRects(liveItems, liveBlobs, viewProjection))) {
+  } else if (!layerTarget_->CopyToWindow(
+                 LiveRects(frame.liveItems, frame.liveBlobs, viewProjection))) {
     // Not expected once the layer has been made (its first copy was tried then); should the
     // driver refuse later, this frame lacks the settled objects and the next ones are drawn
     // in full.
@@ -188,7 +198,7 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLay
     ClearFor(camera);
   }
   DrawOpaque(batches, offset);
-  DrawBlobs(liveBlobs, offset);
+  DrawBlobs(frame.liveBlobs, offset);
   lit_.Use();
   DrawBatches(batches, true, offset);
   glDepthMask(GL_TRUE);

@@ -56,7 +56,19 @@ class GlRenderer {
     const void* owner = nullptr;
   };
 
+  // One camera's frame split between the settled layer and what is drawn over it.
+  struct CameraFrame {
+    SettledLayer::Plan plan = SettledLayer::Plan::Direct;
+    std::vector<DrawItem> layerItems;
+    std::vector<DrawItem> liveItems;
+    std::vector<InstanceData> layerBlobs;
+    std::vector<InstanceData> liveBlobs;
+  };
+
   void RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer);
+  CameraFrame SplitByLayer(const Camera& camera, const glm::mat4& viewProjection, bool mayUseLayer,
+                           std::vector<DrawItem> items, const std::vector<Blob>& blobs);
+  void DrawFrame(const Camera& camera, const glm::mat4& viewProjection, CameraFrame& frame);
   void CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
                     std::vector<DrawItem>& items, std::vector<Blob>& blobs) const;
   bool PrepareLayer(glm::ivec2 drawableSize);
