@@ -73,11 +73,36 @@ TEST_F(SettledLayerTest, AMemberThatDisappearsIsDrawnAgainWithoutIt) {
   EXPECT_EQ(layer_.members(), 3);
 }
 
-TEST_F(SettledLayerTest, AColourChangeCountsAsAChange) {
+// Any change to how a member looks draws the layer again, without that member.
+TEST_F(SettledLayerTest, EveryChangeOfLookCounts) {
+  struct Change {
+    const char* what;
+    void (*apply)(DrawItem&);
+  };
+  const Change changes[] = {
+      {"recoloured", [](DrawItem& item) { item.color.g = 0.5f; }},
+      {"turned",
+       [](DrawItem& item) {
+         item.model = glm::rotate(item.model, 0.1f, {0, 1, 0});
+       }},
+      {"given a shadow", [](DrawItem& item) { item.castsShadow = true; }},
+      {"given another mesh",
+       [](DrawItem& item) {
+         item.mesh = std::make_shared<const Mesh>(Mesh::Box({2, 1, 1}));
+       }},
+  };
   SettleLayer();
-  items_[0].color.g = 0.5f;
-  EXPECT_EQ(Frame(), Plan::Rebuild);
-  EXPECT_FALSE(inLayer_[0]);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply(items_[0]);
+    EXPECT_EQ(Frame(), Plan::Rebuild);
+    EXPECT_FALSE(inLayer_[0]);
+    for (int frame = 0; frame < SettledLayer::REFRESH_FRAMES + SettledLayer::SETTLE_FRAMES;
+         ++frame) {
+      Frame();
+    }
+    ASSERT_TRUE(inLayer_[0]) << "settled again before the next change";
+  }
 }
 
 TEST_F(SettledLayerTest, AMovingViewDrawsEverythingUntilItRests) {

@@ -270,8 +270,8 @@ void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat
     float depth = (view * glm::vec4(world.center, 1.0f)).z;
     const std::shared_ptr<const Mesh>& mesh =
         renderer->MeshFor(ScreenHeight(camera, world.size().y, depth));
-    items.push_back(
-        {mesh, model, renderer->color, depth, glm::length(world.size()), renderer, world});
+    items.push_back({mesh, model, renderer->color, depth, glm::length(world.size()), renderer,
+                     world, renderer->castsShadowBlob});
     if (renderer->castsShadowBlob) {
       blobs.push_back({ShadowBlob(*renderer), renderer});
     }

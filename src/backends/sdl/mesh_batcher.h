@@ -18,6 +18,7 @@ struct DrawItem {
   float size = 0.0f;            // world size of the drawn box (its diagonal), for sorting
   const void* owner = nullptr;  // the renderer it came from, to know it again next frame
   Bounds world;                 // the box it is drawn in
+  bool castsShadow = false;     // a shadow blob is drawn under it
 };
 
 // The per-instance data of an instanced draw, laid out as the vertex shader reads it.

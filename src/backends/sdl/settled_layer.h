@@ -14,8 +14,8 @@ namespace liftload {
 // elevators, the people waiting to be picked up. A software rasteriser pays for every one of
 // their pixels each frame, so the renderer draws the still ones once into a layer (colour and
 // depth) and copies it back each frame, drawing only what moves on top. An object joins once it
-// has looked the same (mesh, place, colour) for SETTLE_FRAMES frames under an unchanged view; a
-// member that changes or disappears, or any change of the view, drops the layer, and it is
+// has looked the same (mesh, place, colour, shadow) for SETTLE_FRAMES frames under an unchanged
+// view; a member that changes or disappears, or any change of the view, drops the layer, and it is
 // drawn again from what is still settled. Objects that settle while a layer is in use join it
 // at most every REFRESH_FRAMES frames, so that a restless object costs at most one redraw that
 // often. See-through objects never join: they are blended over whatever is behind them.
@@ -48,8 +48,10 @@ class SettledLayer {
     const Mesh* mesh = nullptr;
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
+    bool castsShadow = false;
     bool operator==(const Look& other) const {
-      return mesh == other.mesh && model == other.model && color == other.color;
+      return mesh == other.mesh && model == other.model && color == other.color &&
+             castsShadow == other.castsShadow;
     }
   };
   struct Track {
@@ -58,7 +60,9 @@ class SettledLayer {
     std::uint64_t seenFrame = 0;
   };
 
-  static Look LookOf(const DrawItem& item) { return {item.mesh.get(), item.model, item.color}; }
+  static Look LookOf(const DrawItem& item) {
+    return {item.mesh.get(), item.model, item.color, item.castsShadow};
+  }
   static bool Joins(const DrawItem& item) {
     return item.owner != nullptr && item.mesh && !MeshBatcher::IsTransparent(item.color);
   }
