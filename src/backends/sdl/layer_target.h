@@ -9,10 +9,10 @@
 
 namespace liftload {
 
-// An offscreen picture of the window's size: colour in the window's own format, so that copying
-// it back is a plain copy of memory and not a draw (what makes it pay on a software rasteriser),
-// and depth in a texture, put back by a small shader only where it is needed. Only for a window
-// without multisampling, which such a copy could not fill.
+// An offscreen picture of the window's size: colour in a renderbuffer, blitted back whole (on
+// llvmpipe that costs about one full-screen textured draw, far less than the scene it stands
+// for), and depth in a texture, put back by a small shader only where something is drawn over
+// it. Only for a window without multisampling, which such a blit could not fill.
 class LayerTarget {
  public:
   // nullptr when the window's framebuffer cannot take such a copy.
