@@ -9,9 +9,11 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -291,15 +293,21 @@ void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int cro
   }
   PrintDrawnMeshes(engine.scene(), crowd);
   FrameReport report(TIMED_FRAMES);
+  // Processor time of all threads, the rasteriser's too: steadier than the frame times on a
+  // machine shared with other work, and what decides the frame rate on one with few cores.
+  const std::clock_t cpuStart = std::clock();
   for (auto _ : state) {
     engine.Step();
     report.Add(device.lastFrameWorkSeconds());
   }
+  const double cpuMs = static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC /
+                       static_cast<double>(std::max(report.count(), 1));
   const glm::ivec2 size = device.ScreenSize();
-  std::cout << report.Line(fmt::format("at {}x{}, msaa {}, {}, {} draw calls, on {}", size.x,
-                                       size.y, msaa, SceneName(crowd),
-                                       device.renderer().drawCalls(), device.glRendererName()))
-            << std::endl;
+  std::cout << report.Line(fmt::format(
+                   "at {}x{}, msaa {}, {}, {} draw calls, {} drawn as pictures, on {}", size.x,
+                   size.y, msaa, SceneName(crowd), device.renderer().drawCalls(),
+                   device.renderer().impostorsDrawn(), device.glRendererName()))
+            << fmt::format(", processor {:.2f} ms a frame", cpuMs) << std::endl;
   state.counters["median_ms"] = report.Median() * 1000.0;
   state.counters["p99_ms"] = report.Percentile(99.0) * 1000.0;
   if (const char* path = std::getenv("LIFTLOAD_BENCH_SCREENSHOT")) {

@@ -19,6 +19,7 @@
 #include "content/palette.h"
 #include "platform/box_collider.h"
 #include "platform/game_object.h"
+#include "platform/impostor.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/transform.h"
@@ -1169,6 +1170,10 @@ struct ModelMeshes {
 // the building behind the title, a little smaller than a stage's.
 constexpr float FAR_COARSENESS = 3.0f;
 constexpr float FAR_BELOW = 0.029f;
+// Below this share of the screen's height a walking figure may be drawn as a picture of itself:
+// the people of a stage and of the building, where a picture of their size looks as the meshes
+// do and a crowd of them costs a software rasteriser a square each.
+constexpr float IMPOSTOR_BELOW = 0.07f;
 
 // The three meshes of a model, built together so that each loses what the others bury.
 struct Built {
@@ -1278,6 +1283,7 @@ Scene::Template CharacterModels::Template(int weightClass, int model) {
     body.castsShadowBlob = true;
     GameObject& figure = body.gameObject();
     figure.transform().localRotation = glm::inverse(PivotTurn());
+    figure.AddComponent<Impostor>(IMPOSTOR_BELOW);
     if (meshes.hair) {
       AddPart(figure, "Hair", meshes.hair, far.hair, height);
     }

@@ -57,22 +57,35 @@ float ScreenHeight(const Camera& camera, float height, float depth) {
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& whyNot) {
   ShaderProgram lit(SceneShaders::LIT_VERTEX, SceneShaders::LIT_FRAGMENT);
   ShaderProgram blob(SceneShaders::LIT_VERTEX, SceneShaders::BLOB_FRAGMENT);
-  if (!lit.ok() || !blob.ok()) {
-    whyNot = "scene shaders do not build: " + lit.error() + blob.error();
+  ShaderProgram blobOverLayer(
+      SceneShaders::LIT_VERTEX,
+      std::string(SceneShaders::LAYER_DEPTH_TEST) + SceneShaders::BLOB_FRAGMENT);
+  if (!lit.ok() || !blob.ok() || !blobOverLayer.ok()) {
+    whyNot = "scene shaders do not build: " + lit.error() + blob.error() + blobOverLayer.error();
     return nullptr;
   }
-  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(lit), std::move(blob)));
+  // Without impostors every object is still drawn, from its meshes.
+  std::string noImpostors;
+  std::unique_ptr<ImpostorRenderer> impostors = ImpostorRenderer::Create(noImpostors);
+  return std::unique_ptr<GlRenderer>(new GlRenderer(
+      std::move(lit), std::move(blob), std::move(blobOverLayer), std::move(impostors)));
 }
 
-GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob)
+GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer,
+                       std::unique_ptr<ImpostorRenderer> impostors)
     : lit_(std::move(lit)),
       blob_(std::move(blob)),
+      blobOverLayer_(std::move(blobOverLayer)),
       blobQuad_(std::make_shared<const Mesh>(Mesh::Plane({1.0f, 1.0f}))),
-      instanceBuffer_(GlObject::Buffer()) {}
+      instanceBuffer_(GlObject::Buffer()),
+      pictureInstance_(GlObject::Buffer()),
+      impostors_(std::move(impostors)) {}
 
 void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize) {
   drawCalls_ = 0;
   settledObjects_ = 0;
+  impostorsDrawn_ = 0;
+  windowSize_ = drawableSize;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableSize.x, drawableSize.y);
   glDepthMask(GL_TRUE);
@@ -122,12 +135,19 @@ SettledLayer::ViewKey GlRenderer::ViewKeyOf(const Camera& camera,
   add(&viewProjection[0][0], 16);
   add(&camera.transform().position()[0], 3);
   add(&camera.backgroundColor[0], 4);
-  for (const glm::vec3& light :
-       {lighting.toLight, lighting.lightColor, lighting.skyColor, lighting.groundColor}) {
-    add(&light[0], 3);
-  }
+  std::vector<float> light = LightKey();
+  key.insert(key.end(), light.begin(), light.end());
   key.push_back(static_cast<float>(drawableSize_.x));
   key.push_back(static_cast<float>(drawableSize_.y));
+  return key;
+}
+
+std::vector<float> GlRenderer::LightKey() const {
+  std::vector<float> key;
+  for (const glm::vec3& light :
+       {lighting.toLight, lighting.lightColor, lighting.skyColor, lighting.groundColor}) {
+    key.insert(key.end(), &light[0], &light[0] + 3);
+  }
   return key;
 }
 
@@ -139,6 +159,7 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLay
   CollectItems(scene, camera, view, items, blobs);
   CameraFrame frame = SplitByLayer(camera, viewProjection, mayUseLayer, std::move(items), blobs);
   settledObjects_ += static_cast<int>(frame.layerItems.size());
+  TakeImpostors(scene, camera, view, frame);
   DrawFrame(camera, viewProjection, frame);
 }
 
@@ -166,6 +187,65 @@ GlRenderer::CameraFrame GlRenderer::SplitByLayer(const Camera& camera,
   return frame;
 }
 
+// Impostors whose parts would all be drawn over the layer this frame become pictures; one with
+// a part in the layer keeps its meshes, which are drawn once there anyway.
+void GlRenderer::TakeImpostors(Scene& scene, const Camera& camera, const glm::mat4& view,
+                               CameraFrame& frame) {
+  if (!useImpostors || !impostors_) {
+    return;
+  }
+  impostors_->BeginFrame(camera, LightKey(), windowSize_);
+  std::vector<ImpostorRenderer::Unit> units = impostors_->Collect(scene, camera, view);
+  if (units.empty()) {
+    return;
+  }
+  std::unordered_set<const void*> live;
+  for (const DrawItem& item : frame.liveItems) {
+    live.insert(item.owner);
+  }
+  auto paint = [this](const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
+                      const glm::vec3& eye) { PaintPicture(parts, viewProjection, eye); };
+  std::unordered_set<const void*> taken;
+  for (const ImpostorRenderer::Unit& unit : units) {
+    bool allLive = std::all_of(unit.parts.begin(), unit.parts.end(),
+                               [&live](const void* part) { return live.contains(part); });
+    if (allLive && impostors_->Place(unit, paint)) {
+      taken.insert(unit.parts.begin(), unit.parts.end());
+    }
+  }
+  std::erase_if(frame.liveItems,
+                [&taken](const DrawItem& item) { return taken.contains(item.owner); });
+  impostorsDrawn_ += impostors_->placed();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowSize_.x, windowSize_.y);
+}
+
+// A picture is lit as the scene is; its parts are few, so each is its own draw.
+void GlRenderer::PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
+                              const glm::vec3& eye) {
+  lit_.Use();
+  lit_.Set("uViewProjection", viewProjection);
+  lit_.Set("uCameraPosition", eye);
+  lit_.Set("uToLight", glm::normalize(lighting.toLight));
+  lit_.Set("uLightColor", lighting.lightColor);
+  lit_.Set("uSkyColor", lighting.skyColor);
+  lit_.Set("uGroundColor", lighting.groundColor);
+  lit_.Set("uUnlit", 0.0f);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  for (const DrawItem& part : parts) {
+    InstanceData instance = MeshBatcher::Instance(part);
+    glBindBuffer(GL_ARRAY_BUFFER, pictureInstance_.id());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), &instance, GL_STREAM_DRAW);
+    meshes_.Get(part.mesh).DrawInstances(pictureInstance_.id(), 0, 1);
+    ++drawCalls_;
+  }
+}
+
 void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection,
                            CameraFrame& frame) {
   using Plan = SettledLayer::Plan;
@@ -184,21 +264,31 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
     layerTarget_->Bind();
     ClearFor(camera);
     DrawOpaque(layerBatches, offset);
-    DrawBlobs(frame.layerBlobs, offset);
+    DrawBlobs(frame.layerBlobs, offset, nullptr);
   }
-  if (frame.plan == Plan::Direct) {
+  bool overLayer = frame.plan != Plan::Direct;
+  if (!overLayer) {
     ClearFor(camera);
-  } else if (!layerTarget_->CopyToWindow(
-                 LiveRects(frame.liveItems, frame.liveBlobs, viewProjection))) {
+  } else if (!layerTarget_->CopyToWindow(LiveRects(frame.liveItems, viewProjection))) {
     // Not expected once the layer has been made (its first copy was tried then); should the
     // driver refuse later, this frame lacks the settled objects and the next ones are drawn
     // in full.
     layerRefused_ = true;
     settled_.Drop();
+    overLayer = false;
     ClearFor(camera);
   }
+  // Over the layer, pictures and shadows are hidden by the layer's depth texture, so that the
+  // window's depth is only copied back under moving meshes.
+  const LayerTarget* layer = overLayer ? layerTarget_.get() : nullptr;
   DrawOpaque(batches, offset);
-  DrawBlobs(frame.liveBlobs, offset);
+  DrawImpostors(viewProjection, layer);
+  DrawBlobs(frame.liveBlobs, offset, layer);
+  // See-through meshes last, blended, writing no depth.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
   lit_.Use();
   DrawBatches(batches, true, offset);
   glDepthMask(GL_TRUE);
@@ -207,23 +297,26 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
   glBindVertexArray(0);
 }
 
-// Where something is drawn over the layer this frame, the depth test needs the layer's depth.
+// Where a mesh is drawn over the layer this frame, the depth test needs the layer's depth.
 std::vector<glm::ivec4> GlRenderer::LiveRects(const std::vector<DrawItem>& liveItems,
-                                              const std::vector<InstanceData>& blobs,
                                               const glm::mat4& viewProjection) const {
   TileMask mask(drawableSize_);
   for (const DrawItem& item : liveItems) {
     mask.AddBox(item.world, viewProjection);
   }
-  for (const InstanceData& blob : blobs) {
-    mask.AddBox(blobQuad_->bounds().Transformed(blob.model), viewProjection);
-  }
   return mask.Rects();
+}
+
+void GlRenderer::DrawImpostors(const glm::mat4& viewProjection, const LayerTarget* layer) {
+  if (impostors_ && impostors_->placed() > 0) {
+    impostors_->Draw(viewProjection, layer);
+    ++drawCalls_;
+  }
 }
 
 void GlRenderer::SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection) {
   glm::vec3 cameraPosition = camera.transform().position();
-  for (const ShaderProgram* program : {&lit_, &blob_}) {
+  for (const ShaderProgram* program : {&lit_, &blob_, &blobOverLayer_}) {
     program->Use();
     program->Set("uViewProjection", viewProjection);
     program->Set("uCameraPosition", cameraPosition);
@@ -231,7 +324,7 @@ void GlRenderer::SetSceneUniforms(const Camera& camera, const glm::mat4& viewPro
     program->Set("uLightColor", lighting.lightColor);
     program->Set("uSkyColor", lighting.skyColor);
     program->Set("uGroundColor", lighting.groundColor);
-    program->Set("uUnlit", program == &blob_ ? 1.0f : 0.0f);
+    program->Set("uUnlit", program == &lit_ ? 0.0f : 1.0f);
   }
 }
 
@@ -321,20 +414,33 @@ void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool transpa
   }
 }
 
-// Blended over the floor, writing no depth; leaves blending on and depth writes off for the
-// see-through batches that follow.
-void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& offset) {
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+// Blended over the floor, writing no depth, behind what the target's depth holds; over a layer
+// also behind what the layer's depth holds.
+void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& offset,
+                           const LayerTarget* layer) {
   if (blobs.empty()) {
     return;
   }
-  blob_.Use();
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
+  if (layer != nullptr) {
+    blobOverLayer_.Use();
+    blobOverLayer_.Set("uLayerDepth", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layer->depthTexture());
+  } else {
+    blob_.Use();
+  }
+  glEnable(GL_DEPTH_TEST);
   meshes_.Get(blobQuad_).DrawInstances(instanceBuffer_.id(), offset,
                                        static_cast<int>(blobs.size()));
+  if (layer != nullptr) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   offset += blobs.size() * sizeof(InstanceData);
   ++drawCalls_;

@@ -8,6 +8,7 @@
 
 #include "backends/sdl/gl_object.h"
 #include "backends/sdl/gpu_mesh_cache.h"
+#include "backends/sdl/impostor_renderer.h"
 #include "backends/sdl/layer_target.h"
 #include "backends/sdl/mesh_batcher.h"
 #include "backends/sdl/settled_layer.h"
@@ -42,13 +43,18 @@ class GlRenderer {
   glm::vec4 emptyBackground{0.93f, 0.91f, 0.87f, 1.0f};  // when no camera is on
   // Off: every object is drawn every frame (to compare pictures, or to measure).
   bool useSettledLayer = true;
+  // Off: impostors are drawn from their meshes like everything else.
+  bool useImpostors = true;
   // Draw calls of the last Render (instanced draws count once).
   int drawCalls() const { return drawCalls_; }
   // Objects of the last Render that came from the settled layer.
   int settledObjects() const { return settledObjects_; }
+  // Objects of the last Render drawn as pictures (impostors).
+  int impostorsDrawn() const { return impostorsDrawn_; }
 
  private:
-  GlRenderer(ShaderProgram lit, ShaderProgram blob);
+  GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer,
+             std::unique_ptr<ImpostorRenderer> impostors);
 
   // A shadow blob and the renderer it lies under.
   struct Blob {
@@ -69,6 +75,10 @@ class GlRenderer {
   CameraFrame SplitByLayer(const Camera& camera, const glm::mat4& viewProjection, bool mayUseLayer,
                            std::vector<DrawItem> items, const std::vector<Blob>& blobs);
   void DrawFrame(const Camera& camera, const glm::mat4& viewProjection, CameraFrame& frame);
+  void TakeImpostors(Scene& scene, const Camera& camera, const glm::mat4& view, CameraFrame& frame);
+  void PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
+                    const glm::vec3& eye);
+  std::vector<float> LightKey() const;
   void CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
                     std::vector<DrawItem>& items, std::vector<Blob>& blobs) const;
   bool PrepareLayer(glm::ivec2 drawableSize);
@@ -76,30 +86,36 @@ class GlRenderer {
   void SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection);
   void ClearFor(const Camera& camera);
   std::vector<glm::ivec4> LiveRects(const std::vector<DrawItem>& liveItems,
-                                    const std::vector<InstanceData>& blobs,
                                     const glm::mat4& viewProjection) const;
+  void DrawImpostors(const glm::mat4& viewProjection, const LayerTarget* layer);
   void UploadInstances(const std::vector<MeshBatch>& layerBatches,
                        const std::vector<InstanceData>& layerBlobs,
                        const std::vector<MeshBatch>& batches,
                        const std::vector<InstanceData>& blobs);
   void DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& offset);
   void DrawBatches(const std::vector<MeshBatch>& batches, bool transparent, std::size_t& offset);
-  void DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& offset);
+  void DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& offset,
+                 const LayerTarget* layer);
 
   ShaderProgram lit_;
   ShaderProgram blob_;
+  ShaderProgram blobOverLayer_;  // hidden by the settled layer's depth texture
   GpuMeshCache meshes_;
   std::shared_ptr<const Mesh> blobQuad_;
   GlObject instanceBuffer_;
+  GlObject pictureInstance_;  // the one part a picture's draw takes at a time
   std::size_t instanceCapacity_ = 0;
   std::vector<InstanceData> staging_;
   int drawCalls_ = 0;
   int settledObjects_ = 0;
+  int impostorsDrawn_ = 0;
   int framesSinceSweep_ = 0;
-  glm::ivec2 drawableSize_{0, 0};
+  glm::ivec2 drawableSize_{0, 0};  // of the layer
+  glm::ivec2 windowSize_{0, 0};    // of the frame being drawn
   SettledLayer settled_;
   std::unique_ptr<LayerTarget> layerTarget_;
   bool layerRefused_ = false;  // the window cannot take the layer's copy: always draw directly
+  std::unique_ptr<ImpostorRenderer> impostors_;  // nullptr where its shaders do not build
 };
 
 }  // namespace liftload

@@ -111,6 +111,12 @@ bool LayerTarget::CopyToWindow(const std::vector<glm::ivec4>& depthRects) const 
   glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A clear of the whole depth costs a software rasteriser a fill of memory, far less than
+  // copying depth; what is drawn over the layer outside the rectangles tests against the
+  // layer's depth itself.
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
   CopyDepth(depthRects);
   return glGetError() == GL_NO_ERROR;
 }

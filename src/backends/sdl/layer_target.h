@@ -11,8 +11,9 @@ namespace liftload {
 
 // An offscreen picture of the window's size: colour in a renderbuffer, blitted back whole (on
 // llvmpipe that costs about one full-screen textured draw, far less than the scene it stands
-// for), and depth in a texture, put back by a small shader only where something is drawn over
-// it. Only for a window without multisampling, which such a blit could not fill.
+// for), and depth in a texture, put back by a small shader only where a mesh is drawn over it
+// (what else is drawn over it reads the texture itself). Only for a window without
+// multisampling, which such a blit could not fill.
 class LayerTarget {
  public:
   // nullptr when the window's framebuffer cannot take such a copy.
@@ -21,9 +22,13 @@ class LayerTarget {
   glm::ivec2 size() const { return size_; }
   // Further drawing goes into the layer.
   void Bind() const;
+  // The layer's depth, for shaders that test against it themselves (rows and columns as the
+  // window's).
+  GLuint depthTexture() const { return depth_.id(); }
   // Copies the layer's colour, and its depth inside the rectangles (x, y, width, height from
-  // the bottom left), into the window's framebuffer and draws there again; false when the
-  // driver refused the copy. Leaves colour writes on and the depth test off.
+  // the bottom left; elsewhere the window's depth is cleared), into the window's framebuffer
+  // and draws there again; false when the driver refused the copy. Leaves colour writes on and
+  // the depth test off.
   bool CopyToWindow(const std::vector<glm::ivec4>& depthRects) const;
 
  private:

@@ -1,0 +1,338 @@
+#include "backends/sdl/impostor_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "backends/sdl/scene_shaders.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/impostor.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene.h"
+
+namespace liftload {
+
+namespace {
+
+// Pictures are drawn with the light as it falls on objects straight ahead of the camera, the
+// camera's heading rounded to this, so that a camera turning a little keeps its pictures.
+constexpr float AZIMUTH_STEP = glm::radians(15.0f);
+// A slot has a little more room than the height of its size class, for the box's depth seen
+// from above, and a width for the widest people.
+constexpr float SLOT_ROOM = 1.1f;
+constexpr float SLOT_ASPECT = 0.7f;
+constexpr int SLOTS_WANTED = 2048;
+// Looks are kept while they are few; a scene that keeps making new ones starts afresh.
+constexpr std::size_t LOOKS_KEPT = 4096;
+constexpr float LOOK_PRECISION = 1e-4f;
+
+float Rounded(float value) {
+  return std::round(value / LOOK_PRECISION) * LOOK_PRECISION;
+}
+
+// How much of the screen's height an upright thing this tall fills at this distance.
+float ScreenHeight(const Camera& camera, float height, float depth) {
+  if (camera.orthographic) {
+    return height / (2.0f * camera.orthographicSize);
+  }
+  float halfView =
+      std::max(depth, camera.nearClipPlane) * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  return height / (2.0f * halfView);
+}
+
+}  // namespace
+
+std::unique_ptr<ImpostorRenderer> ImpostorRenderer::Create(std::string& whyNot) {
+  ShaderProgram program(SceneShaders::IMPOSTOR_VERTEX, SceneShaders::IMPOSTOR_FRAGMENT);
+  ShaderProgram overLayer(
+      SceneShaders::IMPOSTOR_VERTEX,
+      std::string(SceneShaders::LAYER_DEPTH_TEST) + SceneShaders::IMPOSTOR_FRAGMENT);
+  if (!program.ok() || !overLayer.ok()) {
+    whyNot = "impostor shaders do not build: " + program.error() + overLayer.error();
+    return nullptr;
+  }
+  return std::unique_ptr<ImpostorRenderer>(
+      new ImpostorRenderer(std::move(program), std::move(overLayer)));
+}
+
+ImpostorRenderer::ImpostorRenderer(ShaderProgram program, ShaderProgram overLayer)
+    : program_(std::move(program)),
+      overLayer_(std::move(overLayer)),
+      vertexArray_(GlObject::VertexArray()),
+      vertexBuffer_(GlObject::Buffer()) {
+  glBindVertexArray(vertexArray_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glBindVertexArray(0);
+}
+
+void ImpostorRenderer::BeginFrame(const Camera& camera, const std::vector<float>& lightKey,
+                                  glm::ivec2 drawableSize) {
+  ++frame_;
+  paintedThisFrame_ = 0;
+  placed_ = 0;
+  for (std::vector<Vertex>& corners : corners_) {
+    corners.clear();
+  }
+  float heading = ImpostorView::Azimuth(camera.transform().forward());
+  pictureAzimuth_ = std::round(heading / AZIMUTH_STEP) * AZIMUTH_STEP;
+  std::vector<float> key = lightKey;
+  key.push_back(pictureAzimuth_);
+  slotHeightPerBelow_ = static_cast<float>(drawableSize.y) * SLOT_ROOM;
+  key.push_back(slotHeightPerBelow_);
+  if (key != pictureKey_) {
+    pictureKey_ = std::move(key);
+    ClearPictures();
+  }
+}
+
+void ImpostorRenderer::ClearPictures() {
+  for (std::unique_ptr<ImpostorAtlas>& atlas : atlases_) {
+    if (atlas) {
+      atlas->Clear();
+    }
+  }
+}
+
+int ImpostorRenderer::pictures() const {
+  int count = 0;
+  for (const std::unique_ptr<ImpostorAtlas>& atlas : atlases_) {
+    count += atlas ? atlas->pictures() : 0;
+  }
+  return count;
+}
+
+// Class n holds objects up to below / RATIO^(SIZE_CLASSES - 1 - n) of the screen's height.
+int ImpostorRenderer::SizeClassOf(float screenHeight, float below) {
+  int sizeClass = SIZE_CLASSES - 1;
+  float bound = below / SIZE_CLASS_RATIO;
+  while (sizeClass > 0 && screenHeight < bound) {
+    --sizeClass;
+    bound /= SIZE_CLASS_RATIO;
+  }
+  return sizeClass;
+}
+
+std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(Scene& scene, const Camera& camera,
+                                                              const glm::mat4& view) {
+  std::vector<Unit> units;
+  glm::vec3 eye = camera.transform().position();
+  float largestBelow = 0.0f;
+  for (Impostor* impostor : scene.FindObjectsOfType<Impostor>()) {
+    if (!impostor->isActiveAndEnabled() || impostor->below <= 0.0f) {
+      continue;
+    }
+    std::vector<DrawItem> parts;
+    bool opaque = true;
+    for (MeshRenderer* renderer : impostor->gameObject().GetComponentsInChildren<MeshRenderer>()) {
+      if (!renderer->IsDrawn()) {
+        continue;
+      }
+      opaque = opaque && !MeshBatcher::IsTransparent(renderer->color);
+      parts.push_back({renderer->mesh,
+                       renderer->transform().LocalToWorldMatrix(),
+                       renderer->color,
+                       0.0f,
+                       0.0f,
+                       renderer,
+                       {},
+                       false});
+    }
+    if (parts.empty() || !opaque) {
+      continue;
+    }
+    glm::mat4 objectToWorld = impostor->transform().LocalToWorldMatrix();
+    Bounds box;
+    int look = LookOf(objectToWorld, parts, box);
+    Bounds world = box.Transformed(objectToWorld);
+    float depth = (view * glm::vec4(world.center, 1.0f)).z;
+    float screenHeight = ScreenHeight(camera, world.size().y, depth);
+    if (screenHeight >= impostor->below) {
+      continue;
+    }
+    std::optional<ImpostorView::Pose> pose = ImpostorView::PoseOf(objectToWorld, world.center, eye);
+    if (!pose) {
+      continue;
+    }
+    largestBelow = std::max(largestBelow, impostor->below);
+    Unit& unit = units.emplace_back();
+    unit.look = look;
+    unit.pose = *pose;
+    unit.sizeClass = SizeClassOf(screenHeight, impostor->below);
+    unit.centre = world.center;
+    unit.sight = glm::normalize(world.center - eye);
+    unit.world = world;
+    for (const DrawItem& part : parts) {
+      unit.parts.push_back(part.owner);
+    }
+  }
+  if (!units.empty()) {
+    PrepareAtlases(largestBelow);
+  }
+  return units;
+}
+
+// Slots are sized for the largest threshold seen; a larger one makes them again.
+void ImpostorRenderer::PrepareAtlases(float largestBelow) {
+  if (atlasRefused_ || (atlases_.front() && largestBelow <= atlasBelow_)) {
+    return;
+  }
+  atlasBelow_ = largestBelow;
+  float classBelow = largestBelow;
+  for (int n = SIZE_CLASSES - 1; n >= 0; --n) {
+    glm::ivec2 slot{0, static_cast<int>(std::ceil(classBelow * slotHeightPerBelow_)) + 2};
+    slot.x = static_cast<int>(std::ceil(static_cast<float>(slot.y) * SLOT_ASPECT));
+    atlases_[static_cast<std::size_t>(n)] = ImpostorAtlas::Create(slot, SLOTS_WANTED);
+    atlasRefused_ = atlasRefused_ || !atlases_[static_cast<std::size_t>(n)];
+    classBelow /= SIZE_CLASS_RATIO;
+  }
+  if (atlasRefused_) {
+    atlases_ = {};
+  }
+}
+
+int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld,
+                             const std::vector<DrawItem>& worldParts, Bounds& box) {
+  glm::mat4 toObject = glm::inverse(objectToWorld);
+  LookKey key;
+  Look look;
+  look.scale = {glm::length(glm::vec3(objectToWorld[0])), glm::length(glm::vec3(objectToWorld[1])),
+                glm::length(glm::vec3(objectToWorld[2]))};
+  for (int axis = 0; axis < 3; ++axis) {
+    key.numbers.push_back(Rounded(look.scale[axis]));
+  }
+  for (const DrawItem& part : worldParts) {
+    DrawItem local = part;
+    local.model = toObject * part.model;
+    key.meshes.push_back(part.mesh.get());
+    key.numbers.insert(key.numbers.end(), &local.model[0][0], &local.model[0][0] + 16);
+    key.numbers.insert(key.numbers.end(), &part.color[0], &part.color[0] + 4);
+    look.parts.push_back(std::move(local));
+  }
+  for (std::size_t i = 3; i < key.numbers.size(); ++i) {
+    key.numbers[i] = Rounded(key.numbers[i]);
+  }
+  auto found = lookIds_.find(key);
+  if (found != lookIds_.end()) {
+    box = looks_[static_cast<std::size_t>(found->second)].box;
+    return found->second;
+  }
+  if (looks_.size() >= LOOKS_KEPT) {
+    lookIds_.clear();
+    looks_.clear();
+    ClearPictures();
+  }
+  look.box = look.parts.front().mesh->bounds().Transformed(look.parts.front().model);
+  for (const DrawItem& part : look.parts) {
+    look.box.Encapsulate(part.mesh->bounds().Transformed(part.model));
+  }
+  box = look.box;
+  int id = static_cast<int>(looks_.size());
+  looks_.push_back(std::move(look));
+  lookIds_.emplace(std::move(key), id);
+  return id;
+}
+
+bool ImpostorRenderer::Place(const Unit& unit, const PaintParts& paint) {
+  const ImpostorAtlas::Picture* picture = PictureFor(unit, paint);
+  if (picture == nullptr) {
+    return false;
+  }
+  PushSquare(unit, *picture);
+  ++placed_;
+  return true;
+}
+
+const ImpostorAtlas::Picture* ImpostorRenderer::PictureFor(const Unit& unit,
+                                                           const PaintParts& paint) {
+  ImpostorAtlas* atlas = atlases_[static_cast<std::size_t>(unit.sizeClass)].get();
+  if (atlas == nullptr) {
+    return nullptr;
+  }
+  ImpostorAtlas::Key key{unit.look, unit.pose};
+  if (const ImpostorAtlas::Picture* kept = atlas->Find(key, frame_)) {
+    return kept;
+  }
+  if (paintedThisFrame_ >= picturesPerFrame) {
+    return nullptr;
+  }
+  const Look& look = looks_[static_cast<std::size_t>(unit.look)];
+  glm::mat4 model = ImpostorView::PictureModel(unit.pose, pictureAzimuth_, look.scale);
+  glm::vec3 direction = ImpostorView::PictureDirection(unit.pose, pictureAzimuth_);
+  ImpostorView::Frame frame = ImpostorView::FrameAround(look.box, model, direction);
+  glm::vec3 centre = glm::vec3(model * glm::vec4(look.box.center, 1.0f));
+  std::optional<glm::mat4> viewProjection = atlas->BeginPicture(frame, centre, direction, frame_);
+  if (!viewProjection) {
+    return nullptr;
+  }
+  std::vector<DrawItem> parts = look.parts;
+  for (DrawItem& part : parts) {
+    part.model = model * part.model;
+  }
+  // Far back along the line of sight, so the rim light sees the parts as the camera does.
+  paint(parts, *viewProjection, centre - direction * 1000.0f);
+  ++paintedThisFrame_;
+  return &atlas->EndPicture(key);
+}
+
+// The picture's square stands across the line of sight through the object's centre.
+void ImpostorRenderer::PushSquare(const Unit& unit, const ImpostorAtlas::Picture& picture) {
+  glm::mat3 look = ImpostorView::LookRotation(unit.sight);
+  auto corner = [&](float x, float y, float u, float v) {
+    return Vertex{unit.centre + look[0] * x + look[1] * y, {u, v}};
+  };
+  const ImpostorView::Frame& f = picture.frame;
+  Vertex a = corner(f.min.x, f.min.y, picture.uvMin.x, picture.uvMin.y);
+  Vertex b = corner(f.max.x, f.min.y, picture.uvMax.x, picture.uvMin.y);
+  Vertex c = corner(f.max.x, f.max.y, picture.uvMax.x, picture.uvMax.y);
+  Vertex d = corner(f.min.x, f.max.y, picture.uvMin.x, picture.uvMax.y);
+  corners_[static_cast<std::size_t>(unit.sizeClass)].insert(
+      corners_[static_cast<std::size_t>(unit.sizeClass)].end(), {a, b, c, a, c, d});
+}
+
+void ImpostorRenderer::Draw(const glm::mat4& viewProjection, const LayerTarget* layer) {
+  if (placed_ == 0) {
+    return;
+  }
+  const ShaderProgram& program = layer != nullptr ? overLayer_ : program_;
+  program.Use();
+  program.Set("uViewProjection", viewProjection);
+  program.Set("uPictures", 0);
+  if (layer != nullptr) {
+    program.Set("uLayerDepth", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layer->depthTexture());
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(vertexArray_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+  for (int n = 0; n < SIZE_CLASSES; ++n) {
+    std::vector<Vertex>& corners = corners_[static_cast<std::size_t>(n)];
+    if (corners.empty()) {
+      continue;
+    }
+    glBindTexture(GL_TEXTURE_2D, atlases_[static_cast<std::size_t>(n)]->texture());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vertex)),
+                 corners.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
+    corners.clear();
+  }
+  glBindVertexArray(0);
+  if (layer != nullptr) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+  }
+}
+
+}  // namespace liftload

@@ -1,0 +1,204 @@
+// A small upright figure with an Impostor is drawn as a picture of itself while it moves; the
+// picture must look like its meshes: the same outline, hidden by the same wall, in the same
+// colours. Anything that a picture could not show right keeps the meshes. In a real window
+// (skipped where none can be opened).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+
+#include "backends/sdl/gl_renderer.h"
+#include "backends/sdl/sdl_device.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/impostor.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
+#include "platform/temp_dir.h"
+#include "png_reader.h"
+#include "test_window.h"
+
+namespace liftload {
+namespace {
+
+constexpr float BELOW = 0.5f;  // the figure fills about a third of the window's height
+
+class ImpostorPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = std::make_unique<testing::TestWindow>(180, 320);
+    if (window_->device() == nullptr) {
+      GTEST_SKIP() << "no window here: " << window_->whyNot();
+    }
+    engine_ = std::make_unique<Engine>(*window_->device());
+    Scene& scene = engine_->scene();
+    GameObject& camera = scene.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform().localPosition = {0.0f, 3.0f, -4.0f};
+    camera.transform().LookAt({0.0f, 0.8f, 0.0f});
+    camera.AddComponent<Camera>().backgroundColor = {0.2f, 0.3f, 0.5f, 1.0f};
+    Add(nullptr, "Floor", Mesh::Box({8.0f, 0.2f, 8.0f}), {0.0f, -0.1f, 0.0f},
+        {0.8f, 0.8f, 0.7f, 1.0f});
+    // A low wall between the camera and the figure's legs.
+    Add(nullptr, "Wall", Mesh::Box({3.0f, 0.5f, 0.2f}), {0.0f, 0.25f, -0.8f},
+        {0.9f, 0.5f, 0.3f, 1.0f});
+    figure_ = &scene.CreateObject("Figure");
+    figure_->AddComponent<Impostor>(BELOW);
+    body_ = &Add(figure_, "Body", Mesh::Capsule(0.3f, 1.2f, 12, 6), {0.0f, 0.6f, 0.0f},
+                 {0.2f, 0.7f, 0.3f, 1.0f});
+    body_->GetComponent<MeshRenderer>()->castsShadowBlob = true;
+    head_ = &Add(figure_, "Head", Mesh::Sphere(0.25f, 12, 6), {0.15f, 1.4f, 0.1f},
+                 {0.9f, 0.8f, 0.2f, 1.0f});
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    window_.reset();
+  }
+
+  GameObject& Add(GameObject* parent, const char* name, Mesh mesh, glm::vec3 position,
+                  glm::vec4 color) {
+    GameObject& object = engine_->scene().CreateObject(name, parent);
+    object.transform().localPosition = position;
+    object.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(std::move(mesh)), color);
+    return object;
+  }
+
+  GlRenderer& renderer() { return window_->device()->renderer(); }
+
+  // Walks the figure a little, turning it, so that it never settles into the still picture.
+  void Walk(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      Transform& t = figure_->transform();
+      t.localPosition += glm::vec3(0.004f, 0.0f, 0.0f);
+      t.localRotation = glm::angleAxis(glm::radians(30.0f + 0.5f * static_cast<float>(frame)),
+                                       glm::vec3(0, 1, 0));
+      ASSERT_TRUE(engine_->Step());
+    }
+  }
+
+  testing::PngImage Shot(const std::string& name) {
+    std::string path = dir_.File(name + ".png");
+    EXPECT_TRUE(window_->device()->Screenshot(path));
+    return testing::PngImage::Read(path);
+  }
+
+  std::unique_ptr<testing::TestWindow> window_;
+  std::unique_ptr<Engine> engine_;
+  testing::TempDir dir_;
+  GameObject* figure_ = nullptr;
+  GameObject* body_ = nullptr;
+  GameObject* head_ = nullptr;
+};
+
+// Where a shot differs from the empty scene: the figure's own pixels.
+std::vector<bool> FigurePixels(const testing::PngImage& shot, const testing::PngImage& empty) {
+  std::vector<bool> mask(static_cast<std::size_t>(shot.width * shot.height));
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    int difference = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      difference += std::abs(shot.rgba[i * 4 + c] - empty.rgba[i * 4 + c]);
+    }
+    mask[i] = difference > 24;
+  }
+  return mask;
+}
+
+TEST_F(ImpostorPictureTest, APictureLooksLikeTheMeshes) {
+  Walk(10);
+  testing::PngImage picture = Shot("picture");
+  EXPECT_EQ(renderer().impostorsDrawn(), 1);
+  renderer().useImpostors = false;
+  testing::PngImage meshes = Shot("meshes");
+  EXPECT_EQ(renderer().impostorsDrawn(), 0);
+  figure_->SetActive(false);
+  testing::PngImage empty = Shot("empty");
+  ASSERT_FALSE(picture.empty());
+
+  std::vector<bool> fromPicture = FigurePixels(picture, empty);
+  std::vector<bool> fromMeshes = FigurePixels(meshes, empty);
+  int both = 0, either = 0, meshPixels = 0;
+  double colourDifference = 0.0;
+  for (std::size_t i = 0; i < fromMeshes.size(); ++i) {
+    meshPixels += fromMeshes[i] ? 1 : 0;
+    either += (fromPicture[i] || fromMeshes[i]) ? 1 : 0;
+    if (fromPicture[i] && fromMeshes[i]) {
+      ++both;
+      for (std::size_t c = 0; c < 3; ++c) {
+        colourDifference += std::abs(picture.rgba[i * 4 + c] - meshes.rgba[i * 4 + c]) / 255.0;
+      }
+    }
+  }
+  ASSERT_GT(meshPixels, 2000) << "the figure is in view";
+  EXPECT_GT(static_cast<double>(both) / either, 0.88) << "the outlines match";
+  EXPECT_LT(colourDifference / (3.0 * both), 0.035) << "the colours match";
+
+  // The wall hides the legs of both alike: no picture pixel shows where the wall is drawn.
+  int x = picture.width / 2;
+  int wallRow = -1;
+  for (int y = picture.height - 1; y >= 0 && wallRow < 0; --y) {
+    glm::vec4 c = meshes.At(x, y);
+    if (c.r > 0.7f && c.g < 0.6f && c.b < 0.45f) {
+      wallRow = y;  // the lowest row of wall straight below the figure
+    }
+  }
+  ASSERT_GE(wallRow, 0) << "the wall is in view";
+  glm::vec4 wallInPicture = picture.At(x, wallRow);
+  EXPECT_GT(wallInPicture.r, 0.7f);
+  EXPECT_LT(wallInPicture.g, 0.6f);
+}
+
+struct MeshesCase {
+  const char* name;
+  std::function<void(ImpostorPictureTest&, GameObject& figure, GameObject& body)> change;
+};
+
+class ImpostorMeshesCases : public ImpostorPictureTest,
+                            public ::testing::WithParamInterface<MeshesCase> {};
+
+TEST_P(ImpostorMeshesCases, KeepsTheMeshes) {
+  Walk(5);
+  ASSERT_EQ(renderer().impostorsDrawn(), 1) << "a picture before the change";
+  GetParam().change(*this, *figure_, *body_);
+  ASSERT_TRUE(engine_->Step());
+  ASSERT_TRUE(engine_->Step());
+  EXPECT_EQ(renderer().impostorsDrawn(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Impostor, ImpostorMeshesCases,
+    ::testing::Values(MeshesCase{"WhenItTilts",
+                                 [](ImpostorPictureTest&, GameObject& figure, GameObject&) {
+                                   figure.transform().localRotation =
+                                       glm::angleAxis(glm::radians(25.0f), glm::vec3(1, 0, 0));
+                                 }},
+                      MeshesCase{"WhenAPartFades",
+                                 [](ImpostorPictureTest&, GameObject&, GameObject& body) {
+                                   body.GetComponent<MeshRenderer>()->color.a = 0.5f;
+                                 }},
+                      MeshesCase{"WhenItComesClose",
+                                 [](ImpostorPictureTest&, GameObject& figure, GameObject&) {
+                                   figure.transform().localPosition = {0.0f, 1.0f, -2.5f};
+                                 }},
+                      MeshesCase{"WhenItHasNoImpostor",
+                                 [](ImpostorPictureTest&, GameObject& figure, GameObject&) {
+                                   figure.GetComponent<Impostor>()->SetEnabled(false);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Standing still, the figure joins the settled layer as meshes and needs no picture.
+TEST_F(ImpostorPictureTest, AFigureThatStandsStillIsDrawnOnceInTheLayer) {
+  Walk(5);
+  for (int frame = 0; frame < SettledLayer::REFRESH_FRAMES + SettledLayer::SETTLE_FRAMES + 2;
+       ++frame) {
+    ASSERT_TRUE(engine_->Step());
+  }
+  EXPECT_EQ(renderer().impostorsDrawn(), 0);
+  EXPECT_GE(renderer().settledObjects(), 4) << "floor, wall, body and head";
+}
+
+}  // namespace
+}  // namespace liftload
