@@ -264,8 +264,8 @@ const ImpostorAtlas::Picture* ImpostorRenderer::PictureFor(const Unit& unit,
   const Look& look = looks_[static_cast<std::size_t>(unit.look)];
   glm::mat4 model = ImpostorView::PictureModel(unit.pose, pictureAzimuth_, look.scale);
   glm::vec3 direction = ImpostorView::PictureDirection(unit.pose, pictureAzimuth_);
-  ImpostorView::Frame frame = ImpostorView::FrameAround(look.box, model, direction);
   glm::vec3 centre = glm::vec3(model * glm::vec4(look.box.center, 1.0f));
+  ImpostorView::Frame frame = ImpostorView::FrameAround(PointsOf(look, model), centre, direction);
   std::optional<glm::mat4> viewProjection = atlas->BeginPicture(frame, centre, direction, frame_);
   if (!viewProjection) {
     return nullptr;
@@ -278,6 +278,17 @@ const ImpostorAtlas::Picture* ImpostorRenderer::PictureFor(const Unit& unit,
   paint(parts, *viewProjection, centre - direction * 1000.0f);
   ++paintedThisFrame_;
   return &atlas->EndPicture(key);
+}
+
+std::vector<glm::vec3> ImpostorRenderer::PointsOf(const Look& look, const glm::mat4& model) {
+  std::vector<glm::vec3> points;
+  for (const DrawItem& part : look.parts) {
+    glm::mat4 placed = model * part.model;
+    for (const glm::vec3& position : part.mesh->positions) {
+      points.push_back(glm::vec3(placed * glm::vec4(position, 1.0f)));
+    }
+  }
+  return points;
 }
 
 // The picture's square stands across the line of sight through the object's centre.

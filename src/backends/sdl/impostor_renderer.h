@@ -98,6 +98,8 @@ class ImpostorRenderer {
   const ImpostorAtlas::Picture* PictureFor(const Unit& unit, const PaintParts& paint);
   void PushSquare(const Unit& unit, const ImpostorAtlas::Picture& picture);
   static int SizeClassOf(float screenHeight, float below);
+  // Every vertex of the look's parts, placed by model.
+  static std::vector<glm::vec3> PointsOf(const Look& look, const glm::mat4& model);
 
   ShaderProgram program_;
   ShaderProgram overLayer_;

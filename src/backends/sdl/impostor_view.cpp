@@ -56,13 +56,20 @@ glm::mat4 ImpostorView::PictureModel(const Pose& pose, float azimuth, const glm:
 
 ImpostorView::Frame ImpostorView::FrameAround(const Bounds& objectBox, const glm::mat4& model,
                                               const glm::vec3& direction) {
-  glm::mat3 look = LookRotation(direction);
-  glm::vec3 centre = glm::vec3(model * glm::vec4(objectBox.center, 1.0f));
-  Frame frame{glm::vec2(1e30f), glm::vec2(-1e30f)};
+  std::vector<glm::vec3> corners;
   for (int corner = 0; corner < 8; ++corner) {
     glm::vec3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
-    glm::vec3 point =
-        glm::vec3(model * glm::vec4(objectBox.center + sign * objectBox.extents, 1.0f));
+    corners.push_back(
+        glm::vec3(model * glm::vec4(objectBox.center + sign * objectBox.extents, 1.0f)));
+  }
+  return FrameAround(corners, glm::vec3(model * glm::vec4(objectBox.center, 1.0f)), direction);
+}
+
+ImpostorView::Frame ImpostorView::FrameAround(const std::vector<glm::vec3>& points,
+                                              const glm::vec3& centre, const glm::vec3& direction) {
+  glm::mat3 look = LookRotation(direction);
+  Frame frame{glm::vec2(1e30f), glm::vec2(-1e30f)};
+  for (const glm::vec3& point : points) {
     glm::vec2 across{glm::dot(point - centre, look[0]), glm::dot(point - centre, look[1])};
     frame.min = glm::min(frame.min, across);
     frame.max = glm::max(frame.max, across);

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <optional>
+#include <vector>
 
 #include "platform/bounds.h"
 
@@ -51,6 +52,10 @@ class ImpostorView {
   // The square that holds every corner of the object's box (in its own space, placed by model)
   // seen along direction, around the box's centre.
   static Frame FrameAround(const Bounds& objectBox, const glm::mat4& model,
+                           const glm::vec3& direction);
+  // The square that holds every point (placed in the world) seen along direction, around
+  // centre: tighter than the box's, as a turned box's corners reach past the object.
+  static Frame FrameAround(const std::vector<glm::vec3>& points, const glm::vec3& centre,
                            const glm::vec3& direction);
 
   // The azimuth of a direction (radians; 0 along +Z, turning to +X).
