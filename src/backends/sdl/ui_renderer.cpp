@@ -49,14 +49,59 @@ Rect Square(const Rect& r) {
   return {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
 }
 
+// What the basic fragment reads of a quad: its shape, corner radius, inset and edge softness.
+// A shadow is the rounded box inset by its blur and softened over twice the blur.
+glm::vec4 ShapeAttribute(UiShape shape, float radius, float blur) {
+  return {static_cast<float>(static_cast<int>(shape)), radius, blur,
+          blur > 0.0f ? blur * 2.0f : 1.0f};
+}
+
+// Pixels kept between the flat middle of a shape and where its coverage starts to fall: far
+// more than the rounding of the interpolated coordinates, so that every pixel the flat program
+// fills is one the distance function would have given full coverage.
+constexpr float COVERAGE_SLACK = 0.5f;
+// A software rasteriser shades blocks of 4 x 4 pixels whole. Cuts moved inwards onto block
+// lines keep the flat pieces out of the blocks the edged ones shade anyway.
+constexpr float SHADING_BLOCK = 4.0f;
+
+float BlockLineAbove(float v) {
+  return std::ceil(v / SHADING_BLOCK) * SHADING_BLOCK;
+}
+float BlockLineBelow(float v) {
+  return std::floor(v / SHADING_BLOCK) * SHADING_BLOCK;
+}
+
+bool HasArea(glm::vec2 low, glm::vec2 high) {
+  return low.x < high.x && low.y < high.y;
+}
+
+// Where a rounded box is cut along one axis, at depths measured in from both edges and moved
+// further in to block lines: the edge band ends at band0 / band1, the corners at corner0 /
+// corner1, and the covered square inside a round corner starts at square0 / square1. Cuts
+// from the low edge never pass the middle, nor those from the high edge, so all stay in order
+// (what a clamp empties was never covered).
+struct AxisCuts {
+  float band0, corner0, square0;
+  float band1, corner1, square1;
+};
+
+AxisCuts CutsAlong(float low, float high, float band, float corner, float square) {
+  float middle = (low + high) * 0.5f;
+  auto fromLow = [&](float depth) { return std::min(BlockLineAbove(low + depth), middle); };
+  auto fromHigh = [&](float depth) { return std::max(BlockLineBelow(high - depth), middle); };
+  return {fromLow(band),  fromLow(corner),  fromLow(square),
+          fromHigh(band), fromHigh(corner), fromHigh(square)};
+}
+
 }  // namespace
 
 std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& whyNot,
                                                std::vector<std::string>& warnings) {
   ShaderProgram basic(UiShaders::VERTEX, UiShaders::BASIC_FRAGMENT);
+  ShaderProgram flat(UiShaders::FLAT_VERTEX, UiShaders::FLAT_FRAGMENT);
   ShaderProgram text(UiShaders::VERTEX, UiShaders::TEXT_FRAGMENT);
-  if (!basic.ok() || !text.ok()) {
-    whyNot = "UI shaders do not build: " + basic.error() + text.error();
+  if (!basic.ok() || !flat.ok() || !text.ok()) {
+    whyNot = "UI shaders do not build: " + basic.error() + flat.error() + text.error();
     return nullptr;
   }
   std::unique_ptr<FontSet> fonts = FontSet::Open(whyNot, warnings);
@@ -64,11 +109,13 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& whyNot,
     return nullptr;
   }
   return std::unique_ptr<UiRenderer>(
-      new UiRenderer(std::move(basic), std::move(text), std::move(fonts)));
+      new UiRenderer(std::move(basic), std::move(flat), std::move(text), std::move(fonts)));
 }
 
-UiRenderer::UiRenderer(ShaderProgram basic, ShaderProgram text, std::unique_ptr<FontSet> fonts)
+UiRenderer::UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
+                       std::unique_ptr<FontSet> fonts)
     : basic_(std::move(basic)),
+      flat_(std::move(flat)),
       text_(std::move(text)),
       fonts_(std::move(fonts)),
       texts_(TextRasterizer(*fonts_)),
@@ -105,6 +152,7 @@ void UiRenderer::Render(Scene& scene, glm::ivec2 drawableSize, const NoticeToast
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
+  blending_ = true;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_ = nullptr;
   UseProgram(basic_);
@@ -122,6 +170,8 @@ void UiRenderer::Render(Scene& scene, glm::ivec2 drawableSize, const NoticeToast
   UseClip(std::nullopt);
   DrawToast(toast);
   Flush();
+  // Whatever draws next finds blending on, as it was before the flat middles of opaque shapes.
+  UseBlending(true);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   texts_.EndFrame();
@@ -163,13 +213,16 @@ void UiRenderer::DrawImage(const Image& image, const Rect& screen, const glm::ve
   float radius = image.cornerRadius * scale;
   bool raised =
       radius > 0.0f && color.a > 0.9f && screen.width < static_cast<float>(screen_.x) * 0.95f;
-  if (raised) {
-    float blur = SHADOW_BLUR * scale;
-    Rect shadow{screen.x - blur, screen.y - blur + SHADOW_OFFSET * scale,
-                screen.width + blur * 2.0f, screen.height + blur * 2.0f};
-    Push({shadow, UiShape::Shadow, {0.08f, 0.09f, 0.14f, SHADOW_ALPHA * color.a}, radius, blur});
+  Quad panel{screen, UiShape::RoundedRect, color, radius, 0.0f};
+  if (!raised) {
+    PushShape(panel);
+    return;
   }
-  Push({screen, UiShape::RoundedRect, color, radius, 0.0f});
+  float blur = SHADOW_BLUR * scale;
+  Rect shadow{screen.x - blur, screen.y - blur + SHADOW_OFFSET * scale, screen.width + blur * 2.0f,
+              screen.height + blur * 2.0f};
+  PushRaised({shadow, UiShape::Shadow, {0.08f, 0.09f, 0.14f, SHADOW_ALPHA * color.a}, radius, blur},
+             panel);
 }
 
 void UiRenderer::DrawText(const Text& text, const Rect& screen, const glm::vec4& color,
@@ -218,7 +271,8 @@ void UiRenderer::DrawToast(const NoticeToast& toast) {
   glm::vec2 size = glm::vec2(block->size) + glm::vec2(padding * 2.0f, padding * 1.2f);
   Rect pill{(static_cast<float>(screen_.x) - size.x) * 0.5f,
             static_cast<float>(screen_.y) * TOAST_CENTRE_Y - size.y * 0.5f, size.x, size.y};
-  Push({pill, UiShape::RoundedRect, {0.13f, 0.14f, 0.19f, 0.9f * opacity}, size.y * 0.5f, 0.0f});
+  PushShape(
+      {pill, UiShape::RoundedRect, {0.13f, 0.14f, 0.19f, 0.9f * opacity}, size.y * 0.5f, 0.0f});
   DrawTextBlock(*block, {pill.x + padding, pill.y + padding * 0.6f}, {1.0f, 1.0f, 1.0f, opacity});
 }
 
@@ -228,10 +282,9 @@ void UiRenderer::Push(const Quad& quad) {
     return;
   }
   UseProgram(ProgramFor(quad.shape));
+  UseBlending(true);
   glm::vec2 half{r.width * 0.5f, r.height * 0.5f};
-  // A shadow is the rounded box inset by its blur and softened over twice the blur.
-  glm::vec4 shape{static_cast<float>(static_cast<int>(quad.shape)), quad.radius, quad.blur,
-                  quad.blur > 0.0f ? quad.blur * 2.0f : 1.0f};
+  glm::vec4 shape = ShapeAttribute(quad.shape, quad.radius, quad.blur);
   auto corner = [&](float fx, float fy) {
     // Local coordinates have y up, as the distance functions are written.
     return Vertex{
@@ -246,9 +299,167 @@ void UiRenderer::Push(const Quad& quad) {
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
+void UiRenderer::PushShape(const Quad& quad) {
+  if (!splitShapes || quad.screen.width <= 0.0f || quad.screen.height <= 0.0f) {
+    Push(quad);
+    return;
+  }
+  Pieces pieces = Split(quad);
+  // The pieces of one shape do not overlap, so either kind may go first; going on with the
+  // program in use saves a draw call.
+  if (program_ == &flat_) {
+    PushPieces(quad, pieces.flat, flat_);
+    PushPieces(quad, pieces.edged, basic_);
+  } else {
+    PushPieces(quad, pieces.edged, basic_);
+    PushPieces(quad, pieces.flat, flat_);
+  }
+}
+
+void UiRenderer::PushRaised(const Quad& shadow, const Quad& panel) {
+  if (!splitShapes || panel.screen.width <= 0.0f || panel.screen.height <= 0.0f) {
+    Push(shadow);
+    Push(panel);
+    return;
+  }
+  Pieces over = Split(panel);
+  if (panel.color.a >= 1.0f) {
+    // Nothing of the shadow shows through the opaque middle of the panel, so it is drawn only
+    // around that, all through the distance function (hardly any of its own flat part is left
+    // outside). The panel's middle then overlaps none of the rest and may go first or last.
+    const Rect& s = shadow.screen;
+    std::vector<Box> around = Without({{s.min(), {s.x + s.width, s.y + s.height}}}, over.flat);
+    bool flatFirst = program_ == &flat_;
+    if (flatFirst) {
+      PushPieces(panel, over.flat, flat_);
+    }
+    PushPieces(shadow, around, basic_);
+    PushPieces(panel, over.edged, basic_);
+    if (!flatFirst) {
+      PushPieces(panel, over.flat, flat_);
+    }
+    return;
+  }
+  // The shadow shows through: all of it goes first, the panel's edge after all of it.
+  Pieces under = Split(shadow);
+  if (program_ == &flat_) {
+    PushPieces(shadow, under.flat, flat_);
+    PushPieces(shadow, under.edged, basic_);
+    PushPieces(panel, over.edged, basic_);
+    PushPieces(panel, over.flat, flat_);
+  } else {
+    PushPieces(shadow, under.edged, basic_);
+    PushPieces(shadow, under.flat, flat_);
+    PushPieces(panel, over.flat, flat_);
+    PushPieces(panel, over.edged, basic_);
+  }
+}
+
+void UiRenderer::PushPieces(const Quad& quad, const std::vector<Box>& boxes,
+                            const ShaderProgram& program) {
+  for (const Box& box : boxes) {
+    PushPiece(quad, box, program);
+  }
+}
+
+void UiRenderer::PushPiece(const Quad& quad, const Box& box, const ShaderProgram& program) {
+  UseProgram(program);
+  // An opaque colour blended over anything is that colour: the flat middle of an opaque shape
+  // may simply be written, which spares reading back what is under it.
+  UseBlending(&program != &flat_ || quad.color.a < 1.0f);
+  const Rect& r = quad.screen;
+  glm::vec2 centre = r.center();
+  glm::vec2 half{r.width * 0.5f, r.height * 0.5f};
+  glm::vec4 shape = ShapeAttribute(quad.shape, quad.radius, quad.blur);
+  // Local coordinates are those of the whole quad, so the distance function sees each pixel
+  // where it saw it in the whole. Shapes have no texture.
+  auto corner = [&](float x, float y) {
+    return Vertex{{x, y}, {x - centre.x, centre.y - y}, half, quad.color, glm::vec2(0.0f), shape};
+  };
+  Vertex a = corner(box.low.x, box.low.y), b = corner(box.high.x, box.low.y),
+         c = corner(box.high.x, box.high.y), d = corner(box.low.x, box.high.y);
+  vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+std::vector<UiRenderer::Box> UiRenderer::CertainlyCovered(const Quad& quad) {
+  // The box, radius and softness the basic fragment works with.
+  const Rect& r = quad.screen;
+  glm::vec4 shape = ShapeAttribute(quad.shape, quad.radius, quad.blur);
+  float inset = shape.z;
+  glm::vec2 box = r.size() * 0.5f - inset;
+  float radius = std::min(shape.y, std::min(box.x, box.y));
+  // Coverage is 1 where the distance to the box is -softness / 2 or less: in the straight parts
+  // that far in from the box's edge, in a round corner that far in from the arc.
+  float band = shape.w * 0.5f + COVERAGE_SLACK;
+  if (box.x <= band || box.y <= band) {
+    return {};
+  }
+  float corner = std::max(radius, band);
+  bool round = radius > band;
+  // The largest square in a corner's covered quarter disc, at the disc's centre.
+  float square = round ? (radius - band) / std::sqrt(2.0f) : 0.0f;
+  auto cuts = [&](float low, float length) {
+    return CutsAlong(low, low + length, inset + band, inset + corner, inset + radius - square);
+  };
+  AxisCuts x = cuts(r.x, r.width);
+  AxisCuts y = cuts(r.y, r.height);
+  // A cross of the middle column and the rows between the corners, and a square in each corner.
+  std::vector<Box> covered{{{x.corner0, y.band0}, {x.corner1, y.band1}},
+                           {{x.band0, y.corner0}, {x.corner0, y.corner1}},
+                           {{x.corner1, y.corner0}, {x.band1, y.corner1}}};
+  if (round) {
+    covered.insert(covered.end(), {{{x.square0, y.square0}, {x.corner0, y.corner0}},
+                                   {{x.corner1, y.square0}, {x.square1, y.corner0}},
+                                   {{x.square0, y.corner1}, {x.corner0, y.square1}},
+                                   {{x.corner1, y.corner1}, {x.square1, y.square1}}});
+  }
+  std::erase_if(covered, [](const Box& piece) { return !HasArea(piece.low, piece.high); });
+  return covered;
+}
+
+UiRenderer::Pieces UiRenderer::Split(const Quad& quad) {
+  const Rect& r = quad.screen;
+  std::vector<Box> flat = CertainlyCovered(quad);
+  std::vector<Box> edged = Without({{r.min(), {r.x + r.width, r.y + r.height}}}, flat);
+  return {std::move(flat), std::move(edged)};
+}
+
+std::vector<UiRenderer::Box> UiRenderer::Without(const std::vector<Box>& boxes,
+                                                 const std::vector<Box>& holes) {
+  std::vector<Box> kept = boxes;
+  for (const Box& hole : holes) {
+    std::vector<Box> outside;
+    for (const Box& box : kept) {
+      glm::vec2 low = glm::max(box.low, hole.low);
+      glm::vec2 high = glm::min(box.high, hole.high);
+      if (!HasArea(low, high)) {
+        outside.push_back(box);
+        continue;
+      }
+      // Whole rows above and below the hole, then what is left and right of it in its rows.
+      for (const Box& piece :
+           {Box{box.low, {box.high.x, low.y}}, Box{{box.low.x, high.y}, box.high},
+            Box{{box.low.x, low.y}, {low.x, high.y}}, Box{{high.x, low.y}, {box.high.x, high.y}}}) {
+        if (HasArea(piece.low, piece.high)) {
+          outside.push_back(piece);
+        }
+      }
+    }
+    kept = std::move(outside);
+  }
+  return kept;
+}
+
 const ShaderProgram& UiRenderer::ProgramFor(UiShape shape) {
   if (shape == UiShape::Text) {
-    return text_;
+    if (fetchTextTexels) {
+      return text_;
+    }
+    if (!filteredText_) {
+      filteredText_ =
+          std::make_unique<ShaderProgram>(UiShaders::VERTEX, UiShaders::FILTERED_TEXT_FRAGMENT);
+    }
+    return filteredText_->ok() ? *filteredText_ : text_;
   }
   if (!UiSprites::IsPicture(shape)) {
     return basic_;
@@ -281,6 +492,19 @@ void UiRenderer::UseTexture(GLuint texture) {
   if (texture != texture_) {
     Flush();
     texture_ = texture;
+  }
+}
+
+void UiRenderer::UseBlending(bool blending) {
+  if (blending == blending_) {
+    return;
+  }
+  Flush();
+  blending_ = blending;
+  if (blending) {
+    glEnable(GL_BLEND);
+  } else {
+    glDisable(GL_BLEND);
   }
 }
 

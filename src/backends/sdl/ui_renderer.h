@@ -27,6 +27,12 @@ class Text;
 // in code, texts through SDL_ttf, then the notice toast on top. A button shows its pressed and
 // unpressable looks through Graphic::DrawColor; under an unpressable one the colours are also
 // washed towards grey. RectMask2D clipping becomes a scissor rectangle.
+//
+// Most of a rounded rectangle is certainly fully covered; only a band along its edges and its
+// corners need the distance function, so a shape is cut into pieces that tile it exactly, the
+// covered middle filled by a flat program (written without blending where it is opaque). Where
+// an opaque panel covers its own shadow, the shadow is drawn only around it. Text is drawn one
+// texel to a pixel, so its texels are read without filtering.
 class UiRenderer {
  public:
   static std::unique_ptr<UiRenderer> Create(std::string& whyNot,
@@ -35,6 +41,12 @@ class UiRenderer {
   void Render(Scene& scene, glm::ivec2 drawableSize, const NoticeToast& toast);
   // Draw calls of the last Render.
   int drawCalls() const { return drawCalls_; }
+
+  // False draws every rectangle and shadow whole through the distance function: the plain way,
+  // which the pieces must match.
+  bool splitShapes = true;
+  // False samples text through its texture's filter instead of reading its texels as they are.
+  bool fetchTextTexels = true;
 
  private:
   struct Vertex {
@@ -54,8 +66,18 @@ class UiRenderer {
     glm::vec2 uvMin{0.0f};
     glm::vec2 uvMax{1.0f};
   };
+  // A piece of a quad by its edges, so that pieces that touch share the very same coordinates.
+  struct Box {
+    glm::vec2 low;   // top-left
+    glm::vec2 high;  // bottom-right
+  };
+  struct Pieces {
+    std::vector<Box> flat;   // coverage certainly 1
+    std::vector<Box> edged;  // through the distance function
+  };
 
-  UiRenderer(ShaderProgram basic, ShaderProgram text, std::unique_ptr<FontSet> fonts);
+  UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
+             std::unique_ptr<FontSet> fonts);
 
   void DrawGraphic(const Graphic& graphic);
   void DrawImage(const Image& image, const Rect& screen, const glm::vec4& color, float scale);
@@ -64,15 +86,31 @@ class UiRenderer {
   void DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft, const glm::vec4& color);
 
   void Push(const Quad& quad);
+  // A rounded rectangle, in pieces unless splitShapes is off.
+  void PushShape(const Quad& quad);
+  // A raised panel over its shadow.
+  void PushRaised(const Quad& shadow, const Quad& panel);
+  void PushPieces(const Quad& quad, const std::vector<Box>& boxes, const ShaderProgram& program);
+  void PushPiece(const Quad& quad, const Box& box, const ShaderProgram& program);
+
+  // Where the basic fragment's coverage of a rounded rectangle or shadow is certainly 1, as
+  // pieces that do not overlap.
+  static std::vector<Box> CertainlyCovered(const Quad& quad);
+  static Pieces Split(const Quad& quad);
+  // The parts of the boxes outside all the holes, as boxes that do not overlap.
+  static std::vector<Box> Without(const std::vector<Box>& boxes, const std::vector<Box>& holes);
   // The program that draws a shape, compiled on first use (pictures).
   const ShaderProgram& ProgramFor(UiShape shape);
   void UseProgram(const ShaderProgram& program);
   void UseTexture(GLuint texture);
+  void UseBlending(bool blending);
   void UseClip(const std::optional<Rect>& clip);
   void Flush();
 
   ShaderProgram basic_;
+  ShaderProgram flat_;
   ShaderProgram text_;
+  std::unique_ptr<ShaderProgram> filteredText_;  // compiled when first asked for
   std::map<UiShape, std::unique_ptr<ShaderProgram>> pictures_;
   const ShaderProgram* program_ = nullptr;
   std::unique_ptr<FontSet> fonts_;
@@ -82,6 +120,7 @@ class UiRenderer {
   GlObject whiteTexture_;
   std::vector<Vertex> vertices_;
   GLuint texture_ = 0;
+  bool blending_ = true;
   std::optional<Rect> clip_;
   glm::ivec2 screen_{1};
   int drawCalls_ = 0;
