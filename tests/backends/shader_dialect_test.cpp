@@ -85,6 +85,8 @@ TEST_P(ShaderDialectTest, SceneShadersBuild) {
 TEST_P(ShaderDialectTest, UiShadersBuildWithEveryPicture) {
   ExpectBuilds("basic UI", UiShaders::VERTEX, UiShaders::BASIC_FRAGMENT);
   ExpectBuilds("UI text", UiShaders::VERTEX, UiShaders::TEXT_FRAGMENT);
+  ExpectBuilds("UI filtered text", UiShaders::VERTEX, UiShaders::FILTERED_TEXT_FRAGMENT);
+  ExpectBuilds("flat UI", UiShaders::FLAT_VERTEX, UiShaders::FLAT_FRAGMENT);
   for (int shape = static_cast<int>(UiShape::Coin); shape <= static_cast<int>(UiShape::Play);
        ++shape) {
     std::string fragment =

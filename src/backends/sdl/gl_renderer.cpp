@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "backends/sdl/scene_shaders.h"
@@ -195,21 +196,19 @@ void GlRenderer::TakeImpostors(Scene& scene, const Camera& camera, const glm::ma
     return;
   }
   impostors_->BeginFrame(camera, LightKey(), windowSize_);
-  std::vector<ImpostorRenderer::Unit> units = impostors_->Collect(scene, camera, view);
+  std::unordered_map<const void*, const DrawItem*> live;
+  for (const DrawItem& item : frame.liveItems) {
+    live.emplace(item.owner, &item);
+  }
+  std::vector<ImpostorRenderer::Unit> units = impostors_->Collect(scene, camera, view, live);
   if (units.empty()) {
     return;
-  }
-  std::unordered_set<const void*> live;
-  for (const DrawItem& item : frame.liveItems) {
-    live.insert(item.owner);
   }
   auto paint = [this](const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
                       const glm::vec3& eye) { PaintPicture(parts, viewProjection, eye); };
   std::unordered_set<const void*> taken;
   for (const ImpostorRenderer::Unit& unit : units) {
-    bool allLive = std::all_of(unit.parts.begin(), unit.parts.end(),
-                               [&live](const void* part) { return live.contains(part); });
-    if (allLive && impostors_->Place(unit, paint)) {
+    if (impostors_->Place(unit, paint)) {
       taken.insert(unit.parts.begin(), unit.parts.end());
     }
   }

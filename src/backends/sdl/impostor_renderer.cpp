@@ -118,8 +118,9 @@ int ImpostorRenderer::SizeClassOf(float screenHeight, float below) {
   return sizeClass;
 }
 
-std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(Scene& scene, const Camera& camera,
-                                                              const glm::mat4& view) {
+std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(
+    Scene& scene, const Camera& camera, const glm::mat4& view,
+    const std::unordered_map<const void*, const DrawItem*>& live) {
   std::vector<Unit> units;
   glm::vec3 eye = camera.transform().position();
   float largestBelow = 0.0f;
@@ -128,25 +129,30 @@ std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(Scene& scene, cons
       continue;
     }
     std::vector<DrawItem> parts;
-    bool opaque = true;
+    bool allLiveAndOpaque = true;
+    const DrawItem* own = nullptr;  // the object's own mesh renderer, placed as the object is
     for (MeshRenderer* renderer : impostor->gameObject().GetComponentsInChildren<MeshRenderer>()) {
       if (!renderer->IsDrawn()) {
         continue;
       }
-      opaque = opaque && !MeshBatcher::IsTransparent(renderer->color);
-      parts.push_back({renderer->mesh,
-                       renderer->transform().LocalToWorldMatrix(),
-                       renderer->color,
-                       0.0f,
-                       0.0f,
-                       renderer,
-                       {},
-                       false});
+      auto found = live.find(renderer);
+      allLiveAndOpaque =
+          allLiveAndOpaque && found != live.end() && !MeshBatcher::IsTransparent(renderer->color);
+      if (!allLiveAndOpaque) {
+        break;
+      }
+      // The renderer's own mesh, not the coarser one the distance picked, names the look.
+      parts.push_back(
+          {renderer->mesh, found->second->model, renderer->color, 0.0f, 0.0f, renderer, {}, false});
+      if (&renderer->gameObject() == &impostor->gameObject()) {
+        own = found->second;
+      }
     }
-    if (parts.empty() || !opaque) {
+    if (parts.empty() || !allLiveAndOpaque) {
       continue;
     }
-    glm::mat4 objectToWorld = impostor->transform().LocalToWorldMatrix();
+    glm::mat4 objectToWorld =
+        own != nullptr ? own->model : impostor->transform().LocalToWorldMatrix();
     Bounds box;
     int look = LookOf(objectToWorld, parts, box);
     Bounds world = box.Transformed(objectToWorld);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backends/sdl/gl_object.h"
@@ -60,9 +61,11 @@ class ImpostorRenderer {
   // scene's light: lightKey changes whenever that light does) into a window of drawableSize.
   void BeginFrame(const Camera& camera, const std::vector<float>& lightKey,
                   glm::ivec2 drawableSize);
-  // The scene's impostors under the camera that qualify: upright, every part opaque, and
-  // smaller on the screen than their threshold.
-  std::vector<Unit> Collect(Scene& scene, const Camera& camera, const glm::mat4& view);
+  // The scene's impostors under the camera that qualify: upright, every part opaque and among
+  // the live items (by owner: the meshes drawn over the settled layer this frame, with their
+  // world matrices), and smaller on the screen than their threshold.
+  std::vector<Unit> Collect(Scene& scene, const Camera& camera, const glm::mat4& view,
+                            const std::unordered_map<const void*, const DrawItem*>& live);
   // Puts the unit's square into this frame, painting its picture first when it has none;
   // false when it must be drawn from its meshes this frame.
   bool Place(const Unit& unit, const PaintParts& paint);
