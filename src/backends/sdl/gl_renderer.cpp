@@ -268,7 +268,9 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
   bool overLayer = frame.plan != Plan::Direct;
   if (!overLayer) {
     ClearFor(camera);
-  } else if (!layerTarget_->CopyToWindow(LiveRects(frame.liveItems, viewProjection))) {
+  } else if (!layerTarget_->CopyToWindow(
+                 LiveRects(frame.liveItems, viewProjection),
+                 !frame.liveBlobs.empty() || (impostors_ && impostors_->placed() > 0))) {
     // Not expected once the layer has been made (its first copy was tried then); should the
     // driver refuse later, this frame lacks the settled objects and the next ones are drawn
     // in full.

@@ -104,7 +104,7 @@ void LayerTarget::Bind() const {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
 }
 
-bool LayerTarget::CopyToWindow(const std::vector<glm::ivec4>& depthRects) const {
+bool LayerTarget::CopyToWindow(const std::vector<glm::ivec4>& depthRects, bool clearDepth) const {
   ClearErrors();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -112,11 +112,12 @@ bool LayerTarget::CopyToWindow(const std::vector<glm::ivec4>& depthRects) const 
                     GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // A clear of the whole depth costs a software rasteriser a fill of memory, far less than
-  // copying depth; what is drawn over the layer outside the rectangles tests against the
-  // layer's depth itself.
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  // copying depth, but still about a millisecond: only when something needs it.
+  if (clearDepth) {
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
   CopyDepth(depthRects);
   return glGetError() == GL_NO_ERROR;
 }

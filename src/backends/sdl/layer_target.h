@@ -26,10 +26,11 @@ class LayerTarget {
   // window's).
   GLuint depthTexture() const { return depth_.id(); }
   // Copies the layer's colour, and its depth inside the rectangles (x, y, width, height from
-  // the bottom left; elsewhere the window's depth is cleared), into the window's framebuffer
-  // and draws there again; false when the driver refused the copy. Leaves colour writes on and
-  // the depth test off.
-  bool CopyToWindow(const std::vector<glm::ivec4>& depthRects) const;
+  // the bottom left), into the window's framebuffer and draws there again; elsewhere the
+  // window's depth is cleared first when clearDepth says so (for what tests against the
+  // layer's depth texture itself and against its own kind in the window's). False when the
+  // driver refused the copy. Leaves colour writes on and the depth test off.
+  bool CopyToWindow(const std::vector<glm::ivec4>& depthRects, bool clearDepth = false) const;
 
  private:
   LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth,
