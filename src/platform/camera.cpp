@@ -1,5 +1,6 @@
 #include "platform/camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -39,6 +40,14 @@ glm::vec2 Camera::screenSize() const {
 float Camera::aspect() const {
   glm::vec2 size = screenSize();
   return size.x / size.y;
+}
+
+float Camera::ScreenHeightFraction(float height, float depth) const {
+  if (orthographic) {
+    return height / (2.0f * orthographicSize);
+  }
+  float halfView = std::max(depth, nearClipPlane) * std::tan(glm::radians(fieldOfView) * 0.5f);
+  return height / (2.0f * halfView);
 }
 
 glm::mat4 Camera::ViewMatrix() const {

@@ -35,6 +35,9 @@ class Camera : public Component {
 
   // (x px, y px from the top, depth along the camera's forward axis in world units).
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  // How much of the screen's height an upright thing this tall fills at this distance along
+  // the camera's forward axis.
+  float ScreenHeightFraction(float height, float depth) const;
   // The world point at screen (x, y) and depth z along the forward axis; inverse of the above.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   // A ray from the near plane through the screen point, unit direction.

@@ -35,11 +35,7 @@ class ImpostorPictureTest : public ::testing::Test {
     }
     engine_ = std::make_unique<Engine>(*window_->device());
     Scene& scene = engine_->scene();
-    GameObject& camera = scene.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform().localPosition = {0.0f, 3.0f, -4.0f};
-    camera.transform().LookAt({0.0f, 0.8f, 0.0f});
-    camera.AddComponent<Camera>().backgroundColor = {0.2f, 0.3f, 0.5f, 1.0f};
+    testing::AddMainCamera(scene, {0.0f, 3.0f, -4.0f}, {0.0f, 0.8f, 0.0f});
     Add(nullptr, "Floor", Mesh::Box({8.0f, 0.2f, 8.0f}), {0.0f, -0.1f, 0.0f},
         {0.8f, 0.8f, 0.7f, 1.0f});
     // A low wall between the camera and the figure's legs.

@@ -33,11 +33,7 @@ class SettledLayerPictureTest : public ::testing::Test {
     }
     engine_ = std::make_unique<Engine>(*window_->device());
     Scene& scene = engine_->scene();
-    GameObject& camera = scene.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.transform().localPosition = {0.0f, 4.0f, -8.0f};
-    camera.transform().LookAt({0.0f, 0.5f, 0.0f});
-    camera.AddComponent<Camera>().backgroundColor = {0.2f, 0.3f, 0.5f, 1.0f};
+    testing::AddMainCamera(scene, {0.0f, 4.0f, -8.0f}, {0.0f, 0.5f, 0.0f});
     Add("Floor", Mesh::Box({8.0f, 0.2f, 8.0f}), {0.0f, -0.1f, 0.0f}, {0.8f, 0.8f, 0.7f, 1.0f});
     wall_ = &Add("Wall", Mesh::Box({2.0f, 2.0f, 0.3f}), {0.0f, 1.0f, 0.0f}, {0.9f, 0.5f, 0.3f, 1});
     Add("Pane", Mesh::Box({3.0f, 1.0f, 0.1f}), {0.5f, 0.8f, -2.5f}, {0.6f, 0.8f, 1.0f, 0.4f});

@@ -2,11 +2,24 @@
 
 #include <SDL.h>
 
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace liftload::testing {
+
+GameObject& AddMainCamera(Scene& scene, const glm::vec3& position, const glm::vec3& target) {
+  GameObject& camera = scene.CreateObject("Main Camera");
+  camera.tag = "MainCamera";
+  camera.transform().localPosition = position;
+  camera.transform().LookAt(target);
+  camera.AddComponent<Camera>().backgroundColor = {0.2f, 0.3f, 0.5f, 1.0f};
+  return camera;
+}
 
 TestWindow::TestWindow(int width, int height) {
 #ifdef __SANITIZE_ADDRESS__

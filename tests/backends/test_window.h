@@ -1,9 +1,15 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
 #include "backends/sdl/sdl_device.h"
+
+namespace liftload {
+class GameObject;
+class Scene;
+}  // namespace liftload
 
 namespace liftload::testing {
 
@@ -26,5 +32,9 @@ class TestWindow {
   std::unique_ptr<SdlDevice> device_;
   std::string whyNot_;
 };
+
+// A main camera at position looking at target, clearing to the tests' blue.
+GameObject& AddMainCamera(Scene& scene, const glm::vec3& position = glm::vec3(0.0f),
+                          const glm::vec3& target = {0.0f, 0.0f, 1.0f});
 
 }  // namespace liftload::testing

@@ -100,9 +100,7 @@ class UiCanvasTest : public ::testing::Test {
     }
     engine_ = std::make_unique<Engine>(*window_->device());
     Scene& scene = engine_->scene();
-    GameObject& camera = scene.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.AddComponent<Camera>().backgroundColor = {0.2f, 0.3f, 0.5f, 1.0f};
+    testing::AddMainCamera(scene);
     GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     GameObject& backdrop = scene.CreateObject("backdrop", &canvas);

@@ -63,6 +63,24 @@ TEST_F(CameraPhysicsTest, ScreenPointsAreTopLeftPixelsWithDepthAlongTheView) {
   EXPECT_GT(camera.WorldToScreenPoint({2, 0, 0}).x, 540.0f) << "+x is to the right";
 }
 
+// The share of the screen's height agrees with the pixels WorldToScreenPoint gives for the top
+// and the foot of an upright stick straight ahead.
+TEST_F(CameraPhysicsTest, ScreenHeightFractionMatchesProjectedPixels) {
+  glm::vec3 forward = cameraObject.transform().forward();
+  glm::vec3 up = cameraObject.transform().rotation() * glm::vec3(0, 1, 0);
+  for (float depth : {2.0f, 10.0f, 40.0f}) {
+    glm::vec3 foot = cameraObject.transform().position() + forward * depth;
+    float pixels = camera.WorldToScreenPoint(foot).y - camera.WorldToScreenPoint(foot + up).y;
+    EXPECT_NEAR(camera.ScreenHeightFraction(1.0f, depth), pixels / 1920.0f, 1e-4f) << depth;
+  }
+  // Nearer than the near plane counts as at it; an orthographic camera ignores the distance.
+  EXPECT_FLOAT_EQ(camera.ScreenHeightFraction(1.0f, 0.0f),
+                  camera.ScreenHeightFraction(1.0f, camera.nearClipPlane));
+  camera.orthographic = true;
+  EXPECT_FLOAT_EQ(camera.ScreenHeightFraction(2.0f, 50.0f),
+                  2.0f / (2.0f * camera.orthographicSize));
+}
+
 TEST_F(CameraPhysicsTest, ScreenSizeFollowsTheDevice) {
   device.SetScreenSize({720, 1280});
   ExpectNear(camera.WorldToScreenPoint({0, 0, 0}), {360, 640, glm::length(glm::vec3(0, 12, -14))});

@@ -43,16 +43,6 @@ InstanceData ShadowBlob(const MeshRenderer& renderer) {
   return MeshBatcher::Instance(blob);
 }
 
-// How much of the screen's height an upright thing this tall fills at this distance.
-float ScreenHeight(const Camera& camera, float height, float depth) {
-  if (camera.orthographic) {
-    return height / (2.0f * camera.orthographicSize);
-  }
-  float halfView =
-      std::max(depth, camera.nearClipPlane) * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-  return height / (2.0f * halfView);
-}
-
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& whyNot) {
@@ -222,20 +212,8 @@ void GlRenderer::TakeImpostors(Scene& scene, const Camera& camera, const glm::ma
 // A picture is lit as the scene is; its parts are few, so each is its own draw.
 void GlRenderer::PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
                               const glm::vec3& eye) {
-  lit_.Use();
-  lit_.Set("uViewProjection", viewProjection);
-  lit_.Set("uCameraPosition", eye);
-  lit_.Set("uToLight", glm::normalize(lighting.toLight));
-  lit_.Set("uLightColor", lighting.lightColor);
-  lit_.Set("uSkyColor", lighting.skyColor);
-  lit_.Set("uGroundColor", lighting.groundColor);
-  lit_.Set("uUnlit", 0.0f);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
+  SetLitUniforms(lit_, viewProjection, eye);
+  UseOpaqueState();
   for (const DrawItem& part : parts) {
     InstanceData instance = MeshBatcher::Instance(part);
     glBindBuffer(GL_ARRAY_BUFFER, pictureInstance_.id());
@@ -316,17 +294,22 @@ void GlRenderer::DrawImpostors(const glm::mat4& viewProjection, const LayerTarge
 }
 
 void GlRenderer::SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection) {
-  glm::vec3 cameraPosition = camera.transform().position();
   for (const ShaderProgram* program : {&lit_, &blob_, &blobOverLayer_}) {
-    program->Use();
-    program->Set("uViewProjection", viewProjection);
-    program->Set("uCameraPosition", cameraPosition);
-    program->Set("uToLight", glm::normalize(lighting.toLight));
-    program->Set("uLightColor", lighting.lightColor);
-    program->Set("uSkyColor", lighting.skyColor);
-    program->Set("uGroundColor", lighting.groundColor);
-    program->Set("uUnlit", program == &lit_ ? 0.0f : 1.0f);
+    SetLitUniforms(*program, viewProjection, camera.transform().position());
   }
+}
+
+// Shadow blobs share the lit vertex shader and take their tint as it is.
+void GlRenderer::SetLitUniforms(const ShaderProgram& program, const glm::mat4& viewProjection,
+                                const glm::vec3& eye) const {
+  program.Use();
+  program.Set("uViewProjection", viewProjection);
+  program.Set("uCameraPosition", eye);
+  program.Set("uToLight", glm::normalize(lighting.toLight));
+  program.Set("uLightColor", lighting.lightColor);
+  program.Set("uSkyColor", lighting.skyColor);
+  program.Set("uGroundColor", lighting.groundColor);
+  program.Set("uUnlit", &program == &lit_ ? 0.0f : 1.0f);
 }
 
 void GlRenderer::ClearFor(const Camera& camera) {
@@ -341,7 +324,7 @@ void GlRenderer::ClearFor(const Camera& camera) {
 }
 
 // The scene's meshes are wound clockwise seen from the front (left-handed space).
-void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& offset) {
+void GlRenderer::UseOpaqueState() const {
   lit_.Use();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -350,6 +333,10 @@ void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& 
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& offset) {
+  UseOpaqueState();
   DrawBatches(batches, false, offset);
 }
 
@@ -363,7 +350,7 @@ void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat
     Bounds world = renderer->mesh->bounds().Transformed(model);
     float depth = (view * glm::vec4(world.center, 1.0f)).z;
     const std::shared_ptr<const Mesh>& mesh =
-        renderer->MeshFor(ScreenHeight(camera, world.size().y, depth));
+        renderer->MeshFor(camera.ScreenHeightFraction(world.size().y, depth));
     items.push_back({mesh, model, renderer->color, depth, glm::length(world.size()), renderer,
                      world, renderer->castsShadowBlob});
     if (renderer->castsShadowBlob) {

@@ -84,6 +84,9 @@ class GlRenderer {
   bool PrepareLayer(glm::ivec2 drawableSize);
   SettledLayer::ViewKey ViewKeyOf(const Camera& camera, const glm::mat4& viewProjection) const;
   void SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection);
+  void SetLitUniforms(const ShaderProgram& program, const glm::mat4& viewProjection,
+                      const glm::vec3& eye) const;
+  void UseOpaqueState() const;
   void ClearFor(const Camera& camera);
   std::vector<glm::ivec4> LiveRects(const std::vector<DrawItem>& liveItems,
                                     const glm::mat4& viewProjection) const;

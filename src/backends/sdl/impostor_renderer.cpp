@@ -31,16 +31,6 @@ float Rounded(float value) {
   return std::round(value / LOOK_PRECISION) * LOOK_PRECISION;
 }
 
-// How much of the screen's height an upright thing this tall fills at this distance.
-float ScreenHeight(const Camera& camera, float height, float depth) {
-  if (camera.orthographic) {
-    return height / (2.0f * camera.orthographicSize);
-  }
-  float halfView =
-      std::max(depth, camera.nearClipPlane) * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-  return height / (2.0f * halfView);
-}
-
 }  // namespace
 
 std::unique_ptr<ImpostorRenderer> ImpostorRenderer::Create(std::string& whyNot) {
@@ -157,7 +147,7 @@ std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(
     int look = LookOf(objectToWorld, parts, box);
     Bounds world = box.Transformed(objectToWorld);
     float depth = (view * glm::vec4(world.center, 1.0f)).z;
-    float screenHeight = ScreenHeight(camera, world.size().y, depth);
+    float screenHeight = camera.ScreenHeightFraction(world.size().y, depth);
     if (screenHeight >= impostor->below) {
       continue;
     }
