@@ -57,6 +57,9 @@ constexpr const char* CROWD_ROOT = "BenchCrowd";
 constexpr int LABELS = 24;  // one per person of a full stage
 constexpr int TIMED_FRAMES = 300;
 constexpr int WARM_UP_FRAMES = 5;  // uploads and shader compiles before timing
+// A walker shows every side of itself in one lap; the renderer makes a picture of each side the
+// first time it is seen (a few dozen a frame), so the crowd's first lap is timed on its own.
+constexpr int LAP_FRAMES = 180;
 // The title comes after the start-up wait; a generous bound, in fixed steps.
 constexpr int TITLE_FRAMES_AT_MOST = 10 * 60;
 constexpr uint32_t SEED = 20261223u;
@@ -292,6 +295,15 @@ void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int cro
     engine.Step();
   }
   PrintDrawnMeshes(engine.scene(), crowd);
+  if (crowd > 0) {
+    FrameReport firstLap(LAP_FRAMES);
+    for (int i = 0; i < LAP_FRAMES; ++i) {
+      engine.Step();
+      firstLap.Add(device.lastFrameWorkSeconds());
+    }
+    std::cout << firstLap.Line(fmt::format("of the crowd's first lap, {}", SceneName(crowd)))
+              << std::endl;
+  }
   FrameReport report(TIMED_FRAMES);
   // Processor time of all threads, the rasteriser's too: steadier than the frame times on a
   // machine shared with other work, and what decides the frame rate on one with few cores.
