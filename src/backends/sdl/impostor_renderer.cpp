@@ -79,6 +79,12 @@ void ImpostorRenderer::BeginFrame(const Camera& camera, const std::vector<float>
     pictureKey_ = std::move(key);
     ClearPictures();
   }
+  // Between frames, so that no look a unit of this frame refers to goes away.
+  if (looks_.size() >= LOOKS_KEPT) {
+    lookIds_.clear();
+    looks_.clear();
+    ClearPictures();
+  }
 }
 
 void ImpostorRenderer::ClearPictures() {
@@ -173,12 +179,16 @@ std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(
   return units;
 }
 
-// Slots are sized for the largest threshold seen; a larger one makes them again.
+// Slots are sized for the largest threshold seen and the window's height; a larger threshold or
+// another height makes them again.
 void ImpostorRenderer::PrepareAtlases(float largestBelow) {
-  if (atlasRefused_ || (atlases_.front() && largestBelow <= atlasBelow_)) {
+  bool fits = atlases_.front() && largestBelow <= atlasBelow_ &&
+              slotHeightPerBelow_ == atlasSlotHeightPerBelow_;
+  if (atlasRefused_ || fits) {
     return;
   }
   atlasBelow_ = largestBelow;
+  atlasSlotHeightPerBelow_ = slotHeightPerBelow_;
   float classBelow = largestBelow;
   for (int n = SIZE_CLASSES - 1; n >= 0; --n) {
     glm::ivec2 slot{0, static_cast<int>(std::ceil(classBelow * slotHeightPerBelow_)) + 2};
@@ -217,11 +227,6 @@ int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld,
   if (found != lookIds_.end()) {
     box = looks_[static_cast<std::size_t>(found->second)].box;
     return found->second;
-  }
-  if (looks_.size() >= LOOKS_KEPT) {
-    lookIds_.clear();
-    looks_.clear();
-    ClearPictures();
   }
   look.box = look.parts.front().mesh->bounds().Transformed(look.parts.front().model);
   for (const DrawItem& part : look.parts) {

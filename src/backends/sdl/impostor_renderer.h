@@ -113,7 +113,8 @@ class ImpostorRenderer {
 
   std::array<std::unique_ptr<ImpostorAtlas>, SIZE_CLASSES> atlases_;
   std::array<std::vector<Vertex>, SIZE_CLASSES> corners_;
-  float atlasBelow_ = 0.0f;  // the threshold the atlases' slots are sized for
+  float atlasBelow_ = 0.0f;               // the threshold the atlases' slots are sized for
+  float atlasSlotHeightPerBelow_ = 0.0f;  // and the slot height per threshold they were made with
   bool atlasRefused_ = false;
   std::map<LookKey, int> lookIds_;
   std::vector<Look> looks_;
