@@ -10,6 +10,7 @@
 #include "platform/impostor.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
+#include "platform/transform.h"
 
 namespace liftload {
 
@@ -29,6 +30,16 @@ constexpr float LOOK_PRECISION = 1e-4f;
 
 float Rounded(float value) {
   return std::round(value / LOOK_PRECISION) * LOOK_PRECISION;
+}
+
+// The part's placing in the object's space, from the local transforms between them: exactly the
+// same every frame for parts that do not move in the object, wherever the object walks.
+glm::mat4 PlacingIn(const Transform& object, const Transform& part) {
+  glm::mat4 placing(1.0f);
+  for (const Transform* t = &part; t != nullptr && t != &object; t = t->parent()) {
+    placing = t->LocalMatrix() * placing;
+  }
+  return placing;
 }
 
 }  // namespace
@@ -138,8 +149,14 @@ std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(
         break;
       }
       // The renderer's own mesh, not the coarser one the distance picked, names the look.
-      parts.push_back(
-          {renderer->mesh, found->second->model, renderer->color, 0.0f, 0.0f, renderer, {}, false});
+      parts.push_back({renderer->mesh,
+                       PlacingIn(impostor->transform(), renderer->transform()),
+                       renderer->color,
+                       0.0f,
+                       0.0f,
+                       renderer,
+                       {},
+                       false});
       if (&renderer->gameObject() == &impostor->gameObject()) {
         own = found->second;
       }
@@ -202,9 +219,8 @@ void ImpostorRenderer::PrepareAtlases(float largestBelow) {
   }
 }
 
-int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld,
-                             const std::vector<DrawItem>& worldParts, Bounds& box) {
-  glm::mat4 toObject = glm::inverse(objectToWorld);
+int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld, const std::vector<DrawItem>& parts,
+                             Bounds& box) {
   LookKey key;
   Look look;
   look.scale = {glm::length(glm::vec3(objectToWorld[0])), glm::length(glm::vec3(objectToWorld[1])),
@@ -212,13 +228,10 @@ int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld,
   for (int axis = 0; axis < 3; ++axis) {
     key.numbers.push_back(Rounded(look.scale[axis]));
   }
-  for (const DrawItem& part : worldParts) {
-    DrawItem local = part;
-    local.model = toObject * part.model;
-    key.meshes.push_back(part.mesh.get());
-    key.numbers.insert(key.numbers.end(), &local.model[0][0], &local.model[0][0] + 16);
+  for (const DrawItem& part : parts) {
+    key.numbers.insert(key.numbers.end(), &part.model[0][0], &part.model[0][0] + 16);
     key.numbers.insert(key.numbers.end(), &part.color[0], &part.color[0] + 4);
-    look.parts.push_back(std::move(local));
+    key.meshes.push_back(part.mesh.get());
   }
   for (std::size_t i = 3; i < key.numbers.size(); ++i) {
     key.numbers[i] = Rounded(key.numbers[i]);
@@ -228,6 +241,7 @@ int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld,
     box = looks_[static_cast<std::size_t>(found->second)].box;
     return found->second;
   }
+  look.parts = parts;
   look.box = look.parts.front().mesh->bounds().Transformed(look.parts.front().model);
   for (const DrawItem& part : look.parts) {
     look.box.Encapsulate(part.mesh->bounds().Transformed(part.model));

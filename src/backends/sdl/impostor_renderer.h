@@ -97,7 +97,9 @@ class ImpostorRenderer {
   };
 
   ImpostorRenderer(ShaderProgram program, ShaderProgram overLayer);
-  int LookOf(const glm::mat4& objectToWorld, const std::vector<DrawItem>& worldParts, Bounds& box);
+  // The look of an object placed by objectToWorld whose parts carry their placing in the
+  // object's space; box: around the parts, in that space.
+  int LookOf(const glm::mat4& objectToWorld, const std::vector<DrawItem>& parts, Bounds& box);
   const ImpostorAtlas::Picture* PictureFor(const Unit& unit, const PaintParts& paint);
   void PushSquare(const Unit& unit, const ImpostorAtlas::Picture& picture);
   static int SizeClassOf(float screenHeight, float below);
