@@ -57,10 +57,7 @@ class ImpostorPictureTest : public ::testing::Test {
 
   GameObject& Add(GameObject* parent, const char* name, Mesh mesh, glm::vec3 position,
                   glm::vec4 color) {
-    GameObject& object = engine_->scene().CreateObject(name, parent);
-    object.transform().localPosition = position;
-    object.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(std::move(mesh)), color);
-    return object;
+    return testing::AddMeshObject(engine_->scene(), parent, name, std::move(mesh), position, color);
   }
 
   GlRenderer& renderer() { return window_->device()->renderer(); }

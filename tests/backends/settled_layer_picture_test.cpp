@@ -48,10 +48,8 @@ class SettledLayerPictureTest : public ::testing::Test {
   }
 
   GameObject& Add(const char* name, Mesh mesh, glm::vec3 position, glm::vec4 color) {
-    GameObject& object = engine_->scene().CreateObject(name);
-    object.transform().localPosition = position;
-    object.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(std::move(mesh)), color);
-    return object;
+    return testing::AddMeshObject(engine_->scene(), nullptr, name, std::move(mesh), position,
+                                  color);
   }
 
   GlRenderer& renderer() { return window_->device()->renderer(); }

@@ -4,6 +4,8 @@
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -19,6 +21,14 @@ GameObject& AddMainCamera(Scene& scene, const glm::vec3& position, const glm::ve
   camera.transform().LookAt(target);
   camera.AddComponent<Camera>().backgroundColor = {0.2f, 0.3f, 0.5f, 1.0f};
   return camera;
+}
+
+GameObject& AddMeshObject(Scene& scene, GameObject* parent, const char* name, Mesh mesh,
+                          const glm::vec3& position, const glm::vec4& color) {
+  GameObject& object = scene.CreateObject(name, parent);
+  object.transform().localPosition = position;
+  object.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(std::move(mesh)), color);
+  return object;
 }
 
 TestWindow::TestWindow(int width, int height) {

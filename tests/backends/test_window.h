@@ -8,6 +8,7 @@
 
 namespace liftload {
 class GameObject;
+class Mesh;
 class Scene;
 }  // namespace liftload
 
@@ -36,5 +37,8 @@ class TestWindow {
 // A main camera at position looking at target, clearing to the tests' blue.
 GameObject& AddMainCamera(Scene& scene, const glm::vec3& position = glm::vec3(0.0f),
                           const glm::vec3& target = {0.0f, 0.0f, 1.0f});
+// An object drawing mesh in color at position (in parent's space, or the world's).
+GameObject& AddMeshObject(Scene& scene, GameObject* parent, const char* name, Mesh mesh,
+                          const glm::vec3& position, const glm::vec4& color);
 
 }  // namespace liftload::testing
