@@ -305,13 +305,16 @@ void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int cro
               << std::endl;
   }
   FrameReport report(TIMED_FRAMES);
+  double drawnShare = 0.0;
   // Processor time of all threads, the rasteriser's too: steadier than the frame times on a
   // machine shared with other work, and what decides the frame rate on one with few cores.
   const std::clock_t cpuStart = std::clock();
   for (auto _ : state) {
     engine.Step();
     report.Add(device.lastFrameWorkSeconds());
+    drawnShare += device.lastDrawnFraction();
   }
+  drawnShare /= static_cast<double>(std::max(report.count(), 1));
   const double cpuMs = static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC /
                        static_cast<double>(std::max(report.count(), 1));
   const glm::ivec2 size = device.ScreenSize();
@@ -319,7 +322,9 @@ void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int cro
                    "at {}x{}, msaa {}, {}, {} draw calls, {} drawn as pictures, on {}", size.x,
                    size.y, msaa, SceneName(crowd), device.renderer().drawCalls(),
                    device.renderer().impostorsDrawn(), device.glRendererName()))
-            << fmt::format(", processor {:.2f} ms a frame", cpuMs) << std::endl;
+            << fmt::format(", processor {:.2f} ms a frame, {:.0f}% of the window drawn a frame",
+                           cpuMs, drawnShare * 100.0)
+            << std::endl;
   state.counters["median_ms"] = report.Median() * 1000.0;
   state.counters["p99_ms"] = report.Percentile(99.0) * 1000.0;
   if (const char* path = std::getenv("LIFTLOAD_BENCH_SCREENSHOT")) {

@@ -74,6 +74,8 @@ TEST_P(ShaderDialectTest, SceneShadersBuild) {
   ExpectBuilds("lit", SceneShaders::LIT_VERTEX, SceneShaders::LIT_FRAGMENT);
   ExpectBuilds("shadow blob", SceneShaders::LIT_VERTEX, SceneShaders::BLOB_FRAGMENT);
   ExpectBuilds("depth copy", SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::DEPTH_COPY_FRAGMENT);
+  ExpectBuilds("layer restore", SceneShaders::DEPTH_COPY_VERTEX,
+               SceneShaders::LAYER_RESTORE_FRAGMENT);
   ExpectBuilds("impostor", SceneShaders::IMPOSTOR_VERTEX, SceneShaders::IMPOSTOR_FRAGMENT);
   const std::string layerDepth = SceneShaders::LAYER_DEPTH_TEST;
   ExpectBuilds("shadow blob over the layer", SceneShaders::LIT_VERTEX,

@@ -98,6 +98,8 @@ class UiCanvasTest : public ::testing::Test {
     if (window_->device() == nullptr) {
       GTEST_SKIP() << "no window here: " << window_->whyNot();
     }
+    // The shortcuts are compared in frames drawn whole.
+    window_->device()->usePartialFrames = false;
     engine_ = std::make_unique<Engine>(*window_->device());
     Scene& scene = engine_->scene();
     testing::AddMainCamera(scene);

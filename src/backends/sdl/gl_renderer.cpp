@@ -72,7 +72,7 @@ GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blob
       pictureInstance_(GlObject::Buffer()),
       impostors_(std::move(impostors)) {}
 
-void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize) {
+void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& damage) {
   drawCalls_ = 0;
   settledObjects_ = 0;
   impostorsDrawn_ = 0;
@@ -85,13 +85,21 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize) {
   // Only the first camera, which clears the whole window, may draw from the layer (making the
   // layer tries a copy into the window, which that camera then draws over).
   bool mayUseLayer = firstClears && PrepareLayer(drawableSize);
+  // Drawn again in parts only from one camera's settled layer: what another camera draws over
+  // it is not followed.
+  if (!mayUseLayer || cameras.size() != 1) {
+    damage.MarkWhole();
+  }
   if (!firstClears) {
+    damage.Seal();
     glClearColor(emptyBackground.r, emptyBackground.g, emptyBackground.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (const Camera* camera : cameras) {
-    RenderCamera(scene, *camera, mayUseLayer && camera == cameras.front());
+    bool first = camera == cameras.front();
+    RenderCamera(scene, *camera, mayUseLayer && first, first ? &damage : nullptr);
   }
+  damage.Seal();
   if (!mayUseLayer) {
     settled_.Drop();
   }
@@ -142,7 +150,8 @@ std::vector<float> GlRenderer::LightKey() const {
   return key;
 }
 
-void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer) {
+void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer,
+                              FrameDamage* damage) {
   glm::mat4 view = camera.ViewMatrix();
   glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
   std::vector<DrawItem> items;
@@ -151,7 +160,33 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLay
   CameraFrame frame = SplitByLayer(camera, viewProjection, mayUseLayer, std::move(items), blobs);
   settledObjects_ += static_cast<int>(frame.layerItems.size());
   TakeImpostors(scene, camera, view, frame);
-  DrawFrame(camera, viewProjection, frame);
+  if (damage != nullptr) {
+    if (frame.plan != SettledLayer::Plan::Reuse) {
+      damage->MarkWhole();  // the layer itself is new, or there is none
+    }
+    MarkLiveArea(frame, viewProjection, *damage);
+    damage->Seal();
+  }
+  DrawFrame(camera, viewProjection, frame, damage);
+}
+
+void GlRenderer::MarkLiveArea(const CameraFrame& frame, const glm::mat4& viewProjection,
+                              FrameDamage& damage) {
+  TileMask live(windowSize_, FrameDamage::TILE);
+  for (const DrawItem& item : frame.liveItems) {
+    live.AddBox(item.world, viewProjection);
+  }
+  Bounds blobBounds = blobQuad_->bounds();
+  for (const InstanceData& blob : frame.liveBlobs) {
+    live.AddBox(blobBounds.Transformed(blob.model), viewProjection);
+  }
+  if (impostors_ && useImpostors) {
+    impostors_->MarkPlaced(live, viewProjection);
+  }
+  std::vector<FrameDamage::Rect> area = live.Rects();
+  damage.AddRects(lastLiveArea_);
+  damage.AddRects(area);
+  lastLiveArea_ = std::move(area);
 }
 
 GlRenderer::CameraFrame GlRenderer::SplitByLayer(const Camera& camera,
@@ -224,7 +259,7 @@ void GlRenderer::PaintPicture(const std::vector<DrawItem>& parts, const glm::mat
 }
 
 void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection,
-                           CameraFrame& frame) {
+                           CameraFrame& frame, const FrameDamage* damage) {
   using Plan = SettledLayer::Plan;
   std::vector<MeshBatch> layerBatches;
   if (frame.plan == Plan::Rebuild) {
@@ -244,7 +279,12 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
     DrawBlobs(frame.layerBlobs, offset, nullptr);
   }
   bool overLayer = frame.plan != Plan::Direct;
-  if (!overLayer) {
+  // Drawn again in parts: the layer's colour and depth come back there, and the rest of the
+  // window keeps the last frame.
+  bool inParts = overLayer && damage != nullptr && !damage->whole();
+  if (inParts) {
+    layerTarget_->RestoreInWindow(damage->rects());
+  } else if (!overLayer) {
     ClearFor(camera);
   } else if (!layerTarget_->CopyToWindow(
                  LiveRects(frame.liveItems, viewProjection),
@@ -258,8 +298,8 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
     ClearFor(camera);
   }
   // Over the layer, pictures and shadows are hidden by the layer's depth texture, so that the
-  // window's depth is only copied back under moving meshes.
-  const LayerTarget* layer = overLayer ? layerTarget_.get() : nullptr;
+  // window's depth is only copied back under moving meshes (in parts, it all came back).
+  const LayerTarget* layer = overLayer && !inParts ? layerTarget_.get() : nullptr;
   DrawOpaque(batches, offset);
   DrawImpostors(viewProjection, layer);
   DrawBlobs(frame.liveBlobs, offset, layer);

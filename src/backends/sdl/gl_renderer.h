@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/frame_damage.h"
 #include "backends/sdl/gl_object.h"
 #include "backends/sdl/gpu_mesh_cache.h"
 #include "backends/sdl/impostor_renderer.h"
@@ -31,13 +32,17 @@ struct SceneLighting {
 // each visible mesh renderer tinted by its colour, lit by SceneLighting; soft shadow blobs
 // under renderers that ask for one; see-through renderers last, back to front. Draws are
 // instanced per mesh (MeshBatcher). What stands still under the first camera is drawn once and
-// copied back each frame (SettledLayer), where the window allows it.
+// copied back each frame (SettledLayer), where the window allows it. Where the window still
+// holds the last frame, a frame over an unchanged layer is drawn again only where something
+// moved (FrameDamage).
 class GlRenderer {
  public:
   // Compiles the shaders; nullptr with the reason when they do not build.
   static std::unique_ptr<GlRenderer> Create(std::string& whyNot);
 
-  void Render(Scene& scene, glm::ivec2 drawableSize);
+  // Marks in damage what of the scene differs from the last frame, seals it, and draws the
+  // scene where it says.
+  void Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& damage);
 
   SceneLighting lighting;
   glm::vec4 emptyBackground{0.93f, 0.91f, 0.87f, 1.0f};  // when no camera is on
@@ -71,10 +76,14 @@ class GlRenderer {
     std::vector<InstanceData> liveBlobs;
   };
 
-  void RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer);
+  // damage: for the first camera, to be sealed; nullptr for those that follow.
+  void RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer, FrameDamage* damage);
+  // Where this frame draws over the layer, and where it did last frame, go into damage.
+  void MarkLiveArea(const CameraFrame& frame, const glm::mat4& viewProjection, FrameDamage& damage);
   CameraFrame SplitByLayer(const Camera& camera, const glm::mat4& viewProjection, bool mayUseLayer,
                            std::vector<DrawItem> items, const std::vector<Blob>& blobs);
-  void DrawFrame(const Camera& camera, const glm::mat4& viewProjection, CameraFrame& frame);
+  void DrawFrame(const Camera& camera, const glm::mat4& viewProjection, CameraFrame& frame,
+                 const FrameDamage* damage);
   void TakeImpostors(Scene& scene, const Camera& camera, const glm::mat4& view, CameraFrame& frame);
   void PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
                     const glm::vec3& eye);
@@ -118,6 +127,7 @@ class GlRenderer {
   SettledLayer settled_;
   std::unique_ptr<LayerTarget> layerTarget_;
   bool layerRefused_ = false;  // the window cannot take the layer's copy: always draw directly
+  std::vector<FrameDamage::Rect> lastLiveArea_;  // drawn over the layer last frame
   std::unique_ptr<ImpostorRenderer> impostors_;  // nullptr where its shaders do not build
 };
 

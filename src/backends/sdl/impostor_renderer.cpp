@@ -321,6 +321,20 @@ void ImpostorRenderer::PushSquare(const Unit& unit, const ImpostorAtlas::Picture
       corners_[static_cast<std::size_t>(unit.sizeClass)].end(), {a, b, c, a, c, d});
 }
 
+void ImpostorRenderer::MarkPlaced(TileMask& mask, const glm::mat4& viewProjection) const {
+  for (const std::vector<Vertex>& corners : corners_) {
+    for (std::size_t first = 0; first + 6 <= corners.size(); first += 6) {
+      glm::vec3 lo = corners[first].position;
+      glm::vec3 hi = lo;
+      for (std::size_t i = first + 1; i < first + 6; ++i) {
+        lo = glm::min(lo, corners[i].position);
+        hi = glm::max(hi, corners[i].position);
+      }
+      mask.AddBox(Bounds::FromMinMax(lo, hi), viewProjection);
+    }
+  }
+}
+
 void ImpostorRenderer::Draw(const glm::mat4& viewProjection, const LayerTarget* layer) {
   if (placed_ == 0) {
     return;

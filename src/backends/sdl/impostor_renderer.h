@@ -15,6 +15,7 @@
 #include "backends/sdl/layer_target.h"
 #include "backends/sdl/mesh_batcher.h"
 #include "backends/sdl/shader_program.h"
+#include "backends/sdl/tile_mask.h"
 #include "platform/bounds.h"
 
 namespace liftload {
@@ -69,6 +70,8 @@ class ImpostorRenderer {
   // Puts the unit's square into this frame, painting its picture first when it has none;
   // false when it must be drawn from its meshes this frame.
   bool Place(const Unit& unit, const PaintParts& paint);
+  // Marks where the squares placed this frame fall in the window.
+  void MarkPlaced(TileMask& mask, const glm::mat4& viewProjection) const;
   // Draws the placed squares with the depth test, writing depth; then forgets them. Over a
   // settled layer, the layer's depth hides them too.
   void Draw(const glm::mat4& viewProjection, const LayerTarget* layer);

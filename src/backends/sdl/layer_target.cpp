@@ -24,12 +24,15 @@ GLint AttachmentValue(GLenum attachment, GLenum pname) {
   return value;
 }
 
-GlObject ColorStorage(bool alpha, glm::ivec2 size) {
-  GlObject buffer = GlObject::Renderbuffer();
-  glBindRenderbuffer(GL_RENDERBUFFER, buffer.id());
-  glRenderbufferStorage(GL_RENDERBUFFER, alpha ? GL_RGBA8 : GL_RGB8, size.x, size.y);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  return buffer;
+GlObject ColorTexture(bool alpha, glm::ivec2 size) {
+  GlObject texture = GlObject::Texture();
+  glBindTexture(GL_TEXTURE_2D, texture.id());
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, size.x, size.y, 0,
+               alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
 }
 
 // Floats keep every depth the rasteriser wrote, so the copy gives back exactly what drawing
@@ -55,15 +58,16 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
   glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
   bool alpha = AttachmentValue(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) > 0;
   ShaderProgram depthCopy(SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::DEPTH_COPY_FRAGMENT);
-  if (samples != 0 || size.x <= 0 || size.y <= 0 || !depthCopy.ok()) {
+  ShaderProgram restore(SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::LAYER_RESTORE_FRAGMENT);
+  if (samples != 0 || size.x <= 0 || size.y <= 0 || !depthCopy.ok() || !restore.ok()) {
     ClearErrors();  // a query the driver did not know must not be blamed on a later call
     return nullptr;
   }
-  GlObject color = ColorStorage(alpha, size);
+  GlObject color = ColorTexture(alpha, size);
   GlObject depth = DepthTexture(size);
   GlObject framebuffer = GlObject::Framebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.id(), 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth.id(), 0);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
@@ -74,8 +78,9 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
   if (glGetError() != GL_NO_ERROR || !complete) {
     return nullptr;
   }
-  std::unique_ptr<LayerTarget> target(new LayerTarget(
-      size, std::move(framebuffer), std::move(color), std::move(depth), std::move(depthCopy)));
+  std::unique_ptr<LayerTarget> target(new LayerTarget(size, std::move(framebuffer),
+                                                      std::move(color), std::move(depth),
+                                                      std::move(depthCopy), std::move(restore)));
   // Whether the window takes the copy is only known to the driver: one trial copy tells (it
   // lands in a frame that is about to be drawn over).
   if (!target->CopyToWindow({{0, 0, size.x, size.y}})) {
@@ -85,12 +90,13 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
 }
 
 LayerTarget::LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth,
-                         ShaderProgram depthCopy)
+                         ShaderProgram depthCopy, ShaderProgram restore)
     : size_(size),
       framebuffer_(std::move(framebuffer)),
       color_(std::move(color)),
       depth_(std::move(depth)),
       depthCopy_(std::move(depthCopy)),
+      restore_(std::move(restore)),
       rectVertexArray_(GlObject::VertexArray()),
       rectBuffer_(GlObject::Buffer()) {
   glBindVertexArray(rectVertexArray_.id());
@@ -126,6 +132,38 @@ void LayerTarget::CopyDepth(const std::vector<glm::ivec4>& rects) const {
   if (rects.empty()) {
     return;
   }
+  GLsizei corners = UploadRects(rects);
+  depthCopy_.Use();
+  depthCopy_.Set("uDepth", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, depth_.id());
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  DrawRects(depthCopy_, corners);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void LayerTarget::RestoreInWindow(const std::vector<glm::ivec4>& rects) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (rects.empty()) {
+    return;
+  }
+  GLsizei corners = UploadRects(rects);
+  restore_.Use();
+  restore_.Set("uColor", 0);
+  restore_.Set("uDepth", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, depth_.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color_.id());
+  DrawRects(restore_, corners);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GLsizei LayerTarget::UploadRects(const std::vector<glm::ivec4>& rects) const {
   rectCorners_.clear();
   glm::vec2 toClip = 2.0f / glm::vec2(size_);
   for (const glm::ivec4& rect : rects) {
@@ -137,21 +175,21 @@ void LayerTarget::CopyDepth(const std::vector<glm::ivec4>& rects) const {
   glBindBuffer(GL_ARRAY_BUFFER, rectBuffer_.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rectCorners_.size() * sizeof(glm::vec2)),
                rectCorners_.data(), GL_STREAM_DRAW);
-  depthCopy_.Use();
-  depthCopy_.Set("uDepth", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, depth_.id());
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  return static_cast<GLsizei>(rectCorners_.size());
+}
+
+void LayerTarget::DrawRects(const ShaderProgram& program, GLsizei corners) const {
+  program.Use();
+  glBindVertexArray(rectVertexArray_.id());
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(rectCorners_.size()));
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDrawArrays(GL_TRIANGLES, 0, corners);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_DEPTH_TEST);
-  glBindTexture(GL_TEXTURE_2D, 0);
   glBindVertexArray(0);
 }
 

@@ -9,11 +9,12 @@
 
 namespace liftload {
 
-// An offscreen picture of the window's size: colour in a renderbuffer, blitted back whole (on
-// llvmpipe that costs about one full-screen textured draw, far less than the scene it stands
-// for), and depth in a texture, put back by a small shader only where a mesh is drawn over it
-// (what else is drawn over it reads the texture itself). Only for a window without
-// multisampling, which such a blit could not fill.
+// An offscreen picture of the window's size, colour and depth in textures. Over a frame drawn
+// whole, its colour is blitted back whole (on llvmpipe that costs about one full-screen textured
+// draw, far less than the scene it stands for), and its depth put back by a small shader only
+// where a mesh is drawn over it (what else is drawn over it reads the depth texture itself).
+// Over a frame drawn again only where it changed, a shader puts back both, in those places
+// only. Only for a window without multisampling, which such a blit could not fill.
 class LayerTarget {
  public:
   // nullptr when the window's framebuffer cannot take such a copy.
@@ -31,17 +32,25 @@ class LayerTarget {
   // layer's depth texture itself and against its own kind in the window's). False when the
   // driver refused the copy. Leaves colour writes on and the depth test off.
   bool CopyToWindow(const std::vector<glm::ivec4>& depthRects, bool clearDepth = false) const;
+  // Puts the layer's colour and depth back into the window's framebuffer inside the
+  // rectangles only (as above), and draws there again. Leaves the depth test off.
+  void RestoreInWindow(const std::vector<glm::ivec4>& rects) const;
 
  private:
   LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth,
-              ShaderProgram depthCopy);
+              ShaderProgram depthCopy, ShaderProgram restore);
   void CopyDepth(const std::vector<glm::ivec4>& rects) const;
+  // Two triangles a rectangle, in clip space, into the rectangles' buffer; the corners' count.
+  GLsizei UploadRects(const std::vector<glm::ivec4>& rects) const;
+  // Draws the uploaded rectangles through program, writing depth whatever it was.
+  void DrawRects(const ShaderProgram& program, GLsizei corners) const;
 
   glm::ivec2 size_;
   GlObject framebuffer_;
-  GlObject color_;  // renderbuffer
+  GlObject color_;  // texture
   GlObject depth_;  // texture
   ShaderProgram depthCopy_;
+  ShaderProgram restore_;
   GlObject rectVertexArray_;
   GlObject rectBuffer_;
   mutable std::vector<glm::vec2> rectCorners_;

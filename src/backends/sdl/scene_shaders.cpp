@@ -102,6 +102,21 @@ void main() {
 }
 )";
 
+// The settled layer's colour and depth put back into the window inside rectangles drawn as for
+// the depth copy: where a frame is drawn again over the last one, only there.
+const char* const SceneShaders::LAYER_RESTORE_FRAGMENT = R"(
+uniform sampler2D uColor;
+uniform highp sampler2D uDepth;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+  ivec2 pixel = ivec2(gl_FragCoord.xy);
+  fragColor = texelFetch(uColor, pixel, 0);
+  gl_FragDepth = texelFetch(uDepth, pixel, 0).r;
+}
+)";
+
 // Impostors: squares in the world showing a picture of an object, read texel by texel (a picture
 // is drawn at about the size it is shown, and its texels are either the object's or empty).
 // Compiled with LAYER_DEPTH defined, the settled layer's depth hides them (see

@@ -11,6 +11,7 @@ struct SceneShaders {
   static const char* const BLOB_FRAGMENT;
   static const char* const DEPTH_COPY_VERTEX;
   static const char* const DEPTH_COPY_FRAGMENT;
+  static const char* const LAYER_RESTORE_FRAGMENT;
   static const char* const IMPOSTOR_VERTEX;
   static const char* const IMPOSTOR_FRAGMENT;
   static const char* const LAYER_DEPTH_TEST;

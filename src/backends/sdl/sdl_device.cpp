@@ -7,6 +7,7 @@
 #include <iostream>
 #include <vector>
 
+#include "backends/sdl/frame_damage.h"
 #include "backends/sdl/gl_api.h"
 #include "backends/sdl/gl_renderer.h"
 #include "backends/sdl/notice_toast.h"
@@ -130,6 +131,9 @@ std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& options, std::str
   if (!device->renderer_ || !device->ui_) {
     return nullptr;
   }
+  // Only a software rasteriser is trusted with it: it reads the window back cheaply, and its
+  // back buffer is memory it copies to the screen and keeps.
+  device->windowKeepsFrames_ = IsSoftwareRenderer() && device->ProbeKeptBackBuffer();
   return device;
 }
 
@@ -213,6 +217,10 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       UpdateScale();
     }
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+      windowHoldsLastFrame_ = false;
+    }
     quit_ = translator_.Translate(event, input) || quit_;
   }
   input.pointer.insert(input.pointer.end(), injected_.begin(), injected_.end());
@@ -281,8 +289,40 @@ void SdlDevice::SetFullscreen(bool fullscreen) {
 
 void SdlDevice::Draw(Engine& engine) {
   glm::ivec2 size = ScreenSize();
-  renderer_->Render(engine.scene(), size);
-  ui_->Render(engine.scene(), size, *toast_);
+  bool overLastFrame =
+      usePartialFrames && windowKeepsFrames_ && windowHoldsLastFrame_ && size == lastDrawnSize_;
+  FrameDamage damage(size, overLastFrame);
+  ui_->Prepare(engine.scene(), size, *toast_, damage);
+  renderer_->Render(engine.scene(), size, damage);
+  ui_->Draw(damage);
+  lastDrawnSize_ = size;
+  lastDrawnFraction_ = damage.drawnFraction();
+  windowHoldsLastFrame_ = true;
+}
+
+// Two frames of slightly different clears, each shown and then read back from the back
+// buffer: a driver that keeps it gives back each frame; one that hands out another buffer
+// after a swap gives back an older frame or nothing defined.
+bool SdlDevice::ProbeKeptBackBuffer() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, std::max(ScreenSize().x, 1), std::max(ScreenSize().y, 1));
+  glm::ivec3 shade = glm::ivec3(glm::round(glm::vec3(renderer_->emptyBackground) * 255.0f));
+  for (int frame = 0; frame < 2; ++frame) {
+    glm::ivec3 expected = glm::clamp(shade - glm::ivec3(frame, 0, 0), 0, 255);
+    glm::vec3 color = glm::vec3(expected) / 255.0f;
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_.get());
+    std::uint8_t pixel[4] = {0, 0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    if (glm::ivec3(pixel[0], pixel[1], pixel[2]) != expected) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void SdlDevice::Present(Engine& engine) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,14 @@ class SdlDevice : public Device {
   void StartFrameReport(int frames);
   // With reportFrames set: the report so far (null otherwise).
   const FrameReport* frameReport() const { return report_ ? &*report_ : nullptr; }
+  // Off: every frame is drawn whole, even where the window keeps the last one (to compare
+  // pictures, or to measure).
+  bool usePartialFrames = true;
+  // Whether the window was found to keep its last frame after showing it, so that a frame may
+  // be drawn again only where it changed.
+  bool windowKeepsFrames() const { return windowKeepsFrames_; }
+  // The share of the window the last frame drew, 0 to 1.
+  float lastDrawnFraction() const { return lastDrawnFraction_; }
   GlRenderer& renderer() { return *renderer_; }
   UiRenderer& uiRenderer() { return *ui_; }
   const std::string& glRendererName() const { return glName_; }
@@ -72,6 +81,7 @@ class SdlDevice : public Device {
   SdlDevice(SdlWindowPtr window, GlContextPtr context, const SdlOptions& options);
 
   void Draw(Engine& engine);
+  bool ProbeKeptBackBuffer();
   bool Capture(const std::string& path);
   void HandleKey(const SDL_KeyboardEvent& key);
   void UpdateScale();
@@ -98,6 +108,10 @@ class SdlDevice : public Device {
   std::uint64_t frameStart_ = 0;  // performance counter when the current frame began
   double lastWork_ = 0.0;
   std::int64_t frames_ = 0;
+  bool windowKeepsFrames_ = false;
+  bool windowHoldsLastFrame_ = false;  // nothing since the last Draw spoiled the window
+  glm::ivec2 lastDrawnSize_{0};
+  float lastDrawnFraction_ = 1.0f;
 };
 
 }  // namespace liftload

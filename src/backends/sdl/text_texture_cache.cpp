@@ -11,6 +11,7 @@ const TextTexture* TextTextureCache::Get(const std::string& text, int pixelSize,
   if (found == entries_.end()) {
     TextBitmap bitmap = rasterizer_.Rasterize(text, pixelSize, bold, horizontalFraction);
     found = entries_.emplace(std::move(key), Upload(bitmap)).first;
+    found->second.serial = ++lastSerial_;
   }
   found->second.lastUsedFrame = frame_;
   return found->second.texture ? &found->second : nullptr;

@@ -16,6 +16,9 @@ struct TextTexture {
   GlObject texture;
   glm::ivec2 size{0};
   std::int64_t lastUsedFrame = 0;
+  // Never the same for two textures of the cache, unlike a GL name, which a freed texture
+  // hands on: what was drawn from it is known again by this.
+  std::uint64_t serial = 0;
 };
 
 // Keeps the textures of the texts drawn lately, keyed by text, pixel size, weight and line
@@ -41,6 +44,7 @@ class TextTextureCache {
   TextRasterizer rasterizer_;
   std::map<Key, TextTexture> entries_;
   std::int64_t frame_ = 0;
+  std::uint64_t lastSerial_ = 0;
 };
 
 }  // namespace liftload

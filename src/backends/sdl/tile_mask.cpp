@@ -9,16 +9,17 @@ namespace {
 
 constexpr float MARGIN_PIXELS = 2.0f;  // for the rasteriser's rounding at the box's edges
 
-int TilesFor(int pixels) {
-  return std::max((pixels + TileMask::TILE - 1) / TileMask::TILE, 0);
+int TilesFor(int pixels, int tile) {
+  return std::max((pixels + tile - 1) / tile, 0);
 }
 
 }  // namespace
 
-TileMask::TileMask(glm::ivec2 drawableSize)
+TileMask::TileMask(glm::ivec2 drawableSize, int tile)
     : size_(glm::max(drawableSize, glm::ivec2(0))),
-      columns_(TilesFor(size_.x)),
-      rows_(TilesFor(size_.y)),
+      tile_(std::max(tile, 1)),
+      columns_(TilesFor(size_.x, tile_)),
+      rows_(TilesFor(size_.y, tile_)),
       marked_(static_cast<std::size_t>(columns_ * rows_), false) {}
 
 void TileMask::Add(const Rect& rect) {
@@ -29,8 +30,8 @@ void TileMask::Add(const Rect& rect) {
   if (x1 <= x0 || y1 <= y0) {
     return;
   }
-  for (int row = y0 / TILE; row <= (y1 - 1) / TILE; ++row) {
-    for (int column = x0 / TILE; column <= (x1 - 1) / TILE; ++column) {
+  for (int row = y0 / tile_; row <= (y1 - 1) / tile_; ++row) {
+    for (int column = x0 / tile_; column <= (x1 - 1) / tile_; ++column) {
       marked_[static_cast<std::size_t>(row * columns_ + column)] = true;
     }
   }
@@ -94,9 +95,9 @@ std::vector<TileMask::Rect> TileMask::Rects() const {
       std::size_t index = rects.size();
       if (same != below.end()) {
         index = same->rect;
-        rects[index].w += TILE;
+        rects[index].w += tile_;
       } else {
-        rects.push_back({column * TILE, row * TILE, (last - column + 1) * TILE, TILE});
+        rects.push_back({column * tile_, row * tile_, (last - column + 1) * tile_, tile_});
       }
       runs.push_back({column, last, index});
       column = last;

@@ -17,7 +17,8 @@ class TileMask {
   // few tiles); the rectangles all go into one draw, so their number costs little.
   static constexpr int TILE = 16;
 
-  explicit TileMask(glm::ivec2 drawableSize);
+  // tile: the side of a tile in pixels.
+  explicit TileMask(glm::ivec2 drawableSize, int tile = TILE);
 
   // Pixel rectangle, origin bottom-left (OpenGL's window coordinates), x/y/width/height.
   using Rect = glm::ivec4;
@@ -40,6 +41,7 @@ class TileMask {
   }
 
   glm::ivec2 size_;
+  int tile_;
   int columns_;
   int rows_;
   std::vector<bool> marked_;

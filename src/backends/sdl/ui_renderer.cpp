@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <unordered_map>
 
 #include "backends/sdl/notice_toast.h"
 #include "backends/sdl/ui_shaders.h"
@@ -145,23 +146,18 @@ UiRenderer::UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram te
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void UiRenderer::Render(Scene& scene, glm::ivec2 drawableSize, const NoticeToast& toast) {
-  drawCalls_ = 0;
+void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToast& toast,
+                         FrameDamage& damage) {
   screen_ = glm::max(drawableSize, glm::ivec2(1));
-  glViewport(0, 0, screen_.x, screen_.y);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  blending_ = true;
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_ = nullptr;
-  UseProgram(basic_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vertexArray_.id());
+  vertices_.clear();
+  commands_.clear();
+  marks_.clear();
+  commandStart_ = 0;
+  program_ = &basic_;
   texture_ = whiteTexture_.id();
+  textureSerial_ = 0;
+  blending_ = true;
   clip_.reset();
-  glDisable(GL_SCISSOR_TEST);
-
   for (Canvas* canvas : Canvas::AllInDrawOrder(scene)) {
     for (const Graphic* graphic : canvas->GraphicsInDrawOrder()) {
       DrawGraphic(*graphic);
@@ -170,11 +166,177 @@ void UiRenderer::Render(Scene& scene, glm::ivec2 drawableSize, const NoticeToast
   UseClip(std::nullopt);
   DrawToast(toast);
   Flush();
-  // Whatever draws next finds blending on, as it was before the flat middles of opaque shapes.
-  UseBlending(true);
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
   texts_.EndFrame();
+  MarkChanges(damage);
+  lastMarks_.swap(marks_);
+}
+
+void UiRenderer::Draw(const FrameDamage& damage) {
+  drawCalls_ = 0;
+  glViewport(0, 0, screen_.x, screen_.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (!commands_.empty()) {
+    glEnable(GL_BLEND);
+    boundBlending_ = true;
+    boundProgram_ = nullptr;
+    boundTexture_ = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray_.id());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glEnable(GL_SCISSOR_TEST);
+    if (damage.whole()) {
+      for (const Command& command : commands_) {
+        Submit(command, nullptr);
+      }
+    } else {
+      // Each rectangle is drawn from the bottom of the UI to its top; they do not overlap.
+      for (const FrameDamage::Rect& rect : damage.rects()) {
+        for (const Command& command : commands_) {
+          Submit(command, &rect);
+        }
+      }
+    }
+    glBindVertexArray(0);
+  }
+  // Whatever draws next finds blending on, as it was before the flat middles of opaque shapes.
+  glEnable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+namespace {
+
+// The overlap of two rectangles of window pixels; empty (zero or negative size) when none.
+FrameDamage::Rect Overlap(const FrameDamage::Rect& a, const FrameDamage::Rect& b) {
+  int x0 = std::max(a.x, b.x);
+  int y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.z, b.x + b.z);
+  int y1 = std::min(a.y + a.w, b.y + b.w);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool IsEmpty(const FrameDamage::Rect& rect) {
+  return rect.z <= 0 || rect.w <= 0;
+}
+
+// FNV-1a over the bytes, on from an earlier hash.
+std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) {
+    hash = (hash ^ bytes[i]) * 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+void UiRenderer::Submit(const Command& command, const FrameDamage::Rect* within) {
+  FrameDamage::Rect area = command.scissor.value_or(FrameDamage::Rect{0, 0, screen_.x, screen_.y});
+  if (within != nullptr) {
+    area = Overlap(area, *within);
+    if (IsEmpty(area) || IsEmpty(Overlap(area, command.bounds))) {
+      return;
+    }
+  } else if (IsEmpty(area)) {
+    return;
+  }
+  if (command.program != boundProgram_) {
+    boundProgram_ = command.program;
+    command.program->Use();
+    command.program->Set("uScreenSize", glm::vec2(screen_));
+    command.program->Set("uTexture", 0);
+  }
+  if (command.texture != boundTexture_) {
+    boundTexture_ = command.texture;
+    glBindTexture(GL_TEXTURE_2D, command.texture);
+  }
+  if (command.blending != boundBlending_) {
+    boundBlending_ = command.blending;
+    if (command.blending) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
+  }
+  glScissor(area.x, area.y, area.z, area.w);
+  glDrawArrays(GL_TRIANGLES, command.first, command.count);
+  ++drawCalls_;
+}
+
+void UiRenderer::MarkQuad() {
+  const std::size_t first = vertices_.size() - 6;
+  std::uint64_t hash = 14695981039346656037ull;
+  hash = HashBytes(hash, &vertices_[first], 6 * sizeof(Vertex));
+  hash = HashBytes(hash, &program_, sizeof(program_));
+  hash = HashBytes(hash, &textureSerial_, sizeof(textureSerial_));
+  hash = HashBytes(hash, &blending_, sizeof(blending_));
+  if (clip_) {
+    hash = HashBytes(hash, &*clip_, sizeof(Rect));
+  }
+  glm::vec2 low = vertices_[first].position;
+  glm::vec2 high = low;
+  for (std::size_t i = first + 1; i < vertices_.size(); ++i) {
+    low = glm::min(low, vertices_[i].position);
+    high = glm::max(high, vertices_[i].position);
+  }
+  marks_.push_back({hash, WindowRect(low, high)});
+}
+
+// Every pixel whose centre lies within low..high (top-left origin), in window pixels from the
+// bottom left.
+FrameDamage::Rect UiRenderer::WindowRect(glm::vec2 low, glm::vec2 high) const {
+  // Far outside the window the floats would not fit an int; the window is all that matters.
+  glm::vec2 limit = glm::vec2(screen_) + 1.0f;
+  glm::ivec2 from{glm::clamp(glm::floor(low), glm::vec2(-1.0f), limit)};
+  glm::ivec2 to{glm::clamp(glm::ceil(high), glm::vec2(-1.0f), limit)};
+  return {from.x, screen_.y - to.y, to.x - from.x, to.y - from.y};
+}
+
+void UiRenderer::MarkChanges(FrameDamage& damage) const {
+  // Quads drawn in both frames, matched by everything they are drawn with; the rest changed.
+  auto matched = [](const std::vector<QuadMark>& in, const std::vector<QuadMark>& against) {
+    std::unordered_map<std::uint64_t, int> counts;
+    for (const QuadMark& mark : against) {
+      ++counts[mark.hash];
+    }
+    std::vector<bool> found(in.size(), false);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      auto it = counts.find(in[i].hash);
+      if (it != counts.end() && it->second > 0) {
+        --it->second;
+        found[i] = true;
+      }
+    }
+    return found;
+  };
+  std::vector<bool> keptNow = matched(marks_, lastMarks_);
+  std::vector<bool> keptLast = matched(lastMarks_, marks_);
+  std::vector<std::uint64_t> orderNow;
+  std::vector<std::uint64_t> orderLast;
+  for (std::size_t i = 0; i < marks_.size(); ++i) {
+    if (keptNow[i]) {
+      orderNow.push_back(marks_[i].hash);
+    } else {
+      damage.Add(marks_[i].bounds);
+    }
+  }
+  for (std::size_t i = 0; i < lastMarks_.size(); ++i) {
+    if (keptLast[i]) {
+      orderLast.push_back(lastMarks_[i].hash);
+    } else {
+      damage.Add(lastMarks_[i].bounds);
+    }
+  }
+  // Quads that are all still there but drawn in another order may now cover each other the
+  // other way round: rare enough to draw all of them again.
+  if (orderNow != orderLast) {
+    for (const QuadMark& mark : marks_) {
+      damage.Add(mark.bounds);
+    }
+  }
 }
 
 void UiRenderer::DrawGraphic(const Graphic& graphic) {
@@ -246,14 +408,14 @@ void UiRenderer::DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft,
                                const glm::vec4& color) {
   // Whole pixels keep the glyphs as sharp as SDL_ttf drew them.
   topLeft = glm::round(topLeft);
-  UseTexture(texture.texture.id());
+  UseTexture(texture.texture.id(), texture.serial);
   Push({{topLeft.x, topLeft.y, static_cast<float>(texture.size.x),
          static_cast<float>(texture.size.y)},
         UiShape::Text,
         color,
         0.0f,
         0.0f});
-  UseTexture(whiteTexture_.id());
+  UseTexture(whiteTexture_.id(), 0);
 }
 
 void UiRenderer::DrawToast(const NoticeToast& toast) {
@@ -297,6 +459,7 @@ void UiRenderer::Push(const Quad& quad) {
   };
   Vertex a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+  MarkQuad();
 }
 
 void UiRenderer::PushShape(const Quad& quad) {
@@ -379,6 +542,7 @@ void UiRenderer::PushPiece(const Quad& quad, const Box& box, const ShaderProgram
   Vertex a = corner(box.low.x, box.low.y), b = corner(box.high.x, box.low.y),
          c = corner(box.high.x, box.high.y), d = corner(box.low.x, box.high.y);
   vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+  MarkQuad();
 }
 
 std::vector<UiRenderer::Box> UiRenderer::CertainlyCovered(const Quad& quad) {
@@ -483,15 +647,13 @@ void UiRenderer::UseProgram(const ShaderProgram& program) {
   }
   Flush();
   program_ = &program;
-  program.Use();
-  program.Set("uScreenSize", glm::vec2(screen_));
-  program.Set("uTexture", 0);
 }
 
-void UiRenderer::UseTexture(GLuint texture) {
-  if (texture != texture_) {
+void UiRenderer::UseTexture(GLuint texture, std::uint64_t serial) {
+  if (texture != texture_ || serial != textureSerial_) {
     Flush();
     texture_ = texture;
+    textureSerial_ = serial;
   }
 }
 
@@ -501,11 +663,6 @@ void UiRenderer::UseBlending(bool blending) {
   }
   Flush();
   blending_ = blending;
-  if (blending) {
-    glEnable(GL_BLEND);
-  } else {
-    glDisable(GL_BLEND);
-  }
 }
 
 void UiRenderer::UseClip(const std::optional<Rect>& clip) {
@@ -514,30 +671,36 @@ void UiRenderer::UseClip(const std::optional<Rect>& clip) {
   }
   Flush();
   clip_ = clip;
-  if (!clip_) {
-    glDisable(GL_SCISSOR_TEST);
-    return;
-  }
-  // Scissor boxes count from the lower-left corner.
-  glEnable(GL_SCISSOR_TEST);
-  auto x = static_cast<GLint>(std::floor(clip_->x));
-  auto top = static_cast<GLint>(std::floor(clip_->y));
-  auto width = static_cast<GLsizei>(std::ceil(clip_->x + clip_->width)) - x;
-  auto height = static_cast<GLsizei>(std::ceil(clip_->y + clip_->height)) - top;
-  glScissor(x, screen_.y - top - height, std::max(width, 0), std::max(height, 0));
 }
 
 void UiRenderer::Flush() {
-  if (vertices_.empty()) {
+  if (vertices_.size() == commandStart_) {
     return;
   }
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  vertices_.clear();
-  ++drawCalls_;
+  Command command{program_,
+                  texture_,
+                  blending_,
+                  std::nullopt,
+                  static_cast<GLint>(commandStart_),
+                  static_cast<GLsizei>(vertices_.size() - commandStart_)};
+  if (clip_) {
+    // Scissor boxes count from the lower-left corner.
+    auto x = static_cast<GLint>(std::floor(clip_->x));
+    auto top = static_cast<GLint>(std::floor(clip_->y));
+    auto width = static_cast<GLsizei>(std::ceil(clip_->x + clip_->width)) - x;
+    auto height = static_cast<GLsizei>(std::ceil(clip_->y + clip_->height)) - top;
+    command.scissor =
+        FrameDamage::Rect{x, screen_.y - top - height, std::max(width, 0), std::max(height, 0)};
+  }
+  glm::vec2 low = vertices_[commandStart_].position;
+  glm::vec2 high = low;
+  for (std::size_t i = commandStart_; i < vertices_.size(); ++i) {
+    low = glm::min(low, vertices_[i].position);
+    high = glm::max(high, vertices_[i].position);
+  }
+  command.bounds = WindowRect(low, high);
+  commands_.push_back(command);
+  commandStart_ = vertices_.size();
 }
 
 }  // namespace liftload

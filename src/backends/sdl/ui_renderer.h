@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/sdl/font_set.h"
+#include "backends/sdl/frame_damage.h"
 #include "backends/sdl/gl_object.h"
 #include "backends/sdl/shader_program.h"
 #include "backends/sdl/text_texture_cache.h"
@@ -33,12 +34,19 @@ class Text;
 // covered middle filled by a flat program (written without blending where it is opaque). Where
 // an opaque panel covers its own shadow, the shadow is drawn only around it. Text is drawn one
 // texel to a pixel, so its texels are read without filtering.
+//
+// A frame is first prepared (its quads built and compared with the last frame's: what appeared,
+// went or changed marks the damage), then drawn, whole or only inside the damage's rectangles.
 class UiRenderer {
  public:
   static std::unique_ptr<UiRenderer> Create(std::string& whyNot,
                                             std::vector<std::string>& warnings);
 
-  void Render(Scene& scene, glm::ivec2 drawableSize, const NoticeToast& toast);
+  // Builds the frame's UI and marks in damage where it differs from the last one prepared.
+  void Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToast& toast,
+               FrameDamage& damage);
+  // Draws what was prepared over the scene: whole, or inside the sealed damage's rectangles.
+  void Draw(const FrameDamage& damage);
   // Draw calls of the last Render.
   int drawCalls() const { return drawCalls_; }
 
@@ -75,6 +83,21 @@ class UiRenderer {
     std::vector<Box> flat;   // coverage certainly 1
     std::vector<Box> edged;  // through the distance function
   };
+  // Vertices drawn with one state.
+  struct Command {
+    const ShaderProgram* program = nullptr;
+    GLuint texture = 0;
+    bool blending = true;
+    std::optional<FrameDamage::Rect> scissor;  // window pixels from the bottom left
+    GLint first = 0;
+    GLsizei count = 0;
+    FrameDamage::Rect bounds{0};  // around its vertices, window pixels from the bottom left
+  };
+  // A quad of the frame as it is drawn: everything it is drawn with, hashed, and where.
+  struct QuadMark {
+    std::uint64_t hash = 0;
+    FrameDamage::Rect bounds{0};
+  };
 
   UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
              std::unique_ptr<FontSet> fonts);
@@ -101,11 +124,18 @@ class UiRenderer {
   static std::vector<Box> Without(const std::vector<Box>& boxes, const std::vector<Box>& holes);
   // The program that draws a shape, compiled on first use (pictures).
   const ShaderProgram& ProgramFor(UiShape shape);
+  // The state the next quads are drawn with; a change ends the command so far.
   void UseProgram(const ShaderProgram& program);
-  void UseTexture(GLuint texture);
+  void UseTexture(GLuint texture, std::uint64_t serial);
   void UseBlending(bool blending);
   void UseClip(const std::optional<Rect>& clip);
   void Flush();
+  // Records the quad whose six vertices end vertices_.
+  void MarkQuad();
+  FrameDamage::Rect WindowRect(glm::vec2 low, glm::vec2 high) const;
+  // Marks what was added, removed or moved since the last frame.
+  void MarkChanges(FrameDamage& damage) const;
+  void Submit(const Command& command, const FrameDamage::Rect* within);
 
   ShaderProgram basic_;
   ShaderProgram flat_;
@@ -118,12 +148,21 @@ class UiRenderer {
   GlObject vertexArray_;
   GlObject vertexBuffer_;
   GlObject whiteTexture_;
-  std::vector<Vertex> vertices_;
+  std::vector<Vertex> vertices_;  // the whole frame's
+  std::size_t commandStart_ = 0;
+  std::vector<Command> commands_;
+  std::vector<QuadMark> marks_;
+  std::vector<QuadMark> lastMarks_;
   GLuint texture_ = 0;
+  std::uint64_t textureSerial_ = 0;  // 0: the white texture
   bool blending_ = true;
   std::optional<Rect> clip_;
   glm::ivec2 screen_{1};
   int drawCalls_ = 0;
+  // What Submit last set in GL.
+  const ShaderProgram* boundProgram_ = nullptr;
+  GLuint boundTexture_ = 0;
+  bool boundBlending_ = true;
 };
 
 }  // namespace liftload

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "backends/sdl/tile_mask.h"
+#include "platform/bounds.h"
+
+namespace liftload {
+
+// What of the window has to be drawn again this frame, where the window still holds the last
+// frame: the places where something drawn last frame or this one differs, in tiles, handed out
+// as rectangles. Whatever is drawn again in them is drawn there in full, from the bottom of the
+// picture to the top; the rest of the window keeps last frame's pixels. A window that does not
+// hold the last frame (the first one, after a resize, where the driver keeps nothing) is drawn
+// whole.
+//
+// Marks are gathered first (by the UI and the scene renderer), then Seal fixes the rectangles
+// that every part of the frame draws in.
+class FrameDamage {
+ public:
+  // Pixels. Big enough that the rectangles stay few (everything of the UI is drawn again once
+  // in each), small enough that a walking person dirties little more than himself.
+  static constexpr int TILE = 32;
+
+  using Rect = TileMask::Rect;  // window pixels from the bottom left: x, y, width, height
+
+  // A frame to be drawn over the last one when windowKeepsLastFrame, else whole.
+  FrameDamage(glm::ivec2 drawableSize, bool windowKeepsLastFrame);
+
+  glm::ivec2 size() const { return size_; }
+  // The frame must be drawn whole (something changed everywhere, or cannot be placed).
+  void MarkWhole() { whole_ = whole_ || !sealed_; }
+  void Add(const Rect& rect);
+  // The box as the camera sees it; the whole frame when part of it lies behind the camera.
+  void AddBox(const Bounds& box, const glm::mat4& viewProjection);
+  void AddRects(const std::vector<Rect>& rects);
+
+  // Fixes what is drawn this frame; marks after it change nothing.
+  void Seal();
+  bool whole() const { return whole_; }
+  // Once sealed, and not whole: the rectangles to draw in (none when nothing changed). They do
+  // not overlap, so that blending into them happens once.
+  const std::vector<Rect>& rects() const { return rects_; }
+  // Once sealed: the share of the window drawn again, 0 to 1.
+  float drawnFraction() const;
+
+ private:
+  glm::ivec2 size_;
+  TileMask mask_;
+  bool whole_;
+  bool sealed_ = false;
+  std::vector<Rect> rects_;
+};
+
+}  // namespace liftload

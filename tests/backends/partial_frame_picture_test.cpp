@@ -1,0 +1,201 @@
+// Where the window keeps the last frame, a frame is drawn again only where it changed. That must
+// not change the picture: after frames drawn so, the next one is compared with the same frame
+// drawn whole, in a real window (skipped where none can be opened, or where it does not keep
+// its frames). The settled layer may round a blended shadow's last bit the other way; nothing
+// else may differ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backends/sdl/gl_renderer.h"
+#include "backends/sdl/sdl_device.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
+#include "platform/temp_dir.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "png_reader.h"
+#include "test_window.h"
+
+namespace liftload {
+namespace {
+
+// A still floor and wall, a see-through pane, a walker with a shadow blob; over them a
+// see-through panel the walker passes under, a raised card, a label and a badge.
+class PartialFramePictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = std::make_unique<testing::TestWindow>(180, 320);
+    if (window_->device() == nullptr) {
+      GTEST_SKIP() << "no window here: " << window_->whyNot();
+    }
+    if (!window_->device()->windowKeepsFrames()) {
+      GTEST_SKIP() << "this window does not keep its frames: every frame is drawn whole";
+    }
+    engine_ = std::make_unique<Engine>(*window_->device());
+    Scene& scene = engine_->scene();
+    testing::AddMainCamera(scene, {0.0f, 4.0f, -8.0f}, {0.0f, 0.5f, 0.0f});
+    AddMesh("Floor", Mesh::Box({8.0f, 0.2f, 8.0f}), {0.0f, -0.1f, 0.0f}, {0.8f, 0.8f, 0.7f, 1});
+    AddMesh("Wall", Mesh::Box({2.0f, 2.0f, 0.3f}), {0.0f, 1.0f, 0.0f}, {0.9f, 0.5f, 0.3f, 1});
+    AddMesh("Pane", Mesh::Box({3.0f, 1.0f, 0.1f}), {0.5f, 0.8f, -2.5f}, {0.6f, 0.8f, 1.0f, 0.4f});
+    walker_ = &AddMesh("Walker", Mesh::Capsule(0.3f, 1.4f, 10, 6), {-2.5f, 0.7f, 1.0f},
+                       {0.2f, 0.7f, 0.3f, 1.0f});
+    walker_->GetComponent<MeshRenderer>()->castsShadowBlob = true;
+
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    panel_ = &AddImage(canvas, "Panel", {1000.0f, 500.0f}, {0.0f, 300.0f}, {1, 1, 1, 0.55f}, 60);
+    card_ = &AddImage(canvas, "Card", {500.0f, 300.0f}, {-150.0f, -500.0f}, {0.95f, 0.55f, 0.2f, 1},
+                      48);
+    badge_ =
+        &AddImage(canvas, "Badge", {200.0f, 200.0f}, {250.0f, -420.0f}, {0.3f, 0.5f, 0.9f, 1}, 100);
+    GameObject& label = scene.CreateObject("Label", &canvas);
+    RectTransform::Of(label).Place({0.5f, 0.5f}, {500.0f, 120.0f}, {-200.0f, 300.0f});
+    label_ = &label.AddComponent<Text>();
+    label_->text = "85 kg";
+    label_->fontSize = 80;
+    label_->bold = true;
+    label_->color = {0.13f, 0.15f, 0.25f, 1.0f};
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    window_.reset();
+  }
+
+  GameObject& AddMesh(const char* name, Mesh mesh, glm::vec3 position, glm::vec4 color) {
+    return testing::AddMeshObject(engine_->scene(), nullptr, name, std::move(mesh), position,
+                                  color);
+  }
+
+  GameObject& AddImage(GameObject& canvas, const char* name, glm::vec2 size, glm::vec2 position,
+                       glm::vec4 color, float radius) {
+    GameObject& object = engine_->scene().CreateObject(name, &canvas);
+    RectTransform::Of(object).Place({0.5f, 0.5f}, size, position);
+    Image& image = object.AddComponent<Image>();
+    image.color = color;
+    image.cornerRadius = radius;
+    return object;
+  }
+
+  SdlDevice& device() { return *window_->device(); }
+
+  // Frames shown one after the other, each drawn over the last; change runs before each.
+  void Frames(int count, const std::function<void(int)>& change) {
+    for (int frame = 0; frame < count; ++frame) {
+      change(frame);
+      ASSERT_TRUE(engine_->Step());
+    }
+  }
+
+  testing::PngImage Shot(bool inParts) {
+    device().usePartialFrames = inParts;
+    std::string path = dir_.File(inParts ? "parts.png" : "whole.png");
+    EXPECT_TRUE(device().Screenshot(path));
+    device().usePartialFrames = true;
+    return testing::PngImage::Read(path);
+  }
+
+  // The frame drawn over the last one, then the same frame drawn whole; the share of the window
+  // the first one drew.
+  float ExpectSamePicture(const char* when) {
+    testing::PngImage parts = Shot(true);
+    float drawn = device().lastDrawnFraction();
+    testing::PngImage whole = Shot(false);
+    EXPECT_FALSE(parts.empty());
+    EXPECT_EQ(parts.rgba.size(), whole.rgba.size());
+    if (parts.empty() || parts.rgba.size() != whole.rgba.size()) {
+      return drawn;
+    }
+    int largest = 0;
+    std::size_t where = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) {
+      int difference = std::abs(parts.rgba[i] - whole.rgba[i]);
+      if (difference > largest) {
+        largest = difference;
+        where = i / 4;
+      }
+    }
+    auto width = static_cast<std::size_t>(whole.width);
+    EXPECT_LE(largest, 1) << when << ": the pictures differ, most at pixel " << where % width
+                          << ", " << where / width;
+    return drawn;
+  }
+
+  std::unique_ptr<testing::TestWindow> window_;
+  std::unique_ptr<Engine> engine_;
+  testing::TempDir dir_;
+  GameObject* walker_ = nullptr;
+  GameObject* panel_ = nullptr;
+  GameObject* card_ = nullptr;
+  GameObject* badge_ = nullptr;
+  Text* label_ = nullptr;
+};
+
+TEST_F(PartialFramePictureTest, AWalkerUnderASeeThroughPanelLeavesNoTrail) {
+  // Strides longer than the tiles the window is drawn again in, so that a place he left and
+  // nothing else marks would keep him.
+  Frames(6, [this](int) { walker_->transform().localPosition += glm::vec3(0.8f, 0.0f, 0.1f); });
+  // The walker, his shadow and the pane in front are all that is drawn again.
+  EXPECT_LT(ExpectSamePicture("walking under the panel"), 0.6f);
+}
+
+TEST_F(PartialFramePictureTest, StillFramesDrawOnlyWhatIsDrawnOverTheLayer) {
+  Frames(8, [](int) {});
+  // The see-through pane never joins the layer; it is all that is drawn again.
+  float drawn = ExpectSamePicture("after still frames");
+  EXPECT_GT(drawn, 0.0f);
+  EXPECT_LT(drawn, 0.3f);
+}
+
+TEST_F(PartialFramePictureTest, WhatTheUiChangesIsDrawnAgainThere) {
+  Frames(4, [](int) {});
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"a label moves over the panel",
+       [this] {
+         RectTransform::Of(label_->gameObject()).Place({0.5f, 0.5f}, {500, 120}, {0, 280});
+       }},
+      {"a label's text changes", [this] { label_->text = "120 kg"; }},
+      {"a card changes colour",
+       [this] {
+         card_->GetComponent<Image>()->color = {0.2f, 0.6f, 0.3f, 1.0f};
+       }},
+      {"a badge goes", [this] { badge_->SetActive(false); }},
+      {"the badge comes back over the card, then goes under it",
+       [this] {
+         badge_->SetActive(true);
+         RectTransform::Of(*badge_).Place({0.5f, 0.5f}, {200, 200}, {-100, -450});
+       }},
+      {"the order of card and badge turns", [this] { badge_->SetSiblingIndex(0); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    Frames(1, [](int) {});
+    EXPECT_LT(ExpectSamePicture(change.what), 0.7f) << change.what;
+    Frames(2, [](int) {});
+    EXPECT_LT(ExpectSamePicture(change.what), 0.3f) << change.what << ", frames later";
+  }
+}
+
+TEST_F(PartialFramePictureTest, AStillThingThatMovesDrawsTheFrameWhole) {
+  Frames(8, [](int) {});
+  GameObject* wall = engine_->scene().Find("Wall");
+  ASSERT_NE(wall, nullptr);
+  wall->transform().localPosition.x += 1.0f;
+  EXPECT_EQ(ExpectSamePicture("the wall moved"), 1.0f);
+}
+
+}  // namespace
+}  // namespace liftload
