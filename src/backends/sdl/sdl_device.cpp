@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "backends/sdl/notice_toast.h"
 #include "backends/sdl/png_writer.h"
 #include "backends/sdl/sdl_system_services.h"
+#include "backends/sdl/sub_buffer_presenter.h"
 #include "backends/sdl/ui_renderer.h"
 #include "platform/engine.h"
 
@@ -22,6 +26,7 @@ namespace {
 
 constexpr double MAX_DELTA_SECONDS = 0.1;  // after a stall the game steps once, not in a leap
 constexpr int REPORT_WARM_UP_FRAMES = 5;   // shader compiles and first uploads are not counted
+constexpr int SOFTWARE_HEAP_KEPT_BYTES = 64 << 20;
 
 void RequestContext(int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -131,9 +136,9 @@ std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& options, std::str
   if (!device->renderer_ || !device->ui_) {
     return nullptr;
   }
-  // Only a software rasteriser is trusted with it: it reads the window back cheaply, and its
-  // back buffer is memory it copies to the screen and keeps.
-  device->windowKeepsFrames_ = IsSoftwareRenderer() && device->ProbeKeptBackBuffer();
+  if (IsSoftwareRenderer()) {
+    device->UseSoftwareRasteriser();
+  }
   return device;
 }
 
@@ -297,7 +302,22 @@ void SdlDevice::Draw(Engine& engine) {
   ui_->Draw(damage);
   lastDrawnSize_ = size;
   lastDrawnFraction_ = damage.drawnFraction();
+  lastDamage_ = damage.whole() ? std::nullopt : std::optional(damage.rects());
   windowHoldsLastFrame_ = true;
+}
+
+void SdlDevice::UseSoftwareRasteriser() {
+#ifdef __GLIBC__
+  // The rasteriser allocates and frees its bins of every frame; glibc would hand the top of the
+  // heap back to the system each time and fault it in again, hundreds of pages a frame.
+  mallopt(M_TRIM_THRESHOLD, SOFTWARE_HEAP_KEPT_BYTES);
+#endif
+  // Only a software rasteriser is trusted with drawing in parts: it reads the window back
+  // cheaply, and its back buffer is memory it copies to the screen and keeps.
+  windowKeepsFrames_ = ProbeKeptBackBuffer();
+  if (windowKeepsFrames_) {
+    presenter_ = SubBufferPresenter::Create();
+  }
 }
 
 // Two frames of slightly different clears, each shown and then read back from the back
@@ -334,7 +354,17 @@ void SdlDevice::Present(Engine& engine) {
       std::cout << "screenshot: " << path << std::endl;
     }
   }
-  SDL_GL_SwapWindow(window_.get());
+  Show();
+}
+
+// A frame drawn in parts is shown in those parts, where the window can; what did not change
+// is on the screen already.
+void SdlDevice::Show() {
+  if (presenter_ && lastDamage_ && usePartialPresents) {
+    presenter_->Show(*lastDamage_);
+  } else {
+    SDL_GL_SwapWindow(window_.get());
+  }
 }
 
 bool SdlDevice::Screenshot(const std::string& path) {

@@ -18,6 +18,7 @@ namespace liftload {
 
 class GlRenderer;
 class NoticeToast;
+class SubBufferPresenter;
 class SystemServices;
 class UiRenderer;
 
@@ -68,6 +69,7 @@ class SdlDevice : public Device {
   // Off: every frame is drawn whole, even where the window keeps the last one (to compare
   // pictures, or to measure).
   bool usePartialFrames = true;
+  bool usePartialPresents = true;
   // Whether the window was found to keep its last frame after showing it, so that a frame may
   // be drawn again only where it changed.
   bool windowKeepsFrames() const { return windowKeepsFrames_; }
@@ -81,6 +83,8 @@ class SdlDevice : public Device {
   SdlDevice(SdlWindowPtr window, GlContextPtr context, const SdlOptions& options);
 
   void Draw(Engine& engine);
+  void UseSoftwareRasteriser();
+  void Show();
   bool ProbeKeptBackBuffer();
   bool Capture(const std::string& path);
   void HandleKey(const SDL_KeyboardEvent& key);
@@ -109,6 +113,8 @@ class SdlDevice : public Device {
   double lastWork_ = 0.0;
   std::int64_t frames_ = 0;
   bool windowKeepsFrames_ = false;
+  std::unique_ptr<SubBufferPresenter> presenter_;      // nullptr: frames are shown by swapping
+  std::optional<std::vector<glm::ivec4>> lastDamage_;  // of the last Draw; none: drawn whole
   bool windowHoldsLastFrame_ = false;  // nothing since the last Draw spoiled the window
   glm::ivec2 lastDrawnSize_{0};
   float lastDrawnFraction_ = 1.0f;

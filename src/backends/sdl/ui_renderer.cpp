@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <unordered_map>
 
@@ -222,11 +223,20 @@ bool IsEmpty(const FrameDamage::Rect& rect) {
   return rect.z <= 0 || rect.w <= 0;
 }
 
-// FNV-1a over the bytes, on from an earlier hash.
+// FNV-1a over 8-byte words (a quad is hashed every frame), on from an earlier hash; the bytes
+// past the last whole word count one by one.
 std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size) {
+  constexpr std::uint64_t PRIME = 1099511628211ull;
   const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    hash = (hash ^ bytes[i]) * 1099511628211ull;
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + i, sizeof(word));
+    hash = (hash ^ word) * PRIME;
+    hash ^= hash >> 29;
+  }
+  for (; i < size; ++i) {
+    hash = (hash ^ bytes[i]) * PRIME;
   }
   return hash;
 }
