@@ -303,6 +303,7 @@ void SdlDevice::Draw(Engine& engine) {
   lastDrawnSize_ = size;
   lastDrawnFraction_ = damage.drawnFraction();
   lastDamage_ = damage.whole() ? std::nullopt : std::optional(damage.rects());
+  ++drawsSinceShown_;
   windowHoldsLastFrame_ = true;
 }
 
@@ -358,13 +359,15 @@ void SdlDevice::Present(Engine& engine) {
 }
 
 // A frame drawn in parts is shown in those parts, where the window can; what did not change
-// is on the screen already.
+// is on the screen already. After a frame drawn but not shown (a screenshot's), the parts of
+// the last one would not tell all that changed on the screen.
 void SdlDevice::Show() {
-  if (presenter_ && lastDamage_ && usePartialPresents) {
+  if (presenter_ && lastDamage_ && usePartialPresents && drawsSinceShown_ == 1) {
     presenter_->Show(*lastDamage_);
   } else {
     SDL_GL_SwapWindow(window_.get());
   }
+  drawsSinceShown_ = 0;
 }
 
 bool SdlDevice::Screenshot(const std::string& path) {

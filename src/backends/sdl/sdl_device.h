@@ -69,6 +69,7 @@ class SdlDevice : public Device {
   // Off: every frame is drawn whole, even where the window keeps the last one (to compare
   // pictures, or to measure).
   bool usePartialFrames = true;
+  // Off: a frame drawn in parts is still shown whole, by a swap.
   bool usePartialPresents = true;
   // Whether the window was found to keep its last frame after showing it, so that a frame may
   // be drawn again only where it changed.
@@ -115,6 +116,7 @@ class SdlDevice : public Device {
   bool windowKeepsFrames_ = false;
   std::unique_ptr<SubBufferPresenter> presenter_;      // nullptr: frames are shown by swapping
   std::optional<std::vector<glm::ivec4>> lastDamage_;  // of the last Draw; none: drawn whole
+  int drawsSinceShown_ = 0;
   bool windowHoldsLastFrame_ = false;  // nothing since the last Draw spoiled the window
   glm::ivec2 lastDrawnSize_{0};
   float lastDrawnFraction_ = 1.0f;
