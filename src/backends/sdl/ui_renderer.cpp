@@ -186,20 +186,18 @@ void UiRenderer::Draw(const FrameDamage& damage) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    // In parts, every quad is cut to the damage's rectangles: as they do not overlap, each
+    // pixel is still drawn from the bottom of the UI to its top, with as many draws as whole.
+    std::vector<Command> parts;
+    if (!damage.whole()) {
+      parts = ClipToDamage(damage.rects());
+    }
+    const std::vector<Vertex>& vertices = damage.whole() ? vertices_ : clipped_;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glEnable(GL_SCISSOR_TEST);
-    if (damage.whole()) {
-      for (const Command& command : commands_) {
-        Submit(command, nullptr);
-      }
-    } else {
-      // Each rectangle is drawn from the bottom of the UI to its top; they do not overlap.
-      for (const FrameDamage::Rect& rect : damage.rects()) {
-        for (const Command& command : commands_) {
-          Submit(command, &rect);
-        }
-      }
+    for (const Command& command : damage.whole() ? commands_ : parts) {
+      Submit(command);
     }
     glBindVertexArray(0);
   }
@@ -209,15 +207,6 @@ void UiRenderer::Draw(const FrameDamage& damage) {
 }
 
 namespace {
-
-// The overlap of two rectangles of window pixels; empty (zero or negative size) when none.
-FrameDamage::Rect Overlap(const FrameDamage::Rect& a, const FrameDamage::Rect& b) {
-  int x0 = std::max(a.x, b.x);
-  int y0 = std::max(a.y, b.y);
-  int x1 = std::min(a.x + a.z, b.x + b.z);
-  int y1 = std::min(a.y + a.w, b.y + b.w);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
 
 bool IsEmpty(const FrameDamage::Rect& rect) {
   return rect.z <= 0 || rect.w <= 0;
@@ -243,14 +232,67 @@ std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size) 
 
 }  // namespace
 
-void UiRenderer::Submit(const Command& command, const FrameDamage::Rect* within) {
-  FrameDamage::Rect area = command.scissor.value_or(FrameDamage::Rect{0, 0, screen_.x, screen_.y});
-  if (within != nullptr) {
-    area = Overlap(area, *within);
-    if (IsEmpty(area) || IsEmpty(Overlap(area, command.bounds))) {
-      return;
+std::vector<UiRenderer::Command> UiRenderer::ClipToDamage(
+    const std::vector<FrameDamage::Rect>& rects) {
+  // The rectangles in the quads' own coordinates, pixels from the top left.
+  std::vector<Box> areas;
+  for (const FrameDamage::Rect& rect : rects) {
+    areas.push_back(
+        {{static_cast<float>(rect.x), static_cast<float>(screen_.y - rect.y - rect.w)},
+         {static_cast<float>(rect.x + rect.z), static_cast<float>(screen_.y - rect.y)}});
+  }
+  clipped_.clear();
+  std::vector<Command> parts;
+  for (const Command& command : commands_) {
+    Command part = command;
+    part.first = static_cast<GLint>(clipped_.size());
+    auto end = static_cast<std::size_t>(command.first + command.count);
+    for (auto q = static_cast<std::size_t>(command.first); q + 6 <= end; q += 6) {
+      ClipQuad(&vertices_[q], areas);
     }
-  } else if (IsEmpty(area)) {
+    part.count = static_cast<GLsizei>(clipped_.size()) - part.first;
+    if (part.count > 0) {
+      parts.push_back(part);
+    }
+  }
+  return parts;
+}
+
+// A quad's six vertices are its corners top-left, top-right, bottom-right, top-left,
+// bottom-right, bottom-left; every attribute changes linearly across it.
+void UiRenderer::ClipQuad(const Vertex* quad, const std::vector<Box>& areas) {
+  const Vertex& a = quad[0];
+  const Vertex& b = quad[1];
+  const Vertex& c = quad[2];
+  const Vertex& d = quad[5];
+  for (const Box& area : areas) {
+    glm::vec2 low = glm::max(a.position, area.low);
+    glm::vec2 high = glm::min(c.position, area.high);
+    if (!HasArea(low, high)) {
+      continue;
+    }
+    if (low == a.position && high == c.position) {
+      clipped_.insert(clipped_.end(), quad, quad + 6);
+      continue;
+    }
+    auto at = [&](float x, float y) {
+      float across = (x - a.position.x) / (b.position.x - a.position.x);
+      float down = (y - a.position.y) / (d.position.y - a.position.y);
+      Vertex v = a;
+      v.position = {x, y};
+      v.local = a.local + (b.local - a.local) * across + (d.local - a.local) * down;
+      v.uv = a.uv + (b.uv - a.uv) * across + (d.uv - a.uv) * down;
+      return v;
+    };
+    Vertex ca = at(low.x, low.y), cb = at(high.x, low.y), cc = at(high.x, high.y),
+           cd = at(low.x, high.y);
+    clipped_.insert(clipped_.end(), {ca, cb, cc, ca, cc, cd});
+  }
+}
+
+void UiRenderer::Submit(const Command& command) {
+  FrameDamage::Rect area = command.scissor.value_or(FrameDamage::Rect{0, 0, screen_.x, screen_.y});
+  if (IsEmpty(area)) {
     return;
   }
   if (command.program != boundProgram_) {
@@ -702,13 +744,6 @@ void UiRenderer::Flush() {
     command.scissor =
         FrameDamage::Rect{x, screen_.y - top - height, std::max(width, 0), std::max(height, 0)};
   }
-  glm::vec2 low = vertices_[commandStart_].position;
-  glm::vec2 high = low;
-  for (std::size_t i = commandStart_; i < vertices_.size(); ++i) {
-    low = glm::min(low, vertices_[i].position);
-    high = glm::max(high, vertices_[i].position);
-  }
-  command.bounds = WindowRect(low, high);
   commands_.push_back(command);
   commandStart_ = vertices_.size();
 }

@@ -91,7 +91,6 @@ class UiRenderer {
     std::optional<FrameDamage::Rect> scissor;  // window pixels from the bottom left
     GLint first = 0;
     GLsizei count = 0;
-    FrameDamage::Rect bounds{0};  // around its vertices, window pixels from the bottom left
   };
   // A quad of the frame as it is drawn: everything it is drawn with, hashed, and where.
   struct QuadMark {
@@ -135,7 +134,11 @@ class UiRenderer {
   FrameDamage::Rect WindowRect(glm::vec2 low, glm::vec2 high) const;
   // Marks what was added, removed or moved since the last frame.
   void MarkChanges(FrameDamage& damage) const;
-  void Submit(const Command& command, const FrameDamage::Rect* within);
+  // The frame's commands with their quads cut to the rectangles (into clipped_), those left
+  // with nothing dropped.
+  std::vector<Command> ClipToDamage(const std::vector<FrameDamage::Rect>& rects);
+  void ClipQuad(const Vertex* quad, const std::vector<Box>& areas);
+  void Submit(const Command& command);
 
   ShaderProgram basic_;
   ShaderProgram flat_;
@@ -149,6 +152,7 @@ class UiRenderer {
   GlObject vertexBuffer_;
   GlObject whiteTexture_;
   std::vector<Vertex> vertices_;  // the whole frame's
+  std::vector<Vertex> clipped_;   // cut to the damage
   std::size_t commandStart_ = 0;
   std::vector<Command> commands_;
   std::vector<QuadMark> marks_;
