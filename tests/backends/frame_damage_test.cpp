@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace liftload {
@@ -48,6 +49,41 @@ TEST(FrameDamageTest, SealedRectanglesStayWhatEveryPartDrawsIn) {
   EXPECT_FALSE(damage.whole());
   EXPECT_EQ(damage.rects(), (std::vector<Rect>{{0, 0, T, T}}));
 }
+
+}  // namespace
+}  // namespace liftload
+
+namespace liftload {
+namespace {
+
+struct HiddenCase {
+  const char* name;
+  std::vector<FrameDamage::Rect> hidden;
+  std::vector<FrameDamage::Rect> expected;
+};
+
+class FrameDamageHiddenCases : public ::testing::TestWithParam<HiddenCase> {};
+
+// One damaged tile, 32 x 32 at the origin, and what covers it opaquely.
+TEST_P(FrameDamageHiddenCases, TheSceneIsDrawnOnlyWhereItShows) {
+  FrameDamage damage({T * 4, T * 4}, true);
+  damage.Add({0, 0, 1, 1});
+  damage.HideScene(GetParam().hidden);
+  damage.Seal();
+  EXPECT_EQ(damage.rects(), (std::vector<FrameDamage::Rect>{{0, 0, T, T}})) << "drawn there still";
+  EXPECT_EQ(damage.SceneRects(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameDamage, FrameDamageHiddenCases,
+    ::testing::Values(HiddenCase{"NothingCovers", {}, {{0, 0, T, T}}},
+                      HiddenCase{"CoveredElsewhere", {{2 * T, 0, T, T}}, {{0, 0, T, T}}},
+                      HiddenCase{"CoveredWhole", {{-5, -5, 2 * T, 2 * T}}, {}},
+                      HiddenCase{"CoveredInTheMiddle",
+                                 {{8, 8, 16, 16}},
+                                 {{0, 0, T, 8}, {0, 24, T, 8}, {0, 8, 8, 16}, {24, 8, 8, 16}}},
+                      HiddenCase{"TwoCoversOverlapping", {{0, 0, 20, T}, {10, 0, 22, T}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace liftload

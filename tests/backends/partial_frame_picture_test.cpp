@@ -148,6 +148,14 @@ TEST_F(PartialFramePictureTest, AWalkerUnderASeeThroughPanelLeavesNoTrail) {
   EXPECT_LT(ExpectSamePicture("walking under the panel"), 0.6f);
 }
 
+TEST_F(PartialFramePictureTest, AWalkerUnderAnOpaqueCardShowsAroundIt) {
+  // Near the camera, across the lower part of the window where the card covers the scene: the
+  // scene is not put back under the card's opaque middle, and must be everywhere else.
+  walker_->transform().localPosition = {-3.0f, 0.7f, -3.6f};
+  Frames(7, [this](int) { walker_->transform().localPosition += glm::vec3(0.7f, 0.0f, 0.0f); });
+  EXPECT_LT(ExpectSamePicture("walking under the card"), 0.6f);
+}
+
 TEST_F(PartialFramePictureTest, StillFramesDrawOnlyWhatIsDrawnOverTheLayer) {
   Frames(8, [](int) {});
   // The see-through pane never joins the layer; it is all that is drawn again.

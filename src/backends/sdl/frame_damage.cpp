@@ -1,5 +1,7 @@
 #include "backends/sdl/frame_damage.h"
 
+#include <algorithm>
+
 namespace liftload {
 
 FrameDamage::FrameDamage(glm::ivec2 drawableSize, bool windowKeepsLastFrame)
@@ -31,6 +33,34 @@ void FrameDamage::Seal() {
   if (!whole_) {
     rects_ = mask_.Rects();
   }
+}
+
+std::vector<FrameDamage::Rect> FrameDamage::SceneRects() const {
+  std::vector<Rect> kept = rects_;
+  for (const Rect& hole : hidden_) {
+    std::vector<Rect> outside;
+    for (const Rect& rect : kept) {
+      int x0 = std::max(rect.x, hole.x);
+      int y0 = std::max(rect.y, hole.y);
+      int x1 = std::min(rect.x + rect.z, hole.x + hole.z);
+      int y1 = std::min(rect.y + rect.w, hole.y + hole.w);
+      if (x1 <= x0 || y1 <= y0) {
+        outside.push_back(rect);
+        continue;
+      }
+      // Whole rows below and above the hole, then what is left and right of it in its rows.
+      for (const Rect& piece :
+           {Rect{rect.x, rect.y, rect.z, y0 - rect.y},
+            Rect{rect.x, y1, rect.z, rect.y + rect.w - y1}, Rect{rect.x, y0, x0 - rect.x, y1 - y0},
+            Rect{x1, y0, rect.x + rect.z - x1, y1 - y0}}) {
+        if (piece.z > 0 && piece.w > 0) {
+          outside.push_back(piece);
+        }
+      }
+    }
+    kept = std::move(outside);
+  }
+  return kept;
 }
 
 float FrameDamage::drawnFraction() const {

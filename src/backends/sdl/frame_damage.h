@@ -35,6 +35,9 @@ class FrameDamage {
   // The box as the camera sees it; the whole frame when part of it lies behind the camera.
   void AddBox(const Bounds& box, const glm::mat4& viewProjection);
   void AddRects(const std::vector<Rect>& rects);
+  // Where what is drawn last (the UI) covers the scene opaquely this frame: the scene need not
+  // be drawn there.
+  void HideScene(const std::vector<Rect>& rects) { hidden_ = rects; }
 
   // Fixes what is drawn this frame; marks after it change nothing.
   void Seal();
@@ -42,6 +45,9 @@ class FrameDamage {
   // Once sealed, and not whole: the rectangles to draw in (none when nothing changed). They do
   // not overlap, so that blending into them happens once.
   const std::vector<Rect>& rects() const { return rects_; }
+  // Once sealed, and not whole: the parts of the rectangles where the scene shows, as
+  // rectangles that do not overlap.
+  std::vector<Rect> SceneRects() const;
   // Once sealed: the share of the window drawn again, 0 to 1.
   float drawnFraction() const;
 
@@ -51,6 +57,7 @@ class FrameDamage {
   bool whole_;
   bool sealed_ = false;
   std::vector<Rect> rects_;
+  std::vector<Rect> hidden_;
 };
 
 }  // namespace liftload

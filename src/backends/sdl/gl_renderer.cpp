@@ -283,7 +283,7 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
   // window keeps the last frame.
   bool inParts = overLayer && damage != nullptr && !damage->whole();
   if (inParts) {
-    layerTarget_->RestoreInWindow(damage->rects());
+    layerTarget_->RestoreInWindow(damage->SceneRects());
   } else if (!overLayer) {
     ClearFor(camera);
   } else if (!layerTarget_->CopyToWindow(

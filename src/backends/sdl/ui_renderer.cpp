@@ -153,6 +153,7 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
   vertices_.clear();
   commands_.clear();
   marks_.clear();
+  opaque_.clear();
   commandStart_ = 0;
   program_ = &basic_;
   texture_ = whiteTexture_.id();
@@ -169,6 +170,7 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
   Flush();
   texts_.EndFrame();
   MarkChanges(damage);
+  damage.HideScene(opaque_);
   lastMarks_.swap(marks_);
 }
 
@@ -345,6 +347,22 @@ FrameDamage::Rect UiRenderer::WindowRect(glm::vec2 low, glm::vec2 high) const {
   glm::ivec2 from{glm::clamp(glm::floor(low), glm::vec2(-1.0f), limit)};
   glm::ivec2 to{glm::clamp(glm::ceil(high), glm::vec2(-1.0f), limit)};
   return {from.x, screen_.y - to.y, to.x - from.x, to.y - from.y};
+}
+
+// The whole pixels the box writes (their centres inside it, and inside the clip), from the
+// bottom left: what the scene draws under them never shows.
+void UiRenderer::MarkOpaque(const Box& box) {
+  glm::vec2 low = box.low;
+  glm::vec2 high = box.high;
+  if (clip_) {
+    low = glm::max(low, clip_->min());
+    high = glm::min(high, glm::vec2(clip_->x + clip_->width, clip_->y + clip_->height));
+  }
+  glm::ivec2 from{glm::ceil(glm::max(low, glm::vec2(0.0f)))};
+  glm::ivec2 to{glm::floor(glm::min(high, glm::vec2(screen_)))};
+  if (from.x < to.x && from.y < to.y) {
+    opaque_.push_back({from.x, screen_.y - to.y, to.x - from.x, to.y - from.y});
+  }
 }
 
 void UiRenderer::MarkChanges(FrameDamage& damage) const {
@@ -582,6 +600,9 @@ void UiRenderer::PushPiece(const Quad& quad, const Box& box, const ShaderProgram
   // An opaque colour blended over anything is that colour: the flat middle of an opaque shape
   // may simply be written, which spares reading back what is under it.
   UseBlending(&program != &flat_ || quad.color.a < 1.0f);
+  if (!blending_) {
+    MarkOpaque(box);
+  }
   const Rect& r = quad.screen;
   glm::vec2 centre = r.center();
   glm::vec2 half{r.width * 0.5f, r.height * 0.5f};

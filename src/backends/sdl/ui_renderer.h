@@ -131,6 +131,8 @@ class UiRenderer {
   void Flush();
   // Records the quad whose six vertices end vertices_.
   void MarkQuad();
+  // Records a box written without blending, in an opaque colour.
+  void MarkOpaque(const Box& box);
   FrameDamage::Rect WindowRect(glm::vec2 low, glm::vec2 high) const;
   // Marks what was added, removed or moved since the last frame.
   void MarkChanges(FrameDamage& damage) const;
@@ -157,6 +159,7 @@ class UiRenderer {
   std::vector<Command> commands_;
   std::vector<QuadMark> marks_;
   std::vector<QuadMark> lastMarks_;
+  std::vector<FrameDamage::Rect> opaque_;  // what the frame's UI covers opaquely
   GLuint texture_ = 0;
   std::uint64_t textureSerial_ = 0;  // 0: the white texture
   bool blending_ = true;
