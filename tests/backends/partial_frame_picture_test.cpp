@@ -115,18 +115,9 @@ class PartialFramePictureTest : public ::testing::Test {
     if (parts.empty() || parts.rgba.size() != whole.rgba.size()) {
       return drawn;
     }
-    int largest = 0;
-    std::size_t where = 0;
-    for (std::size_t i = 0; i < whole.rgba.size(); ++i) {
-      int difference = std::abs(parts.rgba[i] - whole.rgba[i]);
-      if (difference > largest) {
-        largest = difference;
-        where = i / 4;
-      }
-    }
-    auto width = static_cast<std::size_t>(whole.width);
-    EXPECT_LE(largest, 1) << when << ": the pictures differ, most at pixel " << where % width
-                          << ", " << where / width;
+    testing::LargestDifference largest = parts.DifferenceFrom(whole);
+    EXPECT_LE(largest.amount, 1) << when << ": the pictures differ, most at pixel "
+                                 << largest.pixel.x << ", " << largest.pixel.y;
     return drawn;
   }
 

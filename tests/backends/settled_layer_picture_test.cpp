@@ -77,11 +77,7 @@ class SettledLayerPictureTest : public ::testing::Test {
     ASSERT_FALSE(layered.empty());
     EXPECT_GT(settled, 0) << when << ": the still objects come from the layer";
     ASSERT_EQ(layered.rgba.size(), full.rgba.size());
-    int largest = 0;
-    for (std::size_t i = 0; i < full.rgba.size(); ++i) {
-      largest = std::max(largest, std::abs(layered.rgba[i] - full.rgba[i]));
-    }
-    EXPECT_LE(largest, 1) << when << ": the pictures differ";
+    EXPECT_LE(layered.DifferenceFrom(full).amount, 1) << when << ": the pictures differ";
   }
 
   std::unique_ptr<testing::TestWindow> window_;

@@ -171,17 +171,8 @@ TEST_P(UiRendererPictureTest, TheShortcutLooksAsTheDrawingItSpares) {
   testing::PngImage plain = Shot(false);
   ASSERT_FALSE(shortcut.empty());
   ASSERT_EQ(shortcut.rgba.size(), plain.rgba.size());
-  int largest = 0;
-  std::size_t where = 0;
-  for (std::size_t i = 0; i < plain.rgba.size(); ++i) {
-    int difference = std::abs(shortcut.rgba[i] - plain.rgba[i]);
-    if (difference > largest) {
-      largest = difference;
-      where = i / 4;
-    }
-  }
-  auto width = static_cast<std::size_t>(plain.width);
-  EXPECT_LE(largest, 1) << "at pixel " << where % width << ", " << where / width;
+  testing::LargestDifference largest = shortcut.DifferenceFrom(plain);
+  EXPECT_LE(largest.amount, 1) << "at pixel " << largest.pixel.x << ", " << largest.pixel.y;
 
   // Above its label, clear of the corners and of the cards over its lower half.
   glm::ivec2 inside = PointOf(OPAQUE_RAISED, {0.8f, 0.2f});

@@ -19,8 +19,8 @@ namespace liftload {
 // that every part of the frame draws in.
 class FrameDamage {
  public:
-  // Pixels. Big enough that the rectangles stay few (everything of the UI is drawn again once
-  // in each), small enough that a walking person dirties little more than himself.
+  // Pixels. Big enough that the rectangles stay few (every UI quad is cut against each), small
+  // enough that a walking person dirties little more than himself.
   static constexpr int TILE = 32;
 
   using Rect = TileMask::Rect;  // window pixels from the bottom left: x, y, width, height
