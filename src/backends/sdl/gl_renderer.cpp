@@ -298,7 +298,8 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
     ClearFor(camera);
   }
   // Over the layer, pictures and shadows are hidden by the layer's depth texture, so that the
-  // window's depth is only copied back under moving meshes (in parts, it all came back).
+  // window's depth is only copied back under moving meshes (in parts it all came back, wherever
+  // the scene shows).
   const LayerTarget* layer = overLayer && !inParts ? layerTarget_.get() : nullptr;
   DrawOpaque(batches, offset);
   DrawImpostors(viewProjection, layer);
