@@ -74,9 +74,7 @@ class ImpostorPictureTest : public ::testing::Test {
   }
 
   testing::PngImage Shot(const std::string& name) {
-    std::string path = dir_.File(name + ".png");
-    EXPECT_TRUE(window_->device()->Screenshot(path));
-    return testing::PngImage::Read(path);
+    return window_->Picture(dir_.File(name + ".png"));
   }
 
   std::unique_ptr<testing::TestWindow> window_;

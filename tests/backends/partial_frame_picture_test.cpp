@@ -97,11 +97,8 @@ class PartialFramePictureTest : public ::testing::Test {
   }
 
   testing::PngImage Shot(bool inParts) {
-    device().usePartialFrames = inParts;
-    std::string path = dir_.File(inParts ? "parts.png" : "whole.png");
-    EXPECT_TRUE(device().Screenshot(path));
-    device().usePartialFrames = true;
-    return testing::PngImage::Read(path);
+    return window_->PictureWith(device().usePartialFrames, inParts,
+                                dir_.File(inParts ? "parts.png" : "whole.png"));
   }
 
   // The frame drawn over the last one, then the same frame drawn whole; the share of the window

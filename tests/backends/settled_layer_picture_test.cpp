@@ -62,11 +62,8 @@ class SettledLayerPictureTest : public ::testing::Test {
   }
 
   testing::PngImage Shot(bool useLayer) {
-    renderer().useSettledLayer = useLayer;
-    std::string path = dir_.File(useLayer ? "layer.png" : "full.png");
-    EXPECT_TRUE(window_->device()->Screenshot(path));
-    renderer().useSettledLayer = true;
-    return testing::PngImage::Read(path);
+    return window_->PictureWith(renderer().useSettledLayer, useLayer,
+                                dir_.File(useLayer ? "layer.png" : "full.png"));
   }
 
   // The picture from the layer, then the same frame drawn in full.

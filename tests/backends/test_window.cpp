@@ -1,6 +1,7 @@
 #include "test_window.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -52,6 +53,19 @@ TestWindow::~TestWindow() {
 #ifdef __SANITIZE_ADDRESS__
   __lsan_enable();
 #endif
+}
+
+PngImage TestWindow::Picture(const std::string& path) const {
+  EXPECT_TRUE(device_->Screenshot(path)) << path;
+  return PngImage::Read(path);
+}
+
+PngImage TestWindow::PictureWith(bool& option, bool value, const std::string& path) const {
+  bool was = option;
+  option = value;
+  PngImage picture = Picture(path);
+  option = was;
+  return picture;
 }
 
 }  // namespace liftload::testing

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backends/sdl/sdl_device.h"
+#include "png_reader.h"
 
 namespace liftload {
 class GameObject;
@@ -28,6 +29,12 @@ class TestWindow {
   // nullptr (with whyNot) where no window can be opened.
   SdlDevice* device() const { return device_.get(); }
   const std::string& whyNot() const { return whyNot_; }
+
+  // Draws the current scene into a PNG at path (the check fails when it cannot) and reads it
+  // back.
+  PngImage Picture(const std::string& path) const;
+  // The same with a switch of the renderers set to value for this picture only.
+  PngImage PictureWith(bool& option, bool value, const std::string& path) const;
 
  private:
   std::unique_ptr<SdlDevice> device_;

@@ -150,11 +150,8 @@ class UiRendererPictureTest
   // The picture with the case's shortcut on or off, the others on.
   testing::PngImage Shot(bool shortcut) {
     bool UiRenderer::*on = std::get<1>(GetParam()).on;
-    ui().*on = shortcut;
-    std::string path = dir_.File(shortcut ? "shortcut.png" : "plain.png");
-    EXPECT_TRUE(window_->device()->Screenshot(path));
-    ui().*on = true;
-    return testing::PngImage::Read(path);
+    return window_->PictureWith(ui().*on, shortcut,
+                                dir_.File(shortcut ? "shortcut.png" : "plain.png"));
   }
 
   // A point of a card's screen rectangle, by fractions of its size from the top-left corner.
