@@ -76,6 +76,8 @@ TEST_P(ShaderDialectTest, SceneShadersBuild) {
   ExpectBuilds("depth copy", SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::DEPTH_COPY_FRAGMENT);
   ExpectBuilds("layer restore", SceneShaders::DEPTH_COPY_VERTEX,
                SceneShaders::LAYER_RESTORE_FRAGMENT);
+  ExpectBuilds("layer colour", SceneShaders::LAYER_COLOR_VERTEX,
+               SceneShaders::LAYER_COLOR_FRAGMENT);
   ExpectBuilds("impostor", SceneShaders::IMPOSTOR_VERTEX, SceneShaders::IMPOSTOR_FRAGMENT);
   const std::string layerDepth = SceneShaders::LAYER_DEPTH_TEST;
   ExpectBuilds("shadow blob over the layer", SceneShaders::LIT_VERTEX,

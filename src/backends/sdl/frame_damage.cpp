@@ -36,7 +36,34 @@ void FrameDamage::Seal() {
 }
 
 std::vector<FrameDamage::Rect> FrameDamage::SceneRects() const {
-  std::vector<Rect> kept = rects_;
+  return WithoutHidden(rects_);
+}
+
+std::vector<FrameDamage::Rect> FrameDamage::SceneRectsWhere(const TileMask& tiles) const {
+  return WithoutHidden(mask_.Intersection(tiles).Rects());
+}
+
+std::vector<FrameDamage::Rect> FrameDamage::SceneRectsElsewhere(const TileMask& tiles) const {
+  return WithoutHidden(mask_.Difference(tiles).Rects());
+}
+
+std::vector<FrameDamage::Rect> FrameDamage::HiddenRectsWhere(const TileMask& tiles) const {
+  std::vector<Rect> under;
+  for (const Rect& rect : mask_.Intersection(tiles).Rects()) {
+    for (const Rect& hole : hidden_) {
+      int x0 = std::max(rect.x, hole.x);
+      int y0 = std::max(rect.y, hole.y);
+      int x1 = std::min(rect.x + rect.z, hole.x + hole.z);
+      int y1 = std::min(rect.y + rect.w, hole.y + hole.w);
+      if (x1 > x0 && y1 > y0) {
+        under.push_back({x0, y0, x1 - x0, y1 - y0});
+      }
+    }
+  }
+  return under;
+}
+
+std::vector<FrameDamage::Rect> FrameDamage::WithoutHidden(std::vector<Rect> kept) const {
   for (const Rect& hole : hidden_) {
     std::vector<Rect> outside;
     for (const Rect& rect : kept) {

@@ -48,10 +48,20 @@ class FrameDamage {
   // Once sealed, and not whole: the parts of the rectangles where the scene shows, as
   // rectangles that do not overlap.
   std::vector<Rect> SceneRects() const;
+  // The same, split by tiles (of TILE pixels over the same window): the parts in tiles marked
+  // there, and the parts in the others.
+  std::vector<Rect> SceneRectsWhere(const TileMask& tiles) const;
+  std::vector<Rect> SceneRectsElsewhere(const TileMask& tiles) const;
+  // The parts of the rectangles in tiles marked there that the UI hides (they may overlap).
+  std::vector<Rect> HiddenRectsWhere(const TileMask& tiles) const;
+  // Once sealed, and not whole: the tiles drawn again.
+  const TileMask& tiles() const { return mask_; }
   // Once sealed: the share of the window drawn again, 0 to 1.
   float drawnFraction() const;
 
  private:
+  std::vector<Rect> WithoutHidden(std::vector<Rect> rects) const;
+
   glm::ivec2 size_;
   TileMask mask_;
   bool whole_;

@@ -77,6 +77,11 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& dama
   settledObjects_ = 0;
   impostorsDrawn_ = 0;
   windowSize_ = drawableSize;
+  if (staleDepthSize_ != drawableSize) {
+    staleDepthSize_ = drawableSize;
+    staleDepth_ = TileMask(drawableSize, FrameDamage::TILE);
+    staleDepth_.AddAll();
+  }
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableSize.x, drawableSize.y);
   glDepthMask(GL_TRUE);
@@ -283,7 +288,7 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
   // window keeps the last frame.
   bool inParts = overLayer && damage != nullptr && !damage->whole();
   if (inParts) {
-    layerTarget_->RestoreInWindow(damage->SceneRects());
+    RestoreLayer(*damage);
   } else if (!overLayer) {
     ClearFor(camera);
   } else if (!layerTarget_->CopyToWindow(
@@ -301,9 +306,17 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
   // window's depth is only copied back under moving meshes (in parts it all came back, wherever
   // the scene shows).
   const LayerTarget* layer = overLayer && !inParts ? layerTarget_.get() : nullptr;
+  bool keepsTrack = inParts && windowKeepsDepth;
+  if (keepsTrack) {
+    MarkDepthWritten(frame, viewProjection);
+  } else {
+    staleDepth_.AddAll();
+  }
   DrawOpaque(batches, offset);
-  DrawImpostors(viewProjection, layer);
+  // Shadows lie on the floor under the pictures of those who cast them.
   DrawBlobs(frame.liveBlobs, offset, layer);
+  DrawImpostors(viewProjection, layer, SeeThroughArea(frame.liveItems, viewProjection),
+                keepsTrack ? &staleDepth_ : nullptr);
   // See-through meshes last, blended, writing no depth.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -327,10 +340,41 @@ std::vector<glm::ivec4> GlRenderer::LiveRects(const std::vector<DrawItem>& liveI
   return mask.Rects();
 }
 
-void GlRenderer::DrawImpostors(const glm::mat4& viewProjection, const LayerTarget* layer) {
+void GlRenderer::DrawImpostors(const glm::mat4& viewProjection, const LayerTarget* layer,
+                               const TileMask& depthWanted, TileMask* depthWritten) {
   if (impostors_ && impostors_->placed() > 0) {
-    impostors_->Draw(viewProjection, layer);
-    ++drawCalls_;
+    impostors_->Draw(viewProjection, layer, depthWanted, depthWritten);
+    drawCalls_ += impostors_->draws();
+  }
+}
+
+// Pictures need no depth of one another (they are drawn from the farthest); only see-through
+// meshes, drawn after them, test against it.
+TileMask GlRenderer::SeeThroughArea(const std::vector<DrawItem>& liveItems,
+                                    const glm::mat4& viewProjection) const {
+  TileMask area(windowSize_, FrameDamage::TILE);
+  for (const DrawItem& item : liveItems) {
+    if (MeshBatcher::IsTransparent(item.color)) {
+      area.AddBox(item.world, viewProjection);
+    }
+  }
+  return area;
+}
+
+void GlRenderer::RestoreLayer(const FrameDamage& damage) {
+  layerTarget_->RestoreInWindow(damage.SceneRectsWhere(staleDepth_));
+  // Under the UI's opaque parts the colour is not needed, but the depth is, once: so that the
+  // tile holds the layer's depth all over when the UI goes.
+  layerTarget_->RestoreDepthInWindow(damage.HiddenRectsWhere(staleDepth_));
+  layerTarget_->RestoreColorInWindow(damage.SceneRectsElsewhere(staleDepth_));
+  staleDepth_ = staleDepth_.Difference(damage.tiles());
+}
+
+void GlRenderer::MarkDepthWritten(const CameraFrame& frame, const glm::mat4& viewProjection) {
+  for (const DrawItem& item : frame.liveItems) {
+    if (!MeshBatcher::IsTransparent(item.color)) {
+      staleDepth_.AddBox(item.world, viewProjection);
+    }
   }
 }
 

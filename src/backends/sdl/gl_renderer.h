@@ -50,6 +50,10 @@ class GlRenderer {
   bool useSettledLayer = true;
   // Off: impostors are drawn from their meshes like everything else.
   bool useImpostors = true;
+  // The window's depth holds between frames what the last one left there (as its colour does
+  // where frames are drawn in parts): then, where nothing wrote depth over the layer's since it
+  // was put back, a frame drawn in parts puts back the layer's colour alone.
+  bool windowKeepsDepth = false;
   // Draw calls of the last Render (instanced draws count once).
   int drawCalls() const { return drawCalls_; }
   // Objects of the last Render that came from the settled layer.
@@ -99,7 +103,17 @@ class GlRenderer {
   void ClearFor(const Camera& camera);
   std::vector<glm::ivec4> LiveRects(const std::vector<DrawItem>& liveItems,
                                     const glm::mat4& viewProjection) const;
-  void DrawImpostors(const glm::mat4& viewProjection, const LayerTarget* layer);
+  void DrawImpostors(const glm::mat4& viewProjection, const LayerTarget* layer,
+                     const TileMask& depthWanted, TileMask* depthWritten);
+  // Where see-through meshes are drawn this frame, over the rest.
+  TileMask SeeThroughArea(const std::vector<DrawItem>& liveItems,
+                          const glm::mat4& viewProjection) const;
+  // Puts the layer back where the frame is drawn again: colour and depth in the tiles whose
+  // depth is stale, colour alone elsewhere.
+  void RestoreLayer(const FrameDamage& damage);
+  // Where this frame's moving meshes write depth over the layer's, to be put back by a later
+  // frame (pictures mark their own).
+  void MarkDepthWritten(const CameraFrame& frame, const glm::mat4& viewProjection);
   void UploadInstances(const std::vector<MeshBatch>& layerBatches,
                        const std::vector<InstanceData>& layerBlobs,
                        const std::vector<MeshBatch>& batches,
@@ -128,6 +142,10 @@ class GlRenderer {
   std::unique_ptr<LayerTarget> layerTarget_;
   bool layerRefused_ = false;  // the window cannot take the layer's copy: always draw directly
   std::vector<FrameDamage::Rect> lastLiveArea_;  // drawn over the layer last frame
+  // Tiles where the window's depth may differ from the layer's: written over, or never put
+  // back since a frame drawn whole.
+  TileMask staleDepth_{glm::ivec2(0), FrameDamage::TILE};
+  glm::ivec2 staleDepthSize_{0, 0};
   std::unique_ptr<ImpostorRenderer> impostors_;  // nullptr where its shaders do not build
 };
 

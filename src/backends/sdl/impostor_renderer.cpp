@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <utility>
 
 #include "backends/sdl/scene_shaders.h"
 #include "platform/camera.h"
@@ -77,9 +78,7 @@ void ImpostorRenderer::BeginFrame(const Camera& camera, const std::vector<float>
   ++frame_;
   paintedThisFrame_ = 0;
   placed_ = 0;
-  for (std::vector<Vertex>& corners : corners_) {
-    corners.clear();
-  }
+  squares_.clear();
   float heading = ImpostorView::Azimuth(camera.transform().forward());
   pictureAzimuth_ = std::round(heading / AZIMUTH_STEP) * AZIMUTH_STEP;
   std::vector<float> key = lightKey;
@@ -317,25 +316,59 @@ void ImpostorRenderer::PushSquare(const Unit& unit, const ImpostorAtlas::Picture
   Vertex b = corner(f.max.x, f.min.y, picture.uvMax.x, picture.uvMin.y);
   Vertex c = corner(f.max.x, f.max.y, picture.uvMax.x, picture.uvMax.y);
   Vertex d = corner(f.min.x, f.max.y, picture.uvMin.x, picture.uvMax.y);
-  corners_[static_cast<std::size_t>(unit.sizeClass)].insert(
-      corners_[static_cast<std::size_t>(unit.sizeClass)].end(), {a, b, c, a, c, d});
+  squares_.push_back({unit.sizeClass, unit.centre, {a, b, c, a, c, d}});
 }
 
 void ImpostorRenderer::MarkPlaced(TileMask& mask, const glm::mat4& viewProjection) const {
-  for (const std::vector<Vertex>& corners : corners_) {
-    for (std::size_t first = 0; first + 6 <= corners.size(); first += 6) {
-      glm::vec3 lo = corners[first].position;
-      glm::vec3 hi = lo;
-      for (std::size_t i = first + 1; i < first + 6; ++i) {
-        lo = glm::min(lo, corners[i].position);
-        hi = glm::max(hi, corners[i].position);
-      }
-      mask.AddBox(Bounds::FromMinMax(lo, hi), viewProjection);
-    }
+  for (const Square& square : squares_) {
+    mask.AddBox(square.Box(), viewProjection);
   }
 }
 
-void ImpostorRenderer::Draw(const glm::mat4& viewProjection, const LayerTarget* layer) {
+// Squares face the camera and hardly ever cross: drawn from the farthest, each covers what lies
+// behind it. Only squares that overlap in the window need that order, so each joins the first
+// run of its kind that comes after every run holding a farther square it overlaps.
+std::vector<ImpostorRenderer::Run> ImpostorRenderer::RunsOf(std::vector<Drawn>& drawn) {
+  std::stable_sort(drawn.begin(), drawn.end(),
+                   [](const Drawn& a, const Drawn& b) { return a.depth > b.depth; });
+  auto overlap = [](const glm::ivec4& a, const glm::ivec4& b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+  };
+  std::vector<Run> runs;
+  std::vector<std::size_t> runOf(drawn.size(), 0);
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    std::size_t earliest = 0;
+    for (std::size_t farther = 0; farther < i; ++farther) {
+      if (overlap(drawn[farther].pixels, drawn[i].pixels)) {
+        earliest = std::max(earliest, runOf[farther]);
+      }
+    }
+    std::size_t run = earliest;
+    while (run < runs.size() && (runs[run].sizeClass != drawn[i].square->sizeClass ||
+                                 runs[run].writesDepth != drawn[i].writesDepth)) {
+      ++run;
+    }
+    if (run == runs.size()) {
+      runs.push_back({drawn[i].square->sizeClass, drawn[i].writesDepth, {}});
+    }
+    runs[run].squares.push_back(&drawn[i]);
+    runOf[i] = run;
+  }
+  return runs;
+}
+
+Bounds ImpostorRenderer::Square::Box() const {
+  glm::vec3 lo = corners[0].position;
+  glm::vec3 hi = lo;
+  for (const Vertex& corner : corners) {
+    lo = glm::min(lo, corner.position);
+    hi = glm::max(hi, corner.position);
+  }
+  return Bounds::FromMinMax(lo, hi);
+}
+
+void ImpostorRenderer::Draw(const glm::mat4& viewProjection, const LayerTarget* layer,
+                            const TileMask& depthWanted, TileMask* depthWritten) {
   if (placed_ == 0) {
     return;
   }
@@ -351,22 +384,43 @@ void ImpostorRenderer::Draw(const glm::mat4& viewProjection, const LayerTarget* 
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(vertexArray_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
-  for (int n = 0; n < SIZE_CLASSES; ++n) {
-    std::vector<Vertex>& corners = corners_[static_cast<std::size_t>(n)];
-    if (corners.empty()) {
-      continue;
+  std::vector<Drawn> drawn;
+  drawn.reserve(squares_.size());
+  for (const Square& square : squares_) {
+    glm::vec4 clip = viewProjection * glm::vec4(square.centre, 1.0f);
+    TileMask::Rect pixels = depthWanted.PixelsOf(square.Box(), viewProjection);
+    bool writes = depthWanted.AnyMarked(pixels);
+    if (writes && depthWritten != nullptr) {
+      depthWritten->Add(pixels);
     }
-    glBindTexture(GL_TEXTURE_2D, atlases_[static_cast<std::size_t>(n)]->texture());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vertex)),
-                 corners.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
-    corners.clear();
+    drawn.push_back({clip.z / clip.w, writes, pixels, &square});
   }
+  std::vector<Run> runs = RunsOf(drawn);
+  corners_.clear();
+  for (const Run& run : runs) {
+    for (const Drawn* square : run.squares) {
+      corners_.insert(corners_.end(), square->square->corners.begin(),
+                      square->square->corners.end());
+    }
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners_.size() * sizeof(Vertex)),
+               corners_.data(), GL_STREAM_DRAW);
+  draws_ = 0;
+  GLint first = 0;
+  for (const Run& run : runs) {
+    auto count = static_cast<GLsizei>(run.squares.size() * 6);
+    glDepthMask(run.writesDepth ? GL_TRUE : GL_FALSE);
+    glBindTexture(GL_TEXTURE_2D, atlases_[static_cast<std::size_t>(run.sizeClass)]->texture());
+    glDrawArrays(GL_TRIANGLES, first, count);
+    ++draws_;
+    first += count;
+  }
+  squares_.clear();
+  glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   if (layer != nullptr) {
     glActiveTexture(GL_TEXTURE1);

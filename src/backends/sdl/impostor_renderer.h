@@ -28,9 +28,9 @@ class Scene;
 // ImpostorAtlas. A frame first collects the objects that qualify, then places each one whose
 // meshes would otherwise be drawn over the settled layer (drawing at most a few new pictures a
 // frame; the rest keep their meshes until their picture exists), then draws every placed
-// square, one call for each size of picture. Pictures come in SIZE_CLASSES sizes, each about
-// the size its objects have on the screen, so that none is blurred by enlarging nor wastes
-// room in the atlas.
+// square, the farthest first, one call for each run of squares of the same size of picture.
+// Pictures come in SIZE_CLASSES sizes, each about the size its objects have on the screen, so that
+// none is blurred by enlarging nor wastes room in the atlas.
 class ImpostorRenderer {
  public:
   // Draws the parts (items with world matrices) lit as the scene, seen through viewProjection
@@ -72,12 +72,18 @@ class ImpostorRenderer {
   bool Place(const Unit& unit, const PaintParts& paint);
   // Marks where the squares placed this frame fall in the window.
   void MarkPlaced(TileMask& mask, const glm::mat4& viewProjection) const;
-  // Draws the placed squares with the depth test, writing depth; then forgets them. Over a
-  // settled layer, the layer's depth hides them too.
-  void Draw(const glm::mat4& viewProjection, const LayerTarget* layer);
+  // Draws the placed squares with the depth test, the farthest first, so that each hides what
+  // is behind it without the depth of the others. Only a square over a tile marked in
+  // depthWanted (where something drawn later tests against it) writes depth, and marks where in
+  // depthWritten, when given. Then forgets them. Over a settled layer, the layer's depth hides
+  // them too.
+  void Draw(const glm::mat4& viewProjection, const LayerTarget* layer, const TileMask& depthWanted,
+            TileMask* depthWritten);
 
   // Squares placed in this frame.
   int placed() const { return placed_; }
+  // Draw calls of the last Draw.
+  int draws() const { return draws_; }
   // Pictures kept, of every size.
   int pictures() const;
 
@@ -86,6 +92,28 @@ class ImpostorRenderer {
     glm::vec3 position;
     glm::vec2 uv;
   };
+  // A placed square: two triangles, from the atlas of its size.
+  struct Square {
+    int sizeClass = 0;
+    glm::vec3 centre{0.0f};
+    std::array<Vertex, 6> corners;
+    Bounds Box() const;
+  };
+  // A square as it is drawn this frame.
+  struct Drawn {
+    float depth = 0.0f;  // of its centre, 0 (near) to 1 (far)
+    bool writesDepth = false;
+    glm::ivec4 pixels{0};  // where it falls in the window
+    const Square* square = nullptr;
+  };
+  // Squares drawn in one call, from one atlas.
+  struct Run {
+    int sizeClass = 0;
+    bool writesDepth = false;
+    std::vector<const Drawn*> squares;
+  };
+  // The squares in as few runs as keep every square after the farther ones it overlaps.
+  static std::vector<Run> RunsOf(std::vector<Drawn>& drawn);
   // What makes two objects look alike: their meshes, how the parts sit in the object, the
   // parts' colours and the object's scale.
   struct LookKey {
@@ -117,7 +145,9 @@ class ImpostorRenderer {
   void ClearPictures();
 
   std::array<std::unique_ptr<ImpostorAtlas>, SIZE_CLASSES> atlases_;
-  std::array<std::vector<Vertex>, SIZE_CLASSES> corners_;
+  std::vector<Square> squares_;
+  int draws_ = 0;
+  std::vector<Vertex> corners_;           // the squares' in the order they are drawn
   float atlasBelow_ = 0.0f;               // the threshold the atlases' slots are sized for
   float atlasSlotHeightPerBelow_ = 0.0f;  // and the slot height per threshold they were made with
   bool atlasRefused_ = false;

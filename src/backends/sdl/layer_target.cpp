@@ -59,7 +59,9 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
   bool alpha = AttachmentValue(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) > 0;
   ShaderProgram depthCopy(SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::DEPTH_COPY_FRAGMENT);
   ShaderProgram restore(SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::LAYER_RESTORE_FRAGMENT);
-  if (samples != 0 || size.x <= 0 || size.y <= 0 || !depthCopy.ok() || !restore.ok()) {
+  ShaderProgram restoreColor(SceneShaders::LAYER_COLOR_VERTEX, SceneShaders::LAYER_COLOR_FRAGMENT);
+  if (samples != 0 || size.x <= 0 || size.y <= 0 || !depthCopy.ok() || !restore.ok() ||
+      !restoreColor.ok()) {
     ClearErrors();  // a query the driver did not know must not be blamed on a later call
     return nullptr;
   }
@@ -78,9 +80,9 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
   if (glGetError() != GL_NO_ERROR || !complete) {
     return nullptr;
   }
-  std::unique_ptr<LayerTarget> target(new LayerTarget(size, std::move(framebuffer),
-                                                      std::move(color), std::move(depth),
-                                                      std::move(depthCopy), std::move(restore)));
+  std::unique_ptr<LayerTarget> target(
+      new LayerTarget(size, std::move(framebuffer), std::move(color), std::move(depth),
+                      std::move(depthCopy), std::move(restore), std::move(restoreColor)));
   // Whether the window takes the copy is only known to the driver: one trial copy tells (it
   // lands in a frame that is about to be drawn over).
   if (!target->CopyToWindow({{0, 0, size.x, size.y}})) {
@@ -90,13 +92,14 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
 }
 
 LayerTarget::LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth,
-                         ShaderProgram depthCopy, ShaderProgram restore)
+                         ShaderProgram depthCopy, ShaderProgram restore, ShaderProgram restoreColor)
     : size_(size),
       framebuffer_(std::move(framebuffer)),
       color_(std::move(color)),
       depth_(std::move(depth)),
       depthCopy_(std::move(depthCopy)),
       restore_(std::move(restore)),
+      restoreColor_(std::move(restoreColor)),
       rectVertexArray_(GlObject::VertexArray()),
       rectBuffer_(GlObject::Buffer()) {
   glBindVertexArray(rectVertexArray_.id());
@@ -161,6 +164,30 @@ void LayerTarget::RestoreInWindow(const std::vector<glm::ivec4>& rects) const {
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void LayerTarget::RestoreColorInWindow(const std::vector<glm::ivec4>& rects) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (rects.empty()) {
+    return;
+  }
+  GLsizei corners = UploadRects(rects);
+  restoreColor_.Use();
+  restoreColor_.Set("uColor", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color_.id());
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);  // which writes no depth either
+  glDrawArrays(GL_TRIANGLES, 0, corners);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void LayerTarget::RestoreDepthInWindow(const std::vector<glm::ivec4>& rects) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  CopyDepth(rects);
 }
 
 GLsizei LayerTarget::UploadRects(const std::vector<glm::ivec4>& rects) const {

@@ -13,8 +13,10 @@ namespace liftload {
 // whole, its colour is blitted back whole (on llvmpipe that costs about one full-screen textured
 // draw, far less than the scene it stands for), and its depth put back by a small shader only
 // where a mesh is drawn over it (what else is drawn over it reads the depth texture itself).
-// Over a frame drawn again only where it changed, a shader puts back both, in those places
-// only. Only for a window without multisampling, which such a blit could not fill.
+// Over a frame drawn again only where it changed, shaders put it back in those places only:
+// colour and depth where the window's depth may hold something else, the colour alone where
+// the window's depth is still the layer's. Only for a window without multisampling, which such
+// a blit could not fill.
 class LayerTarget {
  public:
   // nullptr when the window's framebuffer cannot take such a copy.
@@ -35,10 +37,16 @@ class LayerTarget {
   // Puts the layer's colour and depth back into the window's framebuffer inside the
   // rectangles only (as above), and draws there again. Leaves the depth test off.
   void RestoreInWindow(const std::vector<glm::ivec4>& rects) const;
+  // Puts back the layer's colour alone inside the rectangles, where the window's depth is the
+  // layer's already. Leaves the depth test off.
+  void RestoreColorInWindow(const std::vector<glm::ivec4>& rects) const;
+  // Puts back the layer's depth alone inside the rectangles (which may overlap). Leaves the
+  // depth test off.
+  void RestoreDepthInWindow(const std::vector<glm::ivec4>& rects) const;
 
  private:
   LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth,
-              ShaderProgram depthCopy, ShaderProgram restore);
+              ShaderProgram depthCopy, ShaderProgram restore, ShaderProgram restoreColor);
   void CopyDepth(const std::vector<glm::ivec4>& rects) const;
   // Two triangles a rectangle, in clip space, into the rectangles' buffer; the corners' count.
   GLsizei UploadRects(const std::vector<glm::ivec4>& rects) const;
@@ -51,6 +59,7 @@ class LayerTarget {
   GlObject depth_;  // texture
   ShaderProgram depthCopy_;
   ShaderProgram restore_;
+  ShaderProgram restoreColor_;
   GlObject rectVertexArray_;
   GlObject rectBuffer_;
   mutable std::vector<glm::vec2> rectCorners_;

@@ -117,6 +117,33 @@ void main() {
 }
 )";
 
+// The settled layer's colour alone put back inside rectangles, where the window's depth still
+// holds the layer's. The colour is read through an interpolated coordinate at the pixels'
+// centres with nearest filtering, the form of a plain copy, which a software rasteriser does
+// faster than a fetch at gl_FragCoord.
+const char* const SceneShaders::LAYER_COLOR_VERTEX = R"(
+layout(location = 0) in vec2 aPosition;
+
+out vec2 vUV;
+
+void main() {
+  vUV = aPosition * 0.5 + 0.5;
+  gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const SceneShaders::LAYER_COLOR_FRAGMENT = R"(
+uniform sampler2D uColor;
+
+in vec2 vUV;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+  fragColor = texture(uColor, vUV);
+}
+)";
+
 // Impostors: squares in the world showing a picture of an object, read texel by texel (a picture
 // is drawn at about the size it is shown, and its texels are either the object's or empty).
 // Compiled with LAYER_DEPTH defined, the settled layer's depth hides them (see

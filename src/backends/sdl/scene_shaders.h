@@ -12,6 +12,8 @@ struct SceneShaders {
   static const char* const DEPTH_COPY_VERTEX;
   static const char* const DEPTH_COPY_FRAGMENT;
   static const char* const LAYER_RESTORE_FRAGMENT;
+  static const char* const LAYER_COLOR_VERTEX;
+  static const char* const LAYER_COLOR_FRAGMENT;
   static const char* const IMPOSTOR_VERTEX;
   static const char* const IMPOSTOR_FRAGMENT;
   static const char* const LAYER_DEPTH_TEST;

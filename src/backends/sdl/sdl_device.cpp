@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -319,6 +320,7 @@ void SdlDevice::UseSoftwareRasteriser() {
   if (windowKeepsFrames_) {
     presenter_ = SubBufferPresenter::Create();
   }
+  renderer_->windowKeepsDepth = windowKeepsFrames_ && ProbeKeptDepth();
 }
 
 // Two frames of slightly different clears, each shown and then read back from the back
@@ -343,6 +345,30 @@ bool SdlDevice::ProbeKeptBackBuffer() {
       return false;
     }
   }
+  return true;
+}
+
+// Two frames whose depth is cleared to different values, each shown, then read back: a window
+// that keeps its depth between frames gives back each one. (A dialect that cannot read depth
+// back says no.)
+bool SdlDevice::ProbeKeptDepth() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  for (float depth : {0.25f, 0.75f}) {
+    glClearDepth(depth);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_.get());
+    float kept = -1.0f;
+    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &kept);
+    if (glGetError() != GL_NO_ERROR || std::abs(kept - depth) > 1e-3f) {
+      glClearDepth(1.0f);
+      return false;
+    }
+  }
+  glClearDepth(1.0f);
   return true;
 }
 

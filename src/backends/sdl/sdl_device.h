@@ -87,6 +87,7 @@ class SdlDevice : public Device {
   void UseSoftwareRasteriser();
   void Show();
   bool ProbeKeptBackBuffer();
+  bool ProbeKeptDepth();
   bool Capture(const std::string& path);
   void HandleKey(const SDL_KeyboardEvent& key);
   void UpdateScale();

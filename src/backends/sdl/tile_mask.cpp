@@ -38,6 +38,10 @@ void TileMask::Add(const Rect& rect) {
 }
 
 void TileMask::AddBox(const Bounds& box, const glm::mat4& viewProjection) {
+  Add(PixelsOf(box, viewProjection));
+}
+
+TileMask::Rect TileMask::PixelsOf(const Bounds& box, const glm::mat4& viewProjection) const {
   glm::vec2 lo{INFINITY};
   glm::vec2 hi{-INFINITY};
   for (int corner = 0; corner < 8; ++corner) {
@@ -45,8 +49,7 @@ void TileMask::AddBox(const Bounds& box, const glm::mat4& viewProjection) {
                    (corner & 4) != 0 ? 1.0f : -1.0f};
     glm::vec4 clip = viewProjection * glm::vec4(box.center + box.extents * sign, 1.0f);
     if (clip.w <= 1e-4f) {
-      AddAll();
-      return;
+      return {0, 0, size_.x, size_.y};
     }
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
     glm::vec2 pixel = (ndc * 0.5f + 0.5f) * glm::vec2(size_);
@@ -60,7 +63,22 @@ void TileMask::AddBox(const Bounds& box, const glm::mat4& viewProjection) {
   hi = glm::clamp(hi, glm::vec2(0.0f), glm::vec2(size_));
   glm::ivec2 from{lo};
   glm::ivec2 to{hi};
-  Add({from.x, from.y, to.x - from.x, to.y - from.y});
+  return {from.x, from.y, to.x - from.x, to.y - from.y};
+}
+
+bool TileMask::AnyMarked(const Rect& rect) const {
+  int x0 = std::max(rect.x, 0);
+  int y0 = std::max(rect.y, 0);
+  int x1 = std::min(rect.x + rect.z, size_.x);
+  int y1 = std::min(rect.y + rect.w, size_.y);
+  for (int row = y0 / tile_; y1 > y0 && x1 > x0 && row <= (y1 - 1) / tile_; ++row) {
+    for (int column = x0 / tile_; column <= (x1 - 1) / tile_; ++column) {
+      if (Marked(column, row)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void TileMask::AddAll() {
@@ -69,6 +87,26 @@ void TileMask::AddAll() {
 
 bool TileMask::empty() const {
   return std::none_of(marked_.begin(), marked_.end(), [](bool marked) { return marked; });
+}
+
+TileMask TileMask::Intersection(const TileMask& other) const {
+  TileMask both(size_, tile_);
+  if (SameTiles(other)) {
+    for (std::size_t i = 0; i < marked_.size(); ++i) {
+      both.marked_[i] = marked_[i] && other.marked_[i];
+    }
+  }
+  return both;
+}
+
+TileMask TileMask::Difference(const TileMask& other) const {
+  TileMask rest = *this;
+  if (SameTiles(other)) {
+    for (std::size_t i = 0; i < marked_.size(); ++i) {
+      rest.marked_[i] = marked_[i] && !other.marked_[i];
+    }
+  }
+  return rest;
 }
 
 std::vector<TileMask::Rect> TileMask::Rects() const {

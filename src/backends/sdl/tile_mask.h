@@ -28,14 +28,27 @@ class TileMask {
   // Marks the tiles under the world box as the camera sees it; everything when part of the box
   // lies behind the camera (its picture would wrap around).
   void AddBox(const Bounds& box, const glm::mat4& viewProjection);
+  // The pixels the world box covers as the camera sees it (clipped to the drawable, with a
+  // margin for the rasteriser's rounding); the whole drawable when part of it lies behind.
+  Rect PixelsOf(const Bounds& box, const glm::mat4& viewProjection) const;
+  // Whether any tile under the rectangle is marked.
+  bool AnyMarked(const Rect& rect) const;
   void AddAll();
 
   bool empty() const;
+  // Masks of the same drawable and tiles: the tiles marked in both, or here and not there. A
+  // mask of another shape marks nothing of this one, so the intersection is empty and the
+  // difference all of this.
+  TileMask Intersection(const TileMask& other) const;
+  TileMask Difference(const TileMask& other) const;
   // Marked tiles as rectangles: runs along each row of tiles, a run that repeats the one below
   // it merged into it. Clipped to the drawable; none overlap.
   std::vector<Rect> Rects() const;
 
  private:
+  bool SameTiles(const TileMask& other) const {
+    return size_ == other.size_ && tile_ == other.tile_;
+  }
   bool Marked(int column, int row) const {
     return marked_[static_cast<std::size_t>(row * columns_ + column)];
   }
