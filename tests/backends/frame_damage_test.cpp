@@ -38,6 +38,23 @@ TEST(FrameDamageTest, NothingChangedDrawsNothing) {
   EXPECT_EQ(damage.drawnFraction(), 0.0f);
 }
 
+// Two damaged tiles side by side, the first of them half under an opaque panel; the tiles
+// the question is about hold the first one.
+TEST(FrameDamageTest, TheSceneRectanglesSplitByTiles) {
+  FrameDamage damage({T * 4, T * 4}, true);
+  damage.Add({0, 0, 2 * T, 1});
+  damage.HideScene({{0, 0, T / 2, T}});
+  damage.Seal();
+  TileMask first({T * 4, T * 4}, T);
+  first.Add({0, 0, 1, 1});
+  EXPECT_EQ(damage.SceneRectsWhere(first), (std::vector<Rect>{{T / 2, 0, T / 2, T}}));
+  EXPECT_EQ(damage.SceneRectsElsewhere(first), (std::vector<Rect>{{T, 0, T, T}}));
+  EXPECT_EQ(damage.HiddenRectsWhere(first), (std::vector<Rect>{{0, 0, T / 2, T}}));
+  TileMask none({T * 4, T * 4}, T);
+  EXPECT_TRUE(damage.HiddenRectsWhere(none).empty());
+  EXPECT_EQ(damage.SceneRectsElsewhere(none), damage.SceneRects());
+}
+
 TEST(FrameDamageTest, SealedRectanglesStayWhatEveryPartDrawsIn) {
   FrameDamage damage({T * 4, T * 4}, true);
   damage.Add({0, 0, 1, 1});

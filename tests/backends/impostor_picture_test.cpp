@@ -142,6 +142,55 @@ TEST_F(ImpostorPictureTest, APictureLooksLikeTheMeshes) {
   EXPECT_LT(wallInPicture.g, 0.6f);
 }
 
+TEST_F(ImpostorPictureTest, ANearerPictureHidesAFartherOne) {
+  // A second figure behind the first and a little aside: on the screen its legs are behind the
+  // first one's body. Pictures write no depth of their own, so their order must do it.
+  GameObject& behind = engine_->scene().CreateObject("Behind");
+  behind.transform().localPosition = {0.3f, 0.0f, 1.2f};
+  behind.AddComponent<Impostor>(BELOW);
+  Add(&behind, "Body", Mesh::Capsule(0.3f, 1.2f, 12, 6), {0.0f, 0.6f, 0.0f},
+      {0.2f, 0.3f, 0.9f, 1.0f});
+  Add(&behind, "Head", Mesh::Sphere(0.25f, 12, 6), {0.0f, 1.4f, 0.0f}, {0.7f, 0.3f, 0.8f, 1.0f});
+  for (int frame = 0; frame < 10; ++frame) {
+    behind.transform().localPosition.x -= 0.004f;
+    Walk(1);
+  }
+  testing::PngImage pictures = Shot("pictures");
+  EXPECT_EQ(renderer().impostorsDrawn(), 2);
+  renderer().useImpostors = false;
+  testing::PngImage meshes = Shot("meshes");
+  behind.SetActive(false);
+  testing::PngImage nearOnly = Shot("near");
+  behind.SetActive(true);
+  figure_->SetActive(false);
+  testing::PngImage farOnly = Shot("far");
+  behind.SetActive(false);
+  testing::PngImage empty = Shot("empty");
+  ASSERT_FALSE(pictures.empty());
+
+  std::vector<bool> near = FigurePixels(nearOnly, empty);
+  std::vector<bool> far = FigurePixels(farOnly, empty);
+  auto distance = [](const testing::PngImage& a, const testing::PngImage& b, std::size_t i) {
+    int sum = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      sum += std::abs(a.rgba[i * 4 + c] - b.rgba[i * 4 + c]);
+    }
+    return sum;
+  };
+  // Where both would show, each picture pixel is the nearer figure's, as the meshes have it.
+  int overlap = 0, asNear = 0, asMeshes = 0;
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    if (near[i] && far[i]) {
+      ++overlap;
+      asNear += distance(pictures, nearOnly, i) < distance(pictures, farOnly, i) ? 1 : 0;
+      asMeshes += distance(meshes, nearOnly, i) < distance(meshes, farOnly, i) ? 1 : 0;
+    }
+  }
+  ASSERT_GT(overlap, 300) << "the figures overlap on the screen";
+  EXPECT_GT(asMeshes, overlap * 9 / 10) << "the meshes show the nearer figure";
+  EXPECT_GT(asNear, overlap * 9 / 10) << "the pictures show the nearer figure";
+}
+
 struct MeshesCase {
   const char* name;
   std::function<void(ImpostorPictureTest&, GameObject& figure, GameObject& body)> change;

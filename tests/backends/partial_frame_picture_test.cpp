@@ -15,6 +15,7 @@
 #include "backends/sdl/sdl_device.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/impostor.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/temp_dir.h"
@@ -84,6 +85,28 @@ class PartialFramePictureTest : public ::testing::Test {
     image.color = color;
     image.cornerRadius = radius;
     return object;
+  }
+
+  // A small upright figure drawn as a picture of itself while it moves, with a shadow blob.
+  GameObject& AddFigure(const char* name, glm::vec3 position, glm::vec4 color) {
+    GameObject& figure = engine_->scene().CreateObject(name);
+    figure.transform().localPosition = position;
+    figure.AddComponent<Impostor>(0.5f);
+    GameObject& body =
+        testing::AddMeshObject(engine_->scene(), &figure, "Body", Mesh::Capsule(0.3f, 1.2f, 12, 6),
+                               {0.0f, 0.6f, 0.0f}, color);
+    body.GetComponent<MeshRenderer>()->castsShadowBlob = true;
+    testing::AddMeshObject(engine_->scene(), &figure, "Head", Mesh::Sphere(0.25f, 12, 6),
+                           {0.0f, 1.4f, 0.0f}, {0.9f, 0.8f, 0.2f, 1.0f});
+    return figure;
+  }
+
+  // Pictures under see-through meshes write depth, and their tiles get all of it put back: the
+  // tests of what is put back where elsewhere go without the pane.
+  void WithoutThePane() {
+    GameObject* pane = engine_->scene().Find("Pane");
+    ASSERT_NE(pane, nullptr);
+    pane->SetActive(false);
   }
 
   SdlDevice& device() { return *window_->device(); }
@@ -183,6 +206,53 @@ TEST_F(PartialFramePictureTest, WhatTheUiChangesIsDrawnAgainThere) {
     Frames(2, [](int) {});
     EXPECT_LT(ExpectSamePicture(change.what), 0.3f) << change.what << ", frames later";
   }
+}
+
+TEST_F(PartialFramePictureTest, PicturesWalkingBehindTheWallAreHiddenByIt) {
+  WithoutThePane();
+  // Two figures crossing behind the wall, one farther than the other, so that they pass each
+  // other on the screen too; where the window's depth is still the layer's, only its colour is
+  // put back, and the wall must still hide them.
+  GameObject& near = AddFigure("Near", {-3.0f, 0.0f, 1.2f}, {0.8f, 0.2f, 0.3f, 1.0f});
+  GameObject& far = AddFigure("Far", {3.0f, 0.0f, 2.5f}, {0.2f, 0.3f, 0.8f, 1.0f});
+  // Both end behind the middle of the wall.
+  auto cross = [&](int) {
+    near.transform().localPosition.x += 0.3f;
+    far.transform().localPosition.x -= 0.3f;
+  };
+  Frames(5, cross);
+  // A frame drawn whole (a screenshot's) leaves the window's depth as it likes.
+  Shot(false);
+  Frames(5, cross);
+  EXPECT_EQ(device().renderer().impostorsDrawn(), 2);
+  EXPECT_LT(ExpectSamePicture("pictures behind the wall"), 0.6f);
+}
+
+TEST_F(PartialFramePictureTest, AMeshThatWalkedOnLeavesNoDepthBehind) {
+  WithoutThePane();
+  // The walker's meshes write depth in front of the wall; once he has gone, a figure walking
+  // just behind his path must not be hidden by what he left in the window's depth.
+  // The first frames build the layer, drawn whole; he walks on well after them.
+  walker_->transform().localPosition = {-5.0f, 0.7f, -1.0f};
+  Frames(10, [this](int) { walker_->transform().localPosition.x += 0.7f; });
+  walker_->SetActive(false);
+  GameObject& figure = AddFigure("Figure", {-2.5f, 0.0f, -0.8f}, {0.8f, 0.2f, 0.3f, 1.0f});
+  Frames(7, [&](int) { figure.transform().localPosition.x += 0.4f; });
+  EXPECT_LT(ExpectSamePicture("a figure where the walker was"), 0.6f);
+}
+
+TEST_F(PartialFramePictureTest, WhereTheUiHidTheSceneTheDepthIsTheLayersWhenItGoes) {
+  WithoutThePane();
+  // The walker passes under the card's opaque middle, where the scene is not put back; then
+  // the card goes, and a figure walks there.
+  walker_->transform().localPosition = {-3.0f, 0.7f, -3.6f};
+  Frames(4, [this](int) { walker_->transform().localPosition.x += 0.7f; });
+  walker_->SetActive(false);
+  Frames(2, [](int) {});
+  card_->SetActive(false);
+  GameObject& figure = AddFigure("Figure", {-3.0f, 0.0f, -3.4f}, {0.8f, 0.2f, 0.3f, 1.0f});
+  Frames(7, [&](int) { figure.transform().localPosition.x += 0.35f; });
+  EXPECT_LT(ExpectSamePicture("a figure where the card was"), 0.6f);
 }
 
 TEST_F(PartialFramePictureTest, AStillThingThatMovesDrawsTheFrameWhole) {

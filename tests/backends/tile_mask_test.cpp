@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 #include <vector>
 
 namespace liftload {
@@ -69,6 +70,54 @@ TEST(TileMaskTest, ABoxFarOffScreenMarksNothing) {
   mask.AddBox(Bounds{{1.0e6f, 0.0f, 10.0f}, {0.5f, 0.5f, 0.5f}}, LookingDownZ());
   EXPECT_TRUE(mask.empty());
 }
+
+// Two masks over 4 x 1 tiles: this one marks the first three, the other the last two.
+TEST(TileMaskTest, MasksOfTheSameTilesIntersectAndSubtract) {
+  TileMask mine({T * 4, T});
+  mine.Add({0, 0, 3 * T, 1});
+  TileMask theirs({T * 4, T});
+  theirs.Add({2 * T, 0, 2 * T, 1});
+  EXPECT_EQ(mine.Intersection(theirs).Rects(), (std::vector<Rect>{{2 * T, 0, T, T}}));
+  EXPECT_EQ(mine.Difference(theirs).Rects(), (std::vector<Rect>{{0, 0, 2 * T, T}}));
+  EXPECT_TRUE(mine.Intersection(TileMask({T * 4, T})).empty());
+}
+
+TEST(TileMaskTest, AMaskOfOtherTilesTakesNothingAway) {
+  // Other tile sizes, or another drawable: nothing of one says anything of the other.
+  TileMask mine({T * 4, T});
+  mine.AddAll();
+  for (const TileMask& other : {TileMask({T * 4, T}, T * 2), TileMask({T * 8, T})}) {
+    TileMask all = other;
+    all.AddAll();
+    EXPECT_TRUE(mine.Intersection(all).empty());
+    EXPECT_EQ(mine.Difference(all).Rects(), mine.Rects());
+  }
+}
+
+struct AnyMarkedCase {
+  const char* name;
+  Rect asked;
+  bool marked;
+};
+
+class TileMaskAnyMarkedCases : public ::testing::TestWithParam<AnyMarkedCase> {};
+
+// One marked tile, the second of the second row, in a drawable of 4 x 4.
+TEST_P(TileMaskAnyMarkedCases, TellsWhetherAnyTileUnderARectangleIsMarked) {
+  TileMask mask({T * 4, T * 4});
+  mask.Add({T + 5, T + 5, 1, 1});
+  EXPECT_EQ(mask.AnyMarked(GetParam().asked), GetParam().marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TileMask, TileMaskAnyMarkedCases,
+    ::testing::Values(AnyMarkedCase{"OnIt", {T + 10, T + 10, 2, 2}, true},
+                      AnyMarkedCase{"ReachingIntoItsCorner", {0, 0, T + 1, T + 1}, true},
+                      AnyMarkedCase{"EndingAtItsEdge", {0, 0, T, T * 4}, false},
+                      AnyMarkedCase{"Elsewhere", {3 * T, 3 * T, T, T}, false},
+                      AnyMarkedCase{"Empty", {T + 10, T + 10, 0, 0}, false},
+                      AnyMarkedCase{"OutsideTheDrawable", {-T * 2, T, T, T}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace liftload
