@@ -88,6 +88,7 @@ struct Shortcut {
 const Shortcut SHORTCUTS[] = {
     {"ShapesInPieces", &UiRenderer::splitShapes},
     {"TextTexelsFetched", &UiRenderer::fetchTextTexels},
+    {"CommandsRegrouped", &UiRenderer::regroupCommands},
 };
 
 // The cards and labels over a light backdrop, in a window.
@@ -186,6 +187,7 @@ class UiRendererBatchTest : public UiCanvasTest {
 };
 
 TEST_F(UiRendererBatchTest, PiecesOfAShapeShareItsDrawCalls) {
+  ui().regroupCommands = false;
   ui().splitShapes = false;
   ASSERT_TRUE(engine_->Step());
   int whole = ui().drawCalls();
@@ -197,6 +199,34 @@ TEST_F(UiRendererBatchTest, PiecesOfAShapeShareItsDrawCalls) {
   int shapes = static_cast<int>(std::size(CARDS)) + 1;
   EXPECT_GT(ui().drawCalls(), whole) << "the shapes are split at all";
   EXPECT_LE(ui().drawCalls(), whole + shapes * 2);
+}
+
+TEST_F(UiRendererBatchTest, LabelsApartShareTheirDrawCalls) {
+  // Raised see-through pills with a text each, in a row clear of the cards: drawn in the order
+  // they were made, each would change program four times.
+  constexpr int LABELS_IN_ROW = 6;
+  Scene& scene = engine_->scene();
+  GameObject* canvas = scene.Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  for (int i = 0; i < LABELS_IN_ROW; ++i) {
+    GameObject& pill = scene.CreateObject("pill label", canvas);
+    RectTransform::Of(pill).Place({0.5f, 0.5f}, {100.0f, 50.0f},
+                                  {-425.0f + 170.0f * static_cast<float>(i), 860.0f});
+    Image& image = pill.AddComponent<Image>();
+    image.color = {1.0f, 1.0f, 1.0f, 0.92f};
+    image.cornerRadius = 25.0f;
+    GameObject& label = scene.CreateObject("weight", &pill);
+    RectTransform::Of(label).Stretch();
+    Text& text = label.AddComponent<Text>();
+    text.text = std::to_string(40 + 5 * i);
+    text.fontSize = 30;
+  }
+  ui().regroupCommands = false;
+  ASSERT_TRUE(engine_->Step());
+  int inOrder = ui().drawCalls();
+  ui().regroupCommands = true;
+  ASSERT_TRUE(engine_->Step());
+  EXPECT_LE(ui().drawCalls(), inOrder - 3 * LABELS_IN_ROW);
 }
 
 // The phone's shape at half size, and an odd size whose canvas scale puts most edges between

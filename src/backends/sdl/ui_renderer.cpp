@@ -168,6 +168,9 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
   UseClip(std::nullopt);
   DrawToast(toast);
   Flush();
+  if (regroupCommands) {
+    Regroup();
+  }
   texts_.EndFrame();
   MarkChanges(damage);
   damage.HideScene(opaque_);
@@ -290,6 +293,61 @@ void UiRenderer::ClipQuad(const Vertex* quad, const std::vector<Box>& areas) {
            cd = at(low.x, high.y);
     clipped_.insert(clipped_.end(), {ca, cb, cc, ca, cc, cd});
   }
+}
+
+void UiRenderer::Regroup() {
+  // Which group last drew in each cell of the window: a quad may go into that group or a
+  // later one of its own state. Cells are coarse, so quads that merely come near count as
+  // overlapping; that only costs a draw.
+  constexpr int CELL = 32;
+  const glm::ivec2 cells = (screen_ + CELL - 1) / CELL;
+  std::vector<int> lastGroup(static_cast<std::size_t>(cells.x * cells.y), -1);
+  auto sameState = [](const Command& a, const Command& b) {
+    return a.program == b.program && a.texture == b.texture && a.blending == b.blending &&
+           a.scissor == b.scissor;
+  };
+  std::vector<Command> groups;
+  std::vector<std::vector<std::size_t>> quadsOf;  // first vertex of each quad, by group
+  for (const Command& command : commands_) {
+    auto end = static_cast<std::size_t>(command.first + command.count);
+    for (auto q = static_cast<std::size_t>(command.first); q + 6 <= end; q += 6) {
+      glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor(vertices_[q].position)) / CELL,
+                                   glm::ivec2(0), cells - 1);
+      glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil(vertices_[q + 2].position)) / CELL,
+                                 glm::ivec2(0), cells - 1);
+      int earliest = -1;
+      for (int y = from.y; y <= to.y; ++y) {
+        for (int x = from.x; x <= to.x; ++x) {
+          earliest = std::max(earliest, lastGroup[static_cast<std::size_t>(y * cells.x + x)]);
+        }
+      }
+      auto group = static_cast<std::size_t>(std::max(earliest, 0));
+      while (group < groups.size() && !sameState(groups[group], command)) {
+        ++group;
+      }
+      if (group == groups.size()) {
+        groups.push_back(command);
+        quadsOf.emplace_back();
+      }
+      quadsOf[group].push_back(q);
+      for (int y = from.y; y <= to.y; ++y) {
+        for (int x = from.x; x <= to.x; ++x) {
+          lastGroup[static_cast<std::size_t>(y * cells.x + x)] = static_cast<int>(group);
+        }
+      }
+    }
+  }
+  regrouped_.clear();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    groups[g].first = static_cast<GLint>(regrouped_.size());
+    for (std::size_t q : quadsOf[g]) {
+      regrouped_.insert(regrouped_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(q),
+                        vertices_.begin() + static_cast<std::ptrdiff_t>(q + 6));
+    }
+    groups[g].count = static_cast<GLsizei>(regrouped_.size()) - groups[g].first;
+  }
+  vertices_.swap(regrouped_);
+  commands_ = std::move(groups);
 }
 
 void UiRenderer::Submit(const Command& command) {

@@ -55,6 +55,9 @@ class UiRenderer {
   bool splitShapes = true;
   // False samples text through its texture's filter instead of reading its texels as they are.
   bool fetchTextTexels = true;
+  // False draws the quads in the order they were made, a command whenever the state changes,
+  // instead of gathering those that do not overlap into fewer commands.
+  bool regroupCommands = true;
 
  private:
   struct Vertex {
@@ -129,6 +132,10 @@ class UiRenderer {
   void UseBlending(bool blending);
   void UseClip(const std::optional<Rect>& clip);
   void Flush();
+  // Gathers the frame's quads into as few commands as keep every quad after the earlier ones
+  // it may overlap: the picture is the same, with far fewer draws (labels alike, side by side,
+  // each alternate between programs).
+  void Regroup();
   // Records the quad whose six vertices end vertices_.
   void MarkQuad();
   // Records a box written without blending, in an opaque colour.
@@ -155,6 +162,7 @@ class UiRenderer {
   GlObject whiteTexture_;
   std::vector<Vertex> vertices_;  // the whole frame's
   std::vector<Vertex> clipped_;   // cut to the damage
+  std::vector<Vertex> regrouped_;
   std::size_t commandStart_ = 0;
   std::vector<Command> commands_;
   std::vector<QuadMark> marks_;
