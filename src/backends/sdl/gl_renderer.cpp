@@ -303,8 +303,8 @@ void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection
     ClearFor(camera);
   }
   // Over the layer, pictures and shadows are hidden by the layer's depth texture, so that the
-  // window's depth is only copied back under moving meshes (in parts it all came back, wherever
-  // the scene shows).
+  // window's depth is only copied back under moving meshes (in parts the window's depth is the
+  // layer's wherever the scene shows: put back, or kept from an earlier frame).
   const LayerTarget* layer = overLayer && !inParts ? layerTarget_.get() : nullptr;
   bool keepsTrack = inParts && windowKeepsDepth;
   if (keepsTrack) {
