@@ -101,7 +101,7 @@ class ImpostorRenderer {
   };
   // A square as it is drawn this frame.
   struct Drawn {
-    float depth = 0.0f;  // of its centre, 0 (near) to 1 (far)
+    float depth = 0.0f;  // of its centre, in normalised device depth: -1 near, 1 far
     bool writesDepth = false;
     glm::ivec4 pixels{0};  // where it falls in the window
     const Square* square = nullptr;

@@ -36,7 +36,8 @@ class Text;
 // texel to a pixel, so its texels are read without filtering.
 //
 // A frame is first prepared (its quads built and compared with the last frame's: what appeared,
-// went or changed marks the damage), then drawn, whole or only inside the damage's rectangles.
+// went or changed marks the damage, and quads that cannot overlap are gathered into shared
+// commands), then drawn, whole or only inside the damage's rectangles.
 class UiRenderer {
  public:
   static std::unique_ptr<UiRenderer> Create(std::string& whyNot,
