@@ -145,12 +145,8 @@ TEST_F(ImpostorPictureTest, APictureLooksLikeTheMeshes) {
 TEST_F(ImpostorPictureTest, ANearerPictureHidesAFartherOne) {
   // A second figure behind the first and a little aside: on the screen its legs are behind the
   // first one's body. Pictures write no depth of their own, so their order must do it.
-  GameObject& behind = engine_->scene().CreateObject("Behind");
-  behind.transform().localPosition = {0.3f, 0.0f, 1.2f};
-  behind.AddComponent<Impostor>(BELOW);
-  Add(&behind, "Body", Mesh::Capsule(0.3f, 1.2f, 12, 6), {0.0f, 0.6f, 0.0f},
-      {0.2f, 0.3f, 0.9f, 1.0f});
-  Add(&behind, "Head", Mesh::Sphere(0.25f, 12, 6), {0.0f, 1.4f, 0.0f}, {0.7f, 0.3f, 0.8f, 1.0f});
+  GameObject& behind = testing::AddPictureFigure(engine_->scene(), "Behind", {0.3f, 0.0f, 1.2f},
+                                                 {0.2f, 0.3f, 0.9f, 1.0f});
   for (int frame = 0; frame < 10; ++frame) {
     behind.transform().localPosition.x -= 0.004f;
     Walk(1);

@@ -15,7 +15,6 @@
 #include "backends/sdl/sdl_device.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/impostor.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/temp_dir.h"
@@ -87,18 +86,8 @@ class PartialFramePictureTest : public ::testing::Test {
     return object;
   }
 
-  // A small upright figure drawn as a picture of itself while it moves, with a shadow blob.
   GameObject& AddFigure(const char* name, glm::vec3 position, glm::vec4 color) {
-    GameObject& figure = engine_->scene().CreateObject(name);
-    figure.transform().localPosition = position;
-    figure.AddComponent<Impostor>(0.5f);
-    GameObject& body =
-        testing::AddMeshObject(engine_->scene(), &figure, "Body", Mesh::Capsule(0.3f, 1.2f, 12, 6),
-                               {0.0f, 0.6f, 0.0f}, color);
-    body.GetComponent<MeshRenderer>()->castsShadowBlob = true;
-    testing::AddMeshObject(engine_->scene(), &figure, "Head", Mesh::Sphere(0.25f, 12, 6),
-                           {0.0f, 1.4f, 0.0f}, {0.9f, 0.8f, 0.2f, 1.0f});
-    return figure;
+    return testing::AddPictureFigure(engine_->scene(), name, position, color);
   }
 
   // Pictures under see-through meshes write depth, and their tiles get all of it put back: the

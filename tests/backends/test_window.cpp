@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/impostor.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
@@ -30,6 +31,19 @@ GameObject& AddMeshObject(Scene& scene, GameObject* parent, const char* name, Me
   object.transform().localPosition = position;
   object.AddComponent<MeshRenderer>(std::make_shared<const Mesh>(std::move(mesh)), color);
   return object;
+}
+
+GameObject& AddPictureFigure(Scene& scene, const char* name, const glm::vec3& position,
+                             const glm::vec4& bodyColor) {
+  GameObject& figure = scene.CreateObject(name);
+  figure.transform().localPosition = position;
+  figure.AddComponent<Impostor>(0.5f);
+  GameObject& body = AddMeshObject(scene, &figure, "Body", Mesh::Capsule(0.3f, 1.2f, 12, 6),
+                                   {0.0f, 0.6f, 0.0f}, bodyColor);
+  body.GetComponent<MeshRenderer>()->castsShadowBlob = true;
+  AddMeshObject(scene, &figure, "Head", Mesh::Sphere(0.25f, 12, 6), {0.0f, 1.4f, 0.0f},
+                {0.9f, 0.8f, 0.2f, 1.0f});
+  return figure;
 }
 
 TestWindow::TestWindow(int width, int height) {

@@ -47,5 +47,9 @@ GameObject& AddMainCamera(Scene& scene, const glm::vec3& position = glm::vec3(0.
 // An object drawing mesh in color at position (in parent's space, or the world's).
 GameObject& AddMeshObject(Scene& scene, GameObject* parent, const char* name, Mesh mesh,
                           const glm::vec3& position, const glm::vec4& color);
+// A small upright figure that is drawn as a picture of itself while it moves (below half the
+// window's height): a capsule body casting a shadow blob and a yellow head.
+GameObject& AddPictureFigure(Scene& scene, const char* name, const glm::vec3& position,
+                             const glm::vec4& bodyColor);
 
 }  // namespace liftload::testing
