@@ -176,12 +176,7 @@ void LayerTarget::RestoreColorInWindow(const std::vector<glm::ivec4>& rects) con
   restoreColor_.Set("uColor", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_.id());
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);  // which writes no depth either
-  glDrawArrays(GL_TRIANGLES, 0, corners);
-  glBindVertexArray(0);
+  DrawRects(restoreColor_, corners, false);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -205,15 +200,19 @@ GLsizei LayerTarget::UploadRects(const std::vector<glm::ivec4>& rects) const {
   return static_cast<GLsizei>(rectCorners_.size());
 }
 
-void LayerTarget::DrawRects(const ShaderProgram& program, GLsizei corners) const {
+void LayerTarget::DrawRects(const ShaderProgram& program, GLsizei corners, bool writeDepth) const {
   program.Use();
   glBindVertexArray(rectVertexArray_.id());
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_ALWAYS);
-  glDepthMask(GL_TRUE);
+  if (writeDepth) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+  } else {
+    glDisable(GL_DEPTH_TEST);  // which writes no depth either
+  }
   glDrawArrays(GL_TRIANGLES, 0, corners);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_DEPTH_TEST);

@@ -50,8 +50,9 @@ class LayerTarget {
   void CopyDepth(const std::vector<glm::ivec4>& rects) const;
   // Two triangles a rectangle, in clip space, into the rectangles' buffer; the corners' count.
   GLsizei UploadRects(const std::vector<glm::ivec4>& rects) const;
-  // Draws the uploaded rectangles through program, writing depth whatever it was.
-  void DrawRects(const ShaderProgram& program, GLsizei corners) const;
+  // Draws the uploaded rectangles through program; with writeDepth, writing depth whatever it
+  // was, else leaving the window's depth as it is.
+  void DrawRects(const ShaderProgram& program, GLsizei corners, bool writeDepth = true) const;
 
   glm::ivec2 size_;
   GlObject framebuffer_;
