@@ -26,6 +26,8 @@ float EvaluateEase(Ease ease, float t) {
       return t;
     case Ease::EaseOutExpo:
       return 1.0f - std::exp2(-10.0f * t);
+    case Ease::Smooth:
+      return t * t * (3.0f - 2.0f * t);
   }
   return t;
 }

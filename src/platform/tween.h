@@ -12,9 +12,11 @@ namespace liftload {
 class GameObject;
 class Transform;
 
-enum class Ease { Linear, EaseOutExpo };
+// Linear: constant speed. EaseOutExpo: fast start, long settle. Smooth: slow in and out
+// (3t² - 2t³), the curve of doors and fades in animation clips.
+enum class Ease { Linear, EaseOutExpo, Smooth };
 
-// Eased progress for a linear progress t in [0, 1]; both curves give exactly 0 at 0 and 1 at 1.
+// Eased progress for a linear progress t in [0, 1]; every curve gives exactly 0 at 0 and 1 at 1.
 float EvaluateEase(Ease ease, float t);
 
 // How a motion runs; the defaults are what the game uses most (0.5 s walks ease out).

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Curves, TweenEndTest,
                                            EndCase{"ExpoOddTime", Ease::EaseOutExpo, 0.37f},
                                            EndCase{"LinearHalfSecond", Ease::Linear, 0.5f},
                                            EndCase{"LinearOddTime", Ease::Linear, 0.37f},
+                                           EndCase{"SmoothOddTime", Ease::Smooth, 0.37f},
                                            EndCase{"LinearInstant", Ease::Linear, 0.0f}),
                          [](const ::testing::TestParamInfo<EndCase>& info) {
                            return std::string(info.param.name);
