@@ -16,7 +16,9 @@ enum class AnimatedProperty {
   Color,          // RGBA of every renderer on the object (mesh renderers, UI graphics)
   Alpha,          // alpha of every renderer on the object; their RGB stays
   TreeAlpha,      // a factor on the alpha every renderer in the object's tree had before the
-                  // animator first changed it (a whole building fades, glass stays clearer)
+                  // animator first changed it (a whole building fades, glass stays clearer);
+                  // the tree is walked every frame the track plays, so resting states should
+                  // leave it out rather than hold it with a single key
 };
 
 struct FloatKey {

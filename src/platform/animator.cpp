@@ -332,10 +332,8 @@ void Animator::ApplyTreeAlpha(GameObject& object, float factor) {
       color->a = Save(*component, Slot::Color, *color).a * factor;
     }
   }
-  for (GameObject* child : object.children()) {
-    if (child->IsAlive()) {
-      ApplyTreeAlpha(*child, factor);
-    }
+  for (int i = 0; i < object.childCount(); ++i) {
+    ApplyTreeAlpha(*object.GetChild(i), factor);
   }
 }
 

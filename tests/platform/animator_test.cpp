@@ -142,6 +142,42 @@ TEST_F(AnimatorTest, LayersRunSideBySideAndShareTriggers) {
   EXPECT_EQ(other.transform().localPosition, kShut);
 }
 
+// Pulls the door's trigger from Update and notes where LateUpdate sees the leaf.
+class FrameProbe : public Component {
+ public:
+  void Update() override {
+    if (pull) {
+      GetComponent<Animator>()->SetTrigger("door1open");
+      pull = false;
+    }
+  }
+  void LateUpdate() override { seen = gameObject().Find("Leaf")->transform().localPosition; }
+  bool pull = false;
+  glm::vec3 seen{0.0f};
+};
+
+TEST_F(AnimatorTest, RunsAfterTheNavigationCrowdAndBeforeLateUpdateInTheTriggersFrame) {
+  const glm::vec3 walkedTo{9.0f, 0.0f, 9.0f};
+  Animator& animator = Animate(DoorController());
+  FrameProbe& probe = root.AddComponent<FrameProbe>();
+  engine.AddFrameHook(FrameHookStage::Navigation,
+                      [&](float) { leaf.transform().localPosition = walkedTo; });
+  Frames(1);
+  EXPECT_EQ(probe.seen, walkedTo);  // the closed door animates nothing
+  probe.pull = true;
+  Frames(1);
+  EXPECT_EQ(animator.CurrentState(), "Opening");
+  EXPECT_EQ(probe.seen, kShut);
+}
+
+TEST_F(AnimatorTest, RotationKeysBlendAngleByAngleSoThatAFullTurnSpins) {
+  Animate(AnimatorController().State(
+      "Spin", AnimationClip().Rotation("Leaf", {{0.0f, {0, 0, 0}}, {1.0f, {0, 360, 0}}})));
+  Frames(31);  // half way: facing backwards, not the short way round (which is no turn at all)
+  glm::vec3 forward = leaf.transform().localRotation * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(forward.z, -1.0f, 1e-4f);
+}
+
 struct EventCase {
   const char* name;
   float step;  // seconds per frame
