@@ -164,12 +164,11 @@ bool Animator::StepLayer(const AnimatorController& controller, size_t index, flo
     run.time += static_cast<double>(deltaTime);
   }
   run.fresh = false;
-  int generation = generation_;
   if (!PlayToTime(layer, run)) {
     return false;
   }
   ApplyClip(*layer.states[run.state].clip, run.time);
-  return Unchanged(generation);
+  return true;
 }
 
 bool Animator::PlayToTime(const AnimatorLayer& layer, LayerRun& run) {
@@ -354,6 +353,12 @@ GameObject* Animator::Resolve(const std::string& path) {
 }
 
 const glm::vec4& Animator::Save(Object& owner, Slot slot, const glm::vec4& current) {
+  if (saved_.size() >= pruneAt_) {
+    // Renderers under a fading tree come and go (people walk in and out of a building); the
+    // values of those destroyed since are of no more use.
+    std::erase_if(saved_, [](const auto& entry) { return !entry.second.owner; });
+    pruneAt_ = std::max(kFirstPrune, 2 * saved_.size());
+  }
   auto key = std::make_pair(&owner, slot);
   auto found = saved_.find(key);
   // A saved value whose owner is gone belongs to an object that lived at the same address.

@@ -126,6 +126,8 @@ class Animator : public Component {
   std::vector<std::pair<std::string, EventHandler>> handlers_;
   std::map<std::pair<const Object*, Slot>, SavedValue> saved_;
   std::map<std::string, Ref<GameObject>, std::less<>> targets_;
+  static constexpr size_t kFirstPrune = 256;
+  size_t pruneAt_ = kFirstPrune;  // saved values before those of destroyed owners are dropped
   int generation_ = 0;
 };
 

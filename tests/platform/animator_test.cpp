@@ -341,6 +341,26 @@ TEST_F(AnimatorTest, TreeAlphaFadesEveryRendererUnderTheObjectFromItsOwnAlpha) {
   EXPECT_EQ(sign.color.a, 1.0f);
 }
 
+TEST_F(AnimatorTest, TreeAlphaFollowsRenderersThatComeAndGoAndResetRestoresThoseLeft) {
+  MeshRenderer& wall = root.AddComponent<MeshRenderer>(nullptr, glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
+  Animator& animator = Animate(AnimatorController().State(
+      "Fade", AnimationClip().TreeAlpha("", {{0.0f, 0.0f}, {10.0f, 1.0f}}).Loop()));
+  // Hundreds of walkers pass through the fading tree, each seen by the animator for a frame.
+  for (int i = 0; i < 600; ++i) {
+    GameObject& walker = engine.scene().CreateObject("Walker", &root);
+    MeshRenderer& body = walker.AddComponent<MeshRenderer>(nullptr, glm::vec4(0.5f));
+    Frames(1);
+    ASSERT_NEAR(body.color.a, 0.5f * static_cast<float>(animator.StateTime()) / 10.0f, 1e-5f);
+    engine.scene().Destroy(&walker);
+  }
+  GameObject& last = engine.scene().CreateObject("Walker", &root);
+  MeshRenderer& stays = last.AddComponent<MeshRenderer>(nullptr, glm::vec4(0.25f));
+  Frames(1);
+  animator.Reset();
+  EXPECT_EQ(wall.color.a, 0.8f);
+  EXPECT_EQ(stays.color, glm::vec4(0.25f));
+}
+
 TEST_F(AnimatorTest, AlphaTrackSetsTheAlphaOfTheObjectsOwnRenderers) {
   Image& label = leaf.AddComponent<Image>();
   label.color = {0.1f, 0.2f, 0.3f, 1.0f};
