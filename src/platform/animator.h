@@ -35,8 +35,23 @@ class GameObject;
 // A trigger stays set until a transition takes it (every layer that waits for it takes it in
 // the same frame) or ResetTrigger / Reset clears it. A disabled animator, or one on an
 // inactive object, ignores time and keeps the pose it reached; triggers set meanwhile wait and
-// act in the first frame it runs again. While enabled it writes its tracks every frame, so it
-// owns the properties it animates: disable it to let other code move them.
+// act in the first frame it runs again; deactivating the object does not reset it either.
+// While enabled it writes its tracks every frame, so it owns the properties it animates:
+// disable it to let other code move them.
+//
+// Event handlers run inside the step. A trigger they set is taken in the next frame; a Reset,
+// a new controller or the animator's destruction ends the step at once.
+//
+// Set-up code adds it with its description and binds the events to game methods; the game
+// then drives it by triggers:
+//
+//   Animator& animator = building.AddComponent<Animator>(BuildingController());
+//   animator.BindEvent("ChangeTextElevator1HUD", help, &HelpAnimation::ChangeTextElevator1HUD);
+//   ...
+//   animator.SetTrigger("door3open");
+//
+// It starts stepping when it wakes with an engine running (Awake); without an engine its owner
+// calls Advance.
 class Animator : public Component {
  public:
   using EventHandler = std::function<void(int argument)>;
