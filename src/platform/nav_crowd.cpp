@@ -38,8 +38,12 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& agent) {
   params.collisionQueryRange = params.radius * 12.0f;
   params.pathOptimizationRange = params.radius * 30.0f;
   params.separationWeight = 2.0f;
+  // People keep apart by separation and by the crowd pushing overlapping agents apart, not by
+  // Detour's velocity-obstacle avoidance: that takes the mesh's edges for walls, although the
+  // mesh already keeps an agent's radius from the real ones, so it crawls round corners,
+  // never reaches a goal at an edge and jams in doorways.
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                       DT_CROWD_SEPARATION;
   params.obstacleAvoidanceType = 0;
   params.queryFilterType = 0;
   return params;
@@ -88,12 +92,6 @@ NavCrowd::NavCrowd(std::unique_ptr<NavMesh> navMesh, int capacity)
   }
   // Without the walkable flag every polygon would be filtered out and no agent could stand.
   crowd_->getEditableFilter(0)->setIncludeFlags(NavMesh::WALKABLE_FLAG);
-  // Middling avoidance: a hundred walkers on one floor in well under a millisecond.
-  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-  avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
-  crowd_->setObstacleAvoidanceParams(0, &avoidance);
 }
 
 NavCrowd::~NavCrowd() = default;

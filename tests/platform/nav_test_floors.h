@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 
 #include "platform/nav_mesh_source.h"
@@ -44,9 +46,14 @@ struct TwoRooms {
     source.AddRectangle({0.0f, WALL_BACK}, {8.0f, 17.0f});
     return source;
   }
-  static bool InWall(const glm::vec3& p) {
-    bool inStrip = p.z > WALL_FRONT && p.z < WALL_BACK;
-    return inStrip && (p.x < DOOR_LEFT || p.x > DOOR_RIGHT);
+  // Across the floor from the point to the nearest piece of wall; 0 inside it.
+  static float DistanceToWall(const glm::vec3& p) {
+    auto toBox = [&](float left, float right) {
+      float dx = std::max({left - p.x, 0.0f, p.x - right});
+      float dz = std::max({WALL_FRONT - p.z, 0.0f, p.z - WALL_BACK});
+      return std::sqrt(dx * dx + dz * dz);
+    };
+    return std::min(toBox(-1.0f, DOOR_LEFT), toBox(DOOR_RIGHT, 9.0f));
   }
 };
 
