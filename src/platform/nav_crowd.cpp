@@ -35,7 +35,9 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& agent) {
   params.height = std::max(agent.height, 0.01f);
   params.maxAcceleration = std::max(agent.acceleration, 0.0f);
   params.maxSpeed = std::max(agent.speed, 0.0f);
-  params.collisionQueryRange = params.radius * 12.0f;
+  // Neighbours within this are kept apart; a wider range only costs time (a third of a crowd
+  // update at 12 radii).
+  params.collisionQueryRange = params.radius * 4.0f;
   params.pathOptimizationRange = params.radius * 30.0f;
   params.separationWeight = 2.0f;
   // People keep apart by separation and by the crowd pushing overlapping agents apart, not by
