@@ -23,7 +23,8 @@ class NavMeshAgent;
 //
 // The crowd holds at most `capacity` agents (NAV_CROWD_CAPACITY unless told otherwise); agents
 // beyond it stand still until a place frees up. Without a mesh (a floor that gave none) agents
-// never move and their paths stay pending.
+// never move and their paths stay pending. Walkers keep apart by separation within four radii
+// and by being pushed apart where they overlap; they do not plan round each other.
 class NavCrowd : public Component {
  public:
   explicit NavCrowd(std::unique_ptr<NavMesh> navMesh, int capacity = NAV_CROWD_CAPACITY);

@@ -321,6 +321,39 @@ TEST_F(NavMeshAgentTest, AgentsJoinTheCrowdWhileActiveWhenEverItCame) {
   EXPECT_TRUE(Arrived(early));
 }
 
+TEST_F(NavMeshAgentTest, AgentsBeyondTheCrowdsCapacityWaitForAPlace) {
+  GameObject& navigation = engine.scene().CreateObject("Navigation");
+  NavCrowd& crowd =
+      navigation.AddComponent<NavCrowd>(NavMesh::Build(BlockedRoom::Source()), /*capacity=*/2);
+  NavMeshAgent& first = MakeAgent({1.0f, 0.0f, 1.0f});
+  MakeAgent({1.0f, 0.0f, 2.0f});
+  NavMeshAgent& third = MakeAgent({1.0f, 0.0f, 3.0f});
+  third.SetDestination({9.0f, 0.0f, 3.0f});
+  Frames(30);
+  EXPECT_EQ(crowd.activeAgentCount(), 2);
+  EXPECT_FALSE(third.isOnNavMesh());
+  EXPECT_TRUE(third.pathPending());
+  EXPECT_EQ(third.transform().position(), glm::vec3(1.0f, 0.0f, 3.0f));
+
+  engine.scene().Destroy(&first.gameObject());
+  Frames(30);
+  EXPECT_TRUE(third.isOnNavMesh());
+  EXPECT_FALSE(third.pathPending());
+  EXPECT_GT(third.transform().position().x, 1.5f);
+}
+
+TEST_F(NavMeshAgentTest, WithoutAMeshAgentsStandWithTheirPathsPending) {
+  NavCrowd& crowd = engine.scene().CreateObject("Navigation").AddComponent<NavCrowd>(nullptr);
+  NavMeshAgent& agent = MakeAgent({1.0f, 0.0f, 1.0f});
+  agent.SetDestination({5.0f, 0.0f, 1.0f});
+  Frames(30);
+  EXPECT_EQ(crowd.navMesh(), nullptr);
+  EXPECT_EQ(crowd.activeAgentCount(), 0);
+  EXPECT_TRUE(agent.pathPending());
+  EXPECT_EQ(agent.transform().position(), glm::vec3(1.0f, 0.0f, 1.0f));
+  EXPECT_FLOAT_EQ(agent.remainingDistance(), 4.0f);
+}
+
 // Putting the object somewhere by hand puts the agent there (on the floor's nearest point).
 TEST_F(NavMeshAgentTest, MovingTheObjectByHandWarpsTheAgent) {
   NavCrowd& crowd = MakeCrowd(BlockedRoom::Source());
