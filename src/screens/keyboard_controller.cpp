@@ -170,17 +170,18 @@ void KeyboardController::OnKey(const KeyEvent& key) {
     return;
   }
   keyboardUsed_ = true;
-  const bool inStage = IsStageInPlay();
-  for (KeyAction action : KeyMap::ActionsOf(key)) {
-    if (inStage) {
-      OnStageKey(action, key);
-    } else {
-      OnScreenKey(action, key);
-    }
-    if (action == KeyAction::TurnPage || action == KeyAction::MoveFocus) {
-      break;  // Left and Right do one of the two
-    }
+  std::vector<KeyAction> actions = KeyMap::ActionsOf(key);
+  if (actions.empty()) {
+    return;
   }
+  if (IsStageInPlay()) {
+    OnStageKey(actions.front(), key);
+    return;
+  }
+  // Left and Right turn the stage select pages before they move the focus.
+  const bool turnsPages =
+      std::find(actions.begin(), actions.end(), KeyAction::TurnPage) != actions.end();
+  OnScreenKey(turnsPages ? KeyAction::TurnPage : actions.front(), key);
 }
 
 bool KeyboardController::IsStageInPlay() const {
