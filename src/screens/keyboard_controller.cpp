@@ -497,6 +497,11 @@ bool KeyboardController::TurnPage(const KeyEvent& key) {
 // ---- the visible focus ----
 
 void KeyboardController::LateUpdate() {
+  // A player who goes back to the pointer sees no keyboard focus until the next key.
+  if (const EventSystem* events = EventSystem::current();
+      events != nullptr && events->isPointerDown()) {
+    keyboardUsed_ = false;
+  }
   // A new screen or panel puts the focus on its way forward.
   if (keyboardUsed_ && !IsStageInPlay()) {
     std::vector<GameObject*> buttons = ReachableButtons();

@@ -173,6 +173,24 @@ TEST_F(KeyboardControllerTest, DigitsMoveARiderAndZeroBringsItBackWithTheDragsSo
   EXPECT_TRUE(Stage().elevators[1]->characters.empty());
 }
 
+TEST_F(KeyboardControllerTest, ARiderFocusedByKeysAndThenTappedOnAnElevatorRidesOnlyThere) {
+  Build();
+  StartFromTitle();
+  Character& person = FloorPerson();
+  while (Stage().selectedCharacter != &person) {
+    Key(Key::Tab);
+  }
+  Key(Key::Digit1);
+  while (Stage().selectedCharacter != &person) {
+    Key(Key::Tab);
+  }
+  Stage().elevators[1]->OnPointerClick(PointerEventData{});
+  EXPECT_EQ(person.elevator, Stage().elevators[1]);
+  EXPECT_TRUE(Stage().elevators[0]->characters.empty());
+  EXPECT_EQ(Stage().elevators[1]->characters.size(), 1u);
+  EXPECT_EQ(Stage().elevators[1]->totalWeight, person.weight);
+}
+
 TEST_F(KeyboardControllerTest, DigitsOfElevatorsTheStageDoesNotHaveDoNothing) {
   Build();
   StartFromTitle();
@@ -252,6 +270,9 @@ TEST_F(KeyboardControllerTest, TheFocusIsDrawnOnlyOnceAKeyWasUsed) {
   EXPECT_LT(focus.y, button.y);
   EXPECT_GT(focus.max().x, button.max().x);
   EXPECT_GT(focus.max().y, button.max().y);
+
+  testing::TapElement(game_, Element(game_, "Canvas/TitleUI/Buttons/ButtonConfig"));
+  EXPECT_FALSE(frame.activeSelf());  // back to the pointer
 }
 
 }  // namespace
