@@ -8,6 +8,7 @@
 #include "content/character_models.h"
 #include "content/debug_layout.h"
 #include "content/hint_layout.h"
+#include "content/house_ads_layout.h"
 #include "content/pause_layout.h"
 #include "content/sound_panel_layout.h"
 #include "content/stage_layout.h"
@@ -31,6 +32,7 @@
 #include "screens/debug_controller.h"
 #include "screens/hint_controller.h"
 #include "screens/pause_controller.h"
+#include "screens/safe_area_applier.h"
 #include "screens/stage_button.h"
 #include "screens/stage_select_controller.h"
 #include "screens/title_controller.h"
@@ -272,7 +274,10 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   built.eventSystem = scene.CreateObject("EventSystem").AddComponent<EventSystem>();
   AudioManager& audio = BuildAudioManager(scene, soundPanel);
   built.audioManager = audio;
-  scene.CreateObject("AdController").AddComponent<AdController>();
+  if (options.ads != AdsMode::Off) {
+    HouseAdsLayout::Build(scene, options.ads == AdsMode::Fail);
+    scene.CreateObject("AdController").AddComponent<AdController>();
+  }
 
   GameObject& gameController = scene.CreateObject("GameController");
   gameController.tag = "GameController";
@@ -314,6 +319,14 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
     // Built last, so that the developer's strip is drawn over every other panel.
     DebugLayout::Connect(DebugLayout::Build(canvasObject),
                          gameController.AddComponent<DebugController>(), stageSelectController);
+  }
+
+  // Added last, so that they start after the ad controller's first frame has made the banner.
+  for (const Ref<GameObject>& root :
+       {title.titleUI, title.configUI, title.infoUI, stageSelect.stageSelectUI, stagePanels.stageUI,
+        stagePanels.stageClearUI, stagePanels.breakUI, pausePanel.pauseUI, hintPanel.hintUI,
+        soundPanel.soundUI}) {
+    root->AddComponent<SafeAreaApplier>();
   }
 
   BindTitle(title, titleController, audio);
