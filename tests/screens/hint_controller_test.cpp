@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -210,6 +212,82 @@ TEST_F(HintControllerTest, RewardAfterTheScreenIsGonePaysNobody) {
   video_->WatchToTheEnd();
 
   EXPECT_EQ(UserData::GetInstance().coins, 0);
+}
+
+// The process's time zone for one test, by the C library's own rules (TZ and tzset).
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    const char* old = std::getenv("TZ");
+    had_ = old != nullptr;
+    old_ = had_ ? old : "";
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~ScopedTimeZone() {
+    if (had_) {
+      ::setenv("TZ", old_.c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+struct ZoneCase {
+  const char* name;
+  const char* zone;
+  int expectedOffsetMinutes;
+  int minutesSinceVideo;  // of the local wall clock
+  bool offered;
+};
+
+class VideoSpacingInTimeZones : public HintControllerTest,
+                                public ::testing::WithParamInterface<ZoneCase> {};
+
+// A record written without a zone holds the local wall-clock time of the last video; the 3-hour
+// rule counts on that clock, whatever the zone's offset from UTC.
+TEST_P(VideoSpacingInTimeZones, StoredTimeWithoutAZoneIsLocalWallClockTime) {
+  const ZoneCase& c = GetParam();
+  ScopedTimeZone zone(c.zone);
+  // 2026-12-23 01:00 UTC, read through the zone as the device's clock reads it.
+  const int64_t utc = DateTime::FromParts(2026, 12, 23, 1, 0, 0, 0, DateTimeKind::UTC)->Ticks();
+  Clock::SetSource([utc] { return Clock::LocalAt(utc); });
+  const DateTime now = Clock::Now();
+  ASSERT_EQ(now.OffsetMinutes(), c.expectedOffsetMinutes);
+  const DateTime wallClock(now.Ticks());  // the same reading, without its zone
+  UserData::GetInstance().timeLastWatchMovie = wallClock.AddSeconds(-60.0 * c.minutesSinceVideo);
+  SetCoins(0);
+
+  hint_->OnClickHint();
+
+  EXPECT_EQ(hint_->IsVideoAllowedByTime(), c.offered);
+  EXPECT_EQ(Shown("ButtonMovie"), c.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, VideoSpacingInTimeZones,
+    ::testing::Values(ZoneCase{"TokyoThreeHoursOneMinuteAgo", "Asia/Tokyo", 540, 181, true},
+                      ZoneCase{"TokyoTwoHoursFiftyNineAgo", "Asia/Tokyo", 540, 179, false},
+                      ZoneCase{"NewYorkTwoHoursFiftyNineAgo", "America/New_York", -300, 179, false},
+                      ZoneCase{"NewYorkThreeHoursOneMinuteAgo", "America/New_York", -300, 181,
+                               true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HintControllerTest, RewardSavesTheLocalTimeWithItsOffsetInTheRecordFile) {
+  SetCoins(0);
+  hint_->OnClickHint();
+  hint_->OnClickMovie();
+  video_->WatchToTheEnd();
+
+  const std::string file = testing::ReadFile(stage_.dir.File(UserData::FILE_NAME));
+  EXPECT_NE(file.find("<timeLastWatchMovie>2026-12-23T10:00:00+09:00</timeLastWatchMovie>"),
+            std::string::npos)
+      << file;
 }
 
 TEST(RewardedVideoClientTest, WithoutAnAdNetworkThereIsNeverAVideo) {
