@@ -144,16 +144,16 @@ GameObject& HouseAdViews::Interstitial(GameObject& canvas, const HouseAdTexts& t
   GameObject& panel = Backdrop(canvas, "Interstitial", BACKDROP);
   GameObject& safe = SafePart(panel, canvas);
   GameObject& card = Element(safe, "Card");
-  RectTransform::Of(card).Place({0.5f, 0.5f}, {900.0f, 1000.0f});
+  RectTransform::Of(card).Place({0.5f, 0.5f}, {900.0f, 860.0f});
   Fill(card, CARD, 48.0f);
   Badge(card, texts, {0.0f, 1.0f}, {120.0f, 64.0f}, {110.0f, -70.0f}, 38);
   GameObject& stripe = Element(card, "Stripe");
   RectTransform::Of(stripe).Place({0.5f, 1.0f}, {760.0f, 12.0f}, {0.0f, -170.0f});
   Fill(stripe, ACCENT, 6.0f).raycastTarget = false;
-  Label(card, "Headline", creative.headline, 80, ACCENT, {0.5f, 0.5f}, {820.0f, 240.0f},
-        {0.0f, 230.0f})
+  Label(card, "Headline", creative.headline, 64, ACCENT, {0.5f, 0.5f}, {820.0f, 160.0f},
+        {0.0f, 140.0f})
       .bold = true;
-  Label(card, "Body", creative.body, 48, INK, {0.5f, 0.5f}, {820.0f, 460.0f}, {0.0f, -120.0f});
+  Label(card, "Body", creative.body, 46, INK, {0.5f, 0.5f}, {820.0f, 360.0f}, {0.0f, -130.0f});
   CloseButton(safe, texts, std::move(onClose));
   return panel;
 }
@@ -163,11 +163,11 @@ GameObject& HouseAdViews::Video(GameObject& canvas, const HouseAdTexts& texts,
   GameObject& panel = Backdrop(canvas, "RewardedVideo", VIDEO_BACKDROP);
   GameObject& safe = SafePart(panel, canvas);
   Badge(safe, texts, {0.0f, 1.0f}, {120.0f, 64.0f}, {110.0f, -105.0f}, 38);
-  Label(safe, "Headline", creative.headline, 84, WHITE, {0.5f, 0.5f}, {960.0f, 240.0f},
+  Label(safe, "Headline", creative.headline, 64, WHITE, {0.5f, 0.5f}, {960.0f, 200.0f},
         {0.0f, 420.0f})
       .bold = true;
   Label(safe, "Body", creative.body, 48, WHITE, {0.5f, 0.5f}, {960.0f, 400.0f}, {0.0f, 130.0f});
-  Label(safe, "Countdown", "", 150, BADGE_FACE, {0.5f, 0.5f}, {600.0f, 200.0f}, {0.0f, -220.0f})
+  Label(safe, "Countdown", "", 96, BADGE_FACE, {0.5f, 0.5f}, {960.0f, 160.0f}, {0.0f, -220.0f})
       .bold = true;
   GameObject& bar = Element(safe, "Bar");
   RectTransform::Of(bar).Place({0.5f, 0.5f}, {760.0f, 28.0f}, {0.0f, -360.0f});
