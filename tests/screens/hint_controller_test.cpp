@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ad_request.h"
+#include "platform/house_ad_network.h"
 #include "platform/rewarded_video_client.h"
 #include "platform/ui/button.h"
 #include "stage/hint_test_stage.h"
@@ -288,6 +290,65 @@ TEST_F(HintControllerTest, RewardSavesTheLocalTimeWithItsOffsetInTheRecordFile) 
   EXPECT_NE(file.find("<timeLastWatchMovie>2026-12-23T10:00:00+09:00</timeLastWatchMovie>"),
             std::string::npos)
       << file;
+}
+
+// The hint screen over the house network's own video, as the game runs it.
+class HintWithHouseVideoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stage_.Build([this](HintTestStage& s, GameObject& gameController) {
+      GameObject& ads = gameController.scene().CreateObject("HouseAds");
+      network_ = &ads.AddComponent<HouseAdNetwork>();
+      network_->loadSeconds = 1.0f;
+      hintUI_ = &s.Panel("HintUI");
+      s.Label(s.Element(*hintUI_, "Coin"), "Text");
+      s.Element(*hintUI_, "ButtonHint").AddComponent<Button>();
+      s.Label(*hintUI_->Find("ButtonHint"), "Text");
+      s.Element(*hintUI_, "ButtonMovie").AddComponent<Button>();
+      s.Label(*hintUI_->Find("ButtonMovie"), "Text");
+      hint_ = &gameController.AddComponent<HintController>();
+      hint_->hintUI = hintUI_;
+      hint_->buttons = s.stageButtons;
+    });
+    HouseAdNetwork::Initialize("app");
+    RewardedVideoClient::Instance().LoadAd(AdRequest::Builder().Build(), "unit");
+    stage_.Start(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
+    stage_.Advance(1.5f);
+  }
+  void TearDown() override { RewardedVideoClient::SetInstance(nullptr); }
+
+  bool Shown(const char* path) const { return hintUI_->Find(path)->activeSelf(); }
+  std::shared_ptr<HouseAdSlot> Playing() const { return network_->FullScreenAd(); }
+
+  HintTestStage stage_;
+  HouseAdNetwork* network_ = nullptr;
+  GameObject* hintUI_ = nullptr;
+  HintController* hint_ = nullptr;
+};
+
+TEST_F(HintWithHouseVideoTest, VideoToItsEndPaysTenOnceAFrameAfterItEnds) {
+  UserData::GetInstance().coins = 0;
+  hint_->OnClickHint();
+  ASSERT_TRUE(Shown("ButtonMovie"));
+  hint_->OnClickMovie();
+  ASSERT_NE(Playing(), nullptr);
+
+  while (Playing()) {
+    stage_.RunFrame();
+  }
+  EXPECT_EQ(UserData::GetInstance().coins, 0);
+  stage_.RunFrame();
+  EXPECT_EQ(UserData::GetInstance().coins, 10);
+  EXPECT_TRUE(Shown("ButtonHint"));
+  EXPECT_FALSE(Shown("ButtonMovie"));
+
+  // The network readies another video, but the 3-hour rule keeps it from being offered.
+  stage_.Advance(2.0f);
+  EXPECT_TRUE(RewardedVideoClient::Instance().IsLoaded());
+  stage_.controller->hintUsed = 10;  // every coin taken again
+  hint_->UpdateHintButton();
+  EXPECT_FALSE(Shown("ButtonMovie"));
+  EXPECT_EQ(UserData::GetInstance().coins, 10);
 }
 
 TEST(RewardedVideoClientTest, WithoutAnAdNetworkThereIsNeverAVideo) {
