@@ -34,6 +34,19 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+// "L,T,R,B": four whole pixels of the 1080 x 1920 canvas that leave some of it safe.
+bool ParseSafeArea(const std::string& text, std::array<int, 4>& insets) {
+  static const std::regex pattern(R"(^([0-9]{1,4}),([0-9]{1,4}),([0-9]{1,4}),([0-9]{1,4})$)");
+  std::smatch match;
+  if (!std::regex_match(text, match, pattern)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < insets.size(); ++i) {
+    insets[i] = std::stoi(match[i + 1].str());
+  }
+  return insets[0] + insets[2] < 1080 && insets[1] + insets[3] < 1920;
+}
+
 }  // namespace
 
 ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
@@ -61,6 +74,13 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
                  "Print median and 99th-percentile frame times over N frames, then exit")
       ->check(CLI::PositiveNumber);
 
+  app.add_option("--ads", options.ads,
+                 "Ads of the house network: ok, fail (every load fails) or off (none, no banner)")
+      ->check(CLI::IsMember({"ok", "fail", "off"}));
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Simulate a phone's insets L,T,R,B in pixels of the 1080x1920 canvas");
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   if (!reversed.empty()) {
     reversed.pop_back();  // the program name
@@ -82,6 +102,15 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
     return {std::nullopt, 2};
   }
   options.windowSizeGiven = !window.empty();
+  if (!safeArea.empty()) {
+    std::array<int, 4> insets{};
+    if (!ParseSafeArea(safeArea, insets)) {
+      std::cerr << "liftload: --safe-area takes L,T,R,B in pixels of the 1080x1920 canvas, for "
+                   "example 0,80,0,60, leaving part of the screen safe (see --help)\n";
+      return {std::nullopt, 2};
+    }
+    options.safeArea = insets;
+  }
   return {options, 0};
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_app.h"
 #include "app/game_script.h"
 #include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_device.h"
@@ -51,8 +52,9 @@ int DesktopRunner::Run(const Options& options) {
   }
   SystemServices::Set(device->CreateSystemServices());
 
+  GameApp::ConfigureDevice(options, *device);
   Engine engine(*device);
-  GameScene::Build(engine, GameSceneOptions{options.debug});
+  GameScene::Build(engine, GameApp::SceneOptions(options));
   if (!options.script.empty()) {
     // A script sees the window but steps the game at a fixed rate, as fast as it draws.
     device->SetFixedStep(true);

@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <array>
 #include <iostream>
 #include <memory>
 
@@ -64,8 +65,9 @@ int RunHeadless(const Options& options) {
   AudioOutput::Set(std::make_shared<RecordingAudioOutput>());
   SystemServices::Set(std::make_shared<RecordingSystemServices>());
   HeadlessDevice device;
+  GameApp::ConfigureDevice(options, device);
   Engine engine(device);
-  GameScene::Build(engine, GameSceneOptions{options.debug});
+  GameScene::Build(engine, GameApp::SceneOptions(options));
   if (!options.script.empty()) {
     return GameScript::Run(engine, device, options.script);
   }
@@ -80,6 +82,22 @@ int RunHeadless(const Options& options) {
 }
 
 }  // namespace
+
+GameSceneOptions GameApp::SceneOptions(const Options& options) {
+  GameSceneOptions scene;
+  scene.debug = options.debug;
+  scene.ads = options.ads == "off"    ? AdsMode::Off
+              : options.ads == "fail" ? AdsMode::Fail
+                                      : AdsMode::Ok;
+  return scene;
+}
+
+void GameApp::ConfigureDevice(const Options& options, Device& device) {
+  if (options.safeArea) {
+    const std::array<int, 4>& insets = *options.safeArea;
+    device.SimulateInsets(glm::vec4(insets[0], insets[1], insets[2], insets[3]));
+  }
+}
 
 int GameApp::Run(const Options& options) {
   StartServices(options);

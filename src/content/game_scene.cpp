@@ -9,6 +9,7 @@
 #include "content/debug_layout.h"
 #include "content/focus_frame_layout.h"
 #include "content/hint_layout.h"
+#include "content/house_ads_layout.h"
 #include "content/pause_layout.h"
 #include "content/quit_layout.h"
 #include "content/sound_panel_layout.h"
@@ -35,6 +36,7 @@
 #include "screens/keyboard_controller.h"
 #include "screens/pause_controller.h"
 #include "screens/quit_controller.h"
+#include "screens/safe_area_applier.h"
 #include "screens/stage_button.h"
 #include "screens/stage_select_controller.h"
 #include "screens/title_controller.h"
@@ -277,7 +279,10 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   built.eventSystem = scene.CreateObject("EventSystem").AddComponent<EventSystem>();
   AudioManager& audio = BuildAudioManager(scene, soundPanel);
   built.audioManager = audio;
-  scene.CreateObject("AdController").AddComponent<AdController>();
+  if (options.ads != AdsMode::Off) {
+    HouseAdsLayout::Build(scene, options.ads == AdsMode::Fail);
+    scene.CreateObject("AdController").AddComponent<AdController>();
+  }
 
   GameObject& gameController = scene.CreateObject("GameController");
   gameController.tag = "GameController";
@@ -331,6 +336,13 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   keyboard.quitController = quit;
   keyboard.focusFrame = FocusFrameLayout::Build(canvasObject);
   built.keyboardController = keyboard;
+  // Added last, so that they start after the ad controller's first frame has made the banner.
+  for (const Ref<GameObject>& root :
+       {title.titleUI, title.configUI, title.infoUI, stageSelect.stageSelectUI, stagePanels.stageUI,
+        stagePanels.stageClearUI, stagePanels.breakUI, pausePanel.pauseUI, hintPanel.hintUI,
+        soundPanel.soundUI}) {
+    root->AddComponent<SafeAreaApplier>();
+  }
 
   BindTitle(title, titleController, audio);
   BindStageSelect(stageSelect, stageSelectController, audio);

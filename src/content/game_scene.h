@@ -18,9 +18,14 @@ class StageController;
 class StageSelectController;
 class TitleController;
 
+// Which ads the run serves: the house network's, ones that all fail to load, or none at all
+// (no ad controller, no banner).
+enum class AdsMode { Ok, Fail, Off };
+
 // What the front end asks of the scene.
 struct GameSceneOptions {
   bool debug = false;  // the developer's panel, once the game has one
+  AdsMode ads = AdsMode::Ok;
 };
 
 // Builds the one scene of the game into the engine: the stage set (floor, six elevators, the

@@ -48,11 +48,17 @@ class Device {
   virtual void Present(Engine& engine) = 0;
 
   virtual glm::ivec2 ScreenSize() const = 0;
-  // The part of the screen not covered by notches or system bars.
+  // The part of the screen not covered by notches or system bars: the whole screen, less the
+  // simulated insets if any.
   virtual ScreenRect SafeArea() const {
-    glm::ivec2 size = ScreenSize();
-    return {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+    const glm::vec2 size = ScreenSize();
+    const glm::vec2 scale = size / INSET_REFERENCE;
+    return {insets_.x * scale.x, insets_.y * scale.y, size.x - (insets_.x + insets_.z) * scale.x,
+            size.y - (insets_.y + insets_.w) * scale.y};
   }
+  // Makes a desktop window or a headless run report a phone's insets: left, top, right, bottom
+  // in pixels of a 1080 x 1920 screen, scaled to the real one.
+  void SimulateInsets(const glm::vec4& leftTopRightBottom) { insets_ = leftTopRightBottom; }
   // Writes a PNG of what is on screen; false where the device cannot (headless).
   virtual bool Screenshot(const std::string& path) {
     (void)path;
@@ -69,6 +75,10 @@ class Device {
   // Seconds one frame advances the game while a script plays: a fixed step, so that a script
   // replays the same game frame for frame on any machine.
   virtual float step() const = 0;
+
+ private:
+  static constexpr glm::vec2 INSET_REFERENCE{1080.0f, 1920.0f};
+  glm::vec4 insets_{0.0f};
 };
 
 }  // namespace liftload
