@@ -1,4 +1,5 @@
 #include "screens/keyboard_controller.h"
+#include "services/ad_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,13 @@ TEST_F(KeyboardControllerTest, StageOneIsSolvedWithKeysAloneAndEnterGoesOnToStag
   game_.Advance(WALK_IN_SECONDS);
   EXPECT_FALSE(Shown("Canvas/StageClearUI"));
   EXPECT_EQ(Stage().stage, 2);
+  // The interstitial loaded during stage 1 covers stage 2 until Esc closes it.
+  ASSERT_NE(AdController::instance, nullptr);
+  EXPECT_EQ(AdController::instance->InterstitialState(), "shown");
+  EXPECT_FALSE(Keyboard().IsStageInPlay());
+  Key(Key::Escape);
+  game_.Advance(0.1f);
+  EXPECT_EQ(AdController::instance->InterstitialState(), "none");
   EXPECT_TRUE(Keyboard().IsStageInPlay());
 }
 
