@@ -17,6 +17,7 @@
 #include "platform/locale.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/system_services.h"
 
@@ -83,6 +84,8 @@ int RunHeadless(const Options& options) {
 
 int GameApp::Run(const Options& options) {
   StartServices(options);
+  // From here on saves leave the frame; the end of the run waits for the last one.
+  SaveWriter::Start();
   int exitCode = 0;
   if (options.headless) {
     exitCode = RunHeadless(options);
@@ -95,6 +98,7 @@ int GameApp::Run(const Options& options) {
     exitCode = 1;
 #endif
   }
+  SaveWriter::Stop();
   AnalyticsClient::Close();
   return exitCode;
 }
