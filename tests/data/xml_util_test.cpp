@@ -101,11 +101,11 @@ TEST_P(XmlUtilRejects, DamagedDocument) {
   EXPECT_FALSE(error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, XmlUtilRejects,
-    ::testing::Values("", "   ", "\xEF\xBB\xBF", "not xml", "<UserData>", "<UserData><coins>1",
-                      "<Other />", "<UserData /><UserData />", "<UserData />junk",
-                      "junk<UserData />"));
+INSTANTIATE_TEST_SUITE_P(Table, XmlUtilRejects,
+                         ::testing::Values("", "   ", "\xEF\xBB\xBF", "not xml", "<UserData>",
+                                           "<UserData><coins>1", "<Other />",
+                                           "<UserData /><UserData />", "<UserData />junk",
+                                           "junk<UserData />"));
 
 // A well-formed record with a field that does not parse is read, not thrown away: that field
 // keeps its new-record value, the others their stored ones, and the reader says it repaired.
