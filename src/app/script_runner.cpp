@@ -190,8 +190,9 @@ StepResult WaitStep(ScriptRunner& runner, const ScriptStep& step) {
     return usage;
   }
   float seconds = 0.0f;
-  if (!ScriptRunner::ParseNumber(step.args[0], seconds) || seconds < 0.0f) {
-    return StepResult::Fail(fmt::format("not a number of seconds: {}", Quoted(step.args[0])));
+  if (!ScriptRunner::ParseSeconds(step.args[0], seconds)) {
+    return StepResult::Fail(fmt::format("not a number of seconds from 0 to {}: {}",
+                                        ScriptRunner::MAX_SECONDS, Quoted(step.args[0])));
   }
   return runner.AdvanceFrames(runner.FramesFor(seconds));
 }
@@ -255,6 +256,10 @@ StepResult DragStep(ScriptRunner& runner, const ScriptStep& step) {
   float seconds = n.size() == 5 ? n[4] : ScriptRunner::DEFAULT_DRAG_SECONDS;
   if (seconds < 0.0f) {
     return StepResult::Fail("a drag cannot take negative time");
+  }
+  if (seconds > ScriptRunner::MAX_SECONDS) {
+    return StepResult::Fail(
+        fmt::format("a drag takes at most {} seconds", ScriptRunner::MAX_SECONDS));
   }
   return runner.Drag({n[0], n[1]}, {n[2], n[3]}, seconds);
 }
@@ -376,12 +381,26 @@ bool ScriptRunner::HasStep(const std::string& name) const {
 int ScriptRunner::Run(const std::string& scriptPath) {
   std::ifstream file(scriptPath, std::ios::binary);
   if (!file) {
-    *out_ << "script: cannot read " << scriptPath << "\n";
+    *out_ << "script: cannot read " << EscapeControls(scriptPath) << "\n";
     return 2;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return RunText(text.str());
+  // Read as a stream, never more than the limit allows, so that /dev/zero or a FIFO cannot
+  // fill the memory.
+  std::string text;
+  char buffer[16384];
+  while (text.size() <= MAX_SCRIPT_BYTES && file.read(buffer, sizeof buffer).gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(file.gcount()));
+  }
+  if (text.size() > MAX_SCRIPT_BYTES) {
+    *out_ << fmt::format("script: {} holds more than {} bytes; a script may hold at most that\n",
+                         EscapeControls(scriptPath), MAX_SCRIPT_BYTES);
+    return 2;
+  }
+  if (file.bad()) {
+    *out_ << "script: cannot read " << EscapeControls(scriptPath) << "\n";
+    return 2;
+  }
+  return RunText(text);
 }
 
 int ScriptRunner::RunText(const std::string& script) {
@@ -415,6 +434,11 @@ bool ScriptRunner::Parse(const std::string& script, std::vector<ScriptStep>& ste
   std::istringstream lines(script);
   std::string raw;
   for (int number = 1; std::getline(lines, raw); ++number) {
+    if (raw.size() > MAX_LINE_BYTES) {
+      Report(number, raw.substr(0, raw.find_first_of(" \t")).substr(0, 40),
+             fmt::format("the line is longer than {} bytes", MAX_LINE_BYTES));
+      return false;
+    }
     std::string line = Trim(raw);
     if (line.empty() || line.front() == '#') {
       continue;
@@ -438,20 +462,24 @@ bool ScriptRunner::Parse(const std::string& script, std::vector<ScriptStep>& ste
 }
 
 void ScriptRunner::Report(int line, const std::string& step, const std::string& message) const {
-  *out_ << fmt::format("script:{}: {}: {}\n", line, step, message);
+  *out_ << fmt::format("script:{}: {}: {}\n", line, EscapeControls(step), EscapeControls(message));
 }
 
 void ScriptRunner::Note(const std::string& message) const {
-  *out_ << fmt::format("script:{}: note: {}\n", currentLine_, message);
+  *out_ << fmt::format("script:{}: note: {}\n", currentLine_, EscapeControls(message));
 }
 
 int ScriptRunner::FramesFor(float seconds) const {
   float step = device_.step();
-  if (seconds <= 0.0f || step <= 0.0f) {
+  if (!(seconds > 0.0f) || step <= 0.0f) {
     return 0;
   }
+  // Steps check their seconds against MAX_SECONDS; the bound here only keeps the conversion
+  // defined whatever a caller passes.
+  seconds = std::min(seconds, MAX_SECONDS);
   // The small allowance keeps 1 s at 60 frames despite rounding in the division.
-  return static_cast<int>(std::ceil(seconds / step - 1e-3f));
+  const float frames = std::ceil(seconds / step - 1e-3f);
+  return frames >= 2.0e9f ? 2'000'000'000 : static_cast<int>(frames);
 }
 
 StepResult ScriptRunner::AdvanceFrames(int frames) {
@@ -520,6 +548,44 @@ bool ScriptRunner::ParseNumber(const std::string& text, float& value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+bool ScriptRunner::ParseSeconds(const std::string& text, float& seconds) {
+  return ParseNumber(text, seconds) && seconds >= 0.0f && seconds <= MAX_SECONDS;
+}
+
+bool ScriptRunner::ParseInteger(const std::string& text, int& value) {
+  double number = 0.0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, number);
+  if (ec != std::errc() || ptr != end || !(number >= -2147483648.0) || number > 2147483647.0 ||
+      number != std::floor(number)) {
+    return false;
+  }
+  value = static_cast<int>(number);
+  return true;
+}
+
+bool ScriptRunner::ParseWholeNumber(const std::string& text, int& value) {
+  int number = 0;
+  if (!ParseInteger(text, number) || number < 0) {
+    return false;
+  }
+  value = number;
+  return true;
+}
+
+std::string ScriptRunner::EscapeControls(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += fmt::format("\\x{:02x}", byte);
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace liftload
