@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include "app/script_parser.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -25,58 +27,6 @@ namespace liftload {
 namespace {
 
 constexpr std::size_t MAX_LISTED = 8;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string Trim(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && (IsBlank(text[begin]) || text[begin] == '\r')) {
-    ++begin;
-  }
-  while (end > begin && (IsBlank(text[end - 1]) || text[end - 1] == '\r')) {
-    --end;
-  }
-  return std::string(text.substr(begin, end - begin));
-}
-
-// Reads one argument from `pos` on: a run of non-blanks, or a "double-quoted" run that may
-// hold blanks. Moves `pos` past it and the blanks after it. False for an unclosed quote.
-bool NextToken(std::string_view text, std::size_t& pos, std::string& token) {
-  token.clear();
-  if (text[pos] == '"') {
-    std::size_t close = text.find('"', pos + 1);
-    if (close == std::string_view::npos) {
-      return false;
-    }
-    token = std::string(text.substr(pos + 1, close - pos - 1));
-    pos = close + 1;
-  } else {
-    std::size_t start = pos;
-    while (pos < text.size() && !IsBlank(text[pos])) {
-      ++pos;
-    }
-    token = std::string(text.substr(start, pos - start));
-  }
-  while (pos < text.size() && IsBlank(text[pos])) {
-    ++pos;
-  }
-  return true;
-}
-
-bool Tokenize(std::string_view text, std::vector<std::string>& tokens) {
-  std::size_t pos = 0;
-  std::string token;
-  while (pos < text.size()) {
-    if (!NextToken(text, pos, token)) {
-      return false;
-    }
-    tokens.push_back(token);
-  }
-  return true;
-}
 
 // "\n" in an expected text stands for a line break, "\\" for a backslash.
 std::string Unescape(std::string_view text) {
@@ -337,17 +287,6 @@ StepResult QuitStep(ScriptRunner& runner, const ScriptStep& step) {
 
 }  // namespace
 
-std::string ScriptStep::TextAfter(std::size_t count) const {
-  std::size_t pos = 0;
-  std::string token;
-  for (std::size_t i = 0; i < count && pos < argumentText.size(); ++i) {
-    if (!NextToken(argumentText, pos, token)) {
-      return "";
-    }
-  }
-  return argumentText.substr(pos);
-}
-
 ScriptRunner::ScriptRunner(Engine& engine, Device& device)
     : engine_(engine), device_(device), stateDump_(engine), out_(&std::cerr) {
   RegisterBuiltInSteps();
@@ -381,7 +320,7 @@ bool ScriptRunner::HasStep(const std::string& name) const {
 int ScriptRunner::Run(const std::string& scriptPath) {
   std::ifstream file(scriptPath, std::ios::binary);
   if (!file) {
-    *out_ << "script: cannot read " << EscapeControls(scriptPath) << "\n";
+    *out_ << "script: cannot read " << ScriptParser::EscapeControls(scriptPath) << "\n";
     return 2;
   }
   // Read as a stream, never more than the limit allows, so that /dev/zero or a FIFO cannot
@@ -393,11 +332,11 @@ int ScriptRunner::Run(const std::string& scriptPath) {
   }
   if (text.size() > MAX_SCRIPT_BYTES) {
     *out_ << fmt::format("script: {} holds more than {} bytes; a script may hold at most that\n",
-                         EscapeControls(scriptPath), MAX_SCRIPT_BYTES);
+                         ScriptParser::EscapeControls(scriptPath), MAX_SCRIPT_BYTES);
     return 2;
   }
   if (file.bad()) {
-    *out_ << "script: cannot read " << EscapeControls(scriptPath) << "\n";
+    *out_ << "script: cannot read " << ScriptParser::EscapeControls(scriptPath) << "\n";
     return 2;
   }
   return RunText(text);
@@ -431,42 +370,24 @@ int ScriptRunner::RunText(const std::string& script) {
 // Checks every line before the first step runs, so that a typo at the end of a long script is
 // reported at once.
 bool ScriptRunner::Parse(const std::string& script, std::vector<ScriptStep>& steps) {
-  std::istringstream lines(script);
-  std::string raw;
-  for (int number = 1; std::getline(lines, raw); ++number) {
-    if (raw.size() > MAX_LINE_BYTES) {
-      Report(number, raw.substr(0, raw.find_first_of(" \t")).substr(0, 40),
-             fmt::format("the line is longer than {} bytes", MAX_LINE_BYTES));
-      return false;
-    }
-    std::string line = Trim(raw);
-    if (line.empty() || line.front() == '#') {
-      continue;
-    }
-    ScriptStep step;
-    step.line = number;
-    std::size_t blank = line.find_first_of(" \t");
-    step.name = line.substr(0, blank);
-    step.argumentText = blank == std::string::npos ? "" : Trim(line.substr(blank));
-    if (!steps_.contains(step.name)) {
-      Report(number, step.name, "unknown step");
-      return false;
-    }
-    if (!Tokenize(step.argumentText, step.args)) {
-      Report(number, step.name, "a quote is not closed");
-      return false;
-    }
-    steps.push_back(std::move(step));
+  ScriptParser::Error error;
+  if (!ScriptParser::Parse(
+          script, [this](const std::string& name) { return steps_.contains(name); }, steps,
+          error)) {
+    Report(error.line, error.step, error.message);
+    return false;
   }
   return true;
 }
 
 void ScriptRunner::Report(int line, const std::string& step, const std::string& message) const {
-  *out_ << fmt::format("script:{}: {}: {}\n", line, EscapeControls(step), EscapeControls(message));
+  *out_ << fmt::format("script:{}: {}: {}\n", line, ScriptParser::EscapeControls(step),
+                       ScriptParser::EscapeControls(message));
 }
 
 void ScriptRunner::Note(const std::string& message) const {
-  *out_ << fmt::format("script:{}: note: {}\n", currentLine_, EscapeControls(message));
+  *out_ << fmt::format("script:{}: note: {}\n", currentLine_,
+                       ScriptParser::EscapeControls(message));
 }
 
 int ScriptRunner::FramesFor(float seconds) const {
@@ -573,19 +494,6 @@ bool ScriptRunner::ParseWholeNumber(const std::string& text, int& value) {
   }
   value = number;
   return true;
-}
-
-std::string ScriptRunner::EscapeControls(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      out += fmt::format("\\x{:02x}", byte);
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace liftload

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script_parser.h"
 #include "app/state_dump.h"
 
 namespace liftload {
@@ -16,16 +17,6 @@ class GameObject;
 class Device;
 
 // One line of a script: the step name and what follows it.
-struct ScriptStep {
-  int line = 0;
-  std::string name;
-  std::string argumentText;       // everything after the name, blanks at both ends removed
-  std::vector<std::string> args;  // argumentText split at blanks; "double quotes" keep blanks
-
-  // The text after the first `count` arguments, as written (the text of expect-text).
-  std::string TextAfter(std::size_t count) const;
-};
-
 // What a step did: go on, end the script successfully, or fail with a message.
 struct StepResult {
   enum class Kind { Continue, Quit, Fail };
@@ -66,7 +57,6 @@ class ScriptRunner {
   static constexpr float MAX_SECONDS = 3600.0f;
   // A script is a short text: longer files (or endless streams) are refused before any step.
   static constexpr std::size_t MAX_SCRIPT_BYTES = 1u << 20;
-  static constexpr std::size_t MAX_LINE_BYTES = 4096;
 
   ScriptRunner(Engine& engine, Device& device);
 

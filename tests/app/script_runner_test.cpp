@@ -260,7 +260,7 @@ TEST_F(ScriptRunnerTest, ExpectedTextMayHoldLineBreaks) {
 }
 
 TEST_F(ScriptRunnerTest, AnOverlongLineFailsBeforeAnyStepRuns) {
-  EXPECT_EQ(1, Run("wait 1\ntap " + std::string(ScriptRunner::MAX_LINE_BYTES, 'x') + "\n"));
+  EXPECT_EQ(1, Run("wait 1\ntap " + std::string(ScriptParser::MAX_LINE_BYTES, 'x') + "\n"));
   EXPECT_EQ(output.str(), "script:2: tap: the line is longer than 4096 bytes\n");
   EXPECT_EQ(0, ui.engine.frameCount());
 }
