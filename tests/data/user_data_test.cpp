@@ -6,6 +6,7 @@
 
 #include "data/xml_util.h"
 #include "platform/fault_file_system.h"
+#include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
 #include "stage/stage_count.h"
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "grown_weight_class", "long_arrays_cut", "no_unlock_lists", "nil_inner_array",
                       "no_bom", "unknown_element", "damaged_internal",
                       "damaged_internal_good_external", "damaged_external_good_internal",
-                      "wrong_root", "bad_number", "trailing_garbage", "empty_file"));
+                      "wrong_root", "bad_number", "trailing_garbage", "empty_file",
+                      "bad_field_repaired"));
 
 TEST_F(UserDataTest, FirstStartRecordHoldsTheNewRecordValues) {
   UserData& record = UserData::GetInstance();
@@ -407,6 +409,19 @@ class UserDataKeepTest : public UserDataTest {
 
   std::shared_ptr<RefusingFileSystem> fs_ = std::make_shared<RefusingFileSystem>();
 };
+
+// With the writer thread on, Save still means: what the record holds when Save returns is what
+// the file will hold, whatever the record does afterwards.
+TEST_F(UserDataTest, SaveTakesTheRecordAsItIsWhenCalled) {
+  UserData& record = UserData::GetInstance();
+  SaveWriter::Start();
+  record.coins = 5;
+  EXPECT_TRUE(record.Save());
+  record.coins = 6;  // changed, not saved
+  SaveWriter::Stop();
+  UserData::Reset();
+  EXPECT_EQ(UserData::GetInstance().coins, 5);
+}
 
 TEST_F(UserDataKeepTest, UnreadableRecordIsKeptAndNeverOverwritten) {
   WriteFile(InternalFile(), Progress());
