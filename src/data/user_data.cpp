@@ -135,9 +135,13 @@ void UserData::MergeUserData(const std::string& internalFilePath,
     userData = std::move(external);
   }
   // The external file goes only once the merged record is on disk; until then (a failed save, a
-  // record held in memory) it is merged again at the next start.
-  if (userData->Save()) {
-    SaveWriter::Flush();
+  // record held in memory) it is merged again at the next start. So this save is made at once,
+  // after anything the writer still has queued, and its own result decides.
+  SaveWriter::Flush();
+  if (!heldInMemory && SaveWriter::Submit(
+                           filePath, [&] { return XmlUtil::Render(*userData); },
+                           "liftload: could not save the migrated player record to " + filePath,
+                           SaveWriter::When::NOW)) {
     if (!Storage::Delete(externalFilePath)) {
       std::cerr << "liftload: could not delete the migrated record " << externalFilePath << "\n";
     }

@@ -113,11 +113,12 @@ bool SaveWriter::IsRunning() {
   return state.thread.joinable();
 }
 
-bool SaveWriter::Submit(const std::string& path, Render render, const std::string& failureLine) {
+bool SaveWriter::Submit(const std::string& path, Render render, const std::string& failureLine,
+                        When when) {
   WriterState& state = State();
   std::unique_lock lock(state.mutex);
   Job job{path, std::move(render), failureLine};
-  if (!state.thread.joinable()) {
+  if (!state.thread.joinable() || when == When::NOW) {
     lock.unlock();
     bool ok = Write(job);
     lock.lock();

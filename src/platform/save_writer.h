@@ -32,9 +32,14 @@ class SaveWriter {
   static void Stop();
   static bool IsRunning();
 
-  // Queues a write of path; the result of the write when there is no thread, else true.
-  // failureLine is printed to stderr when the write fails.
-  static bool Submit(const std::string& path, Render render, const std::string& failureLine);
+  // QUEUED: through the thread when it runs; NOW: on the caller's thread in any case (a caller
+  // whose next step depends on the result; call Flush first to keep the order).
+  enum class When { QUEUED, NOW };
+
+  // Queues a write of path; the result of the write when it is made at once (no thread, or
+  // NOW), else true. failureLine is printed to stderr when the write fails.
+  static bool Submit(const std::string& path, Render render, const std::string& failureLine,
+                     When when = When::QUEUED);
   // Returns once every write queued so far has finished (at once when there is no thread).
   static void Flush();
 
