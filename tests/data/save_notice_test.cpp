@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/headless/headless_device.h"
 #include "backends/headless/recording_system_services.h"
 #include "data/user_data.h"
+#include "platform/engine.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
 #include "platform/save_writer.h"
@@ -112,6 +114,22 @@ TEST_P(SaveNoticeTest, ARepairedRecordIsToldOnce) {
   SaveNotice::Poll();
   SaveNotice::Poll();
   EXPECT_EQ(Notices(), std::vector<std::string>{Text(SaveNotice::RECORD_REPAIRED)});
+}
+
+// The system may end the app right after a pause or a quit request: both wait for the write.
+TEST_P(SaveNoticeTest, APauseWaitsForTheLastWrite) {
+  HeadlessDevice device;
+  Engine engine(device);
+  SaveNotice::Attach(engine);
+  UserData& record = UserData::GetInstance();
+  SaveWriter::Start();
+  for (AppEvent event : {AppEvent::Paused, AppEvent::QuitRequested}) {
+    record.AddCoins(1);
+    device.InjectAppEvent(event);
+    engine.Step();
+    EXPECT_NE(ReadFile(UserData::FilePath()).find("<coins>" + std::to_string(record.coins) + "<"),
+              std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveNoticeTest,
