@@ -1,7 +1,13 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <regex>
 
@@ -21,6 +27,58 @@ std::string ResourcesFooter() {
   footer += "The player record and preferences live in " + CommandLine::DefaultDataDir() +
             " unless --data-dir says otherwise.";
   return footer;
+}
+
+constexpr int64_t MAX_FRAMES = 1'000'000'000;  // over six months of play at 60 frames a second
+constexpr int64_t MAX_REPORT_FRAMES = 1'000'000;
+
+// text as a whole number from min to max; otherwise one line naming the option and the range,
+// and false.
+bool ParseRanged(const char* option, const std::string& text, int64_t min, int64_t max,
+                 int64_t& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec == std::errc() && ptr == end && !text.empty() && value >= min && value <= max) {
+    return true;
+  }
+  std::cerr << "liftload: " << option << " takes a whole number from " << min << " to " << max
+            << " (see --help)\n";
+  return false;
+}
+
+// Why the data directory cannot hold the record, or "" when it can (it exists as a writable
+// directory, or can be made inside the nearest existing one). Nothing is created here.
+std::string DataDirProblem(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0) {
+    if (!S_ISDIR(info.st_mode)) {
+      return "is a file, not a directory";
+    }
+    return ::access(path.c_str(), W_OK | X_OK) == 0 ? "" : "is not writable";
+  }
+  if (errno == ENOTDIR) {
+    return "lies under a file";
+  }
+  if (errno != ENOENT) {
+    return std::strerror(errno);  // a name the system refuses (too long, ...)
+  }
+  std::string ancestor = path;
+  while (true) {
+    std::size_t slash = ancestor.find_last_of('/', ancestor.size() > 1 ? ancestor.size() - 2 : 0);
+    ancestor = slash == std::string::npos ? "." : slash == 0 ? "/" : ancestor.substr(0, slash);
+    if (::stat(ancestor.c_str(), &info) == 0) {
+      break;
+    }
+    if (errno != ENOENT || ancestor == "." || ancestor == "/") {
+      return errno == ENOTDIR ? "lies under a file" : std::strerror(errno);
+    }
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return "lies under a file";
+  }
+  return ::access(ancestor.c_str(), W_OK | X_OK) == 0
+             ? ""
+             : "cannot be created: " + ancestor + " is not writable";
 }
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -58,9 +116,12 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
   app.add_option("--data-dir", options.dataDir, "Directory of the player record and preferences");
   app.add_option("--external-dir", options.externalDir,
                  "Directory of an older player record to migrate (default: DATA-DIR/external)");
-  app.add_option("--frames", options.frames, "Run this many frames, then exit")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--seed", options.seed, "Seed of the shared random source");
+  std::string frames;
+  app.add_option("--frames", frames, "Run this many frames (0 to 1000000000), then exit")
+      ->type_name("N");
+  std::string seed;
+  app.add_option("--seed", seed, "Seed of the shared random source (0 to 4294967295)")
+      ->type_name("N");
   app.add_option("--script", options.script, "Run an automation script (see README)")
       ->check(CLI::ExistingFile);
   app.add_option("--lang", options.lang, "Language of the texts, overriding the system's")
@@ -70,9 +131,11 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
   app.add_option("--window", window,
                  "Window size as WIDTHxHEIGHT (default: the last run's, else 540x960)");
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
-  app.add_option("--report-frames", options.reportFrames,
-                 "Print median and 99th-percentile frame times over N frames, then exit")
-      ->check(CLI::PositiveNumber);
+  std::string reportFrames;
+  app.add_option("--report-frames", reportFrames,
+                 "Print median and 99th-percentile frame times over N frames (1 to 1000000), "
+                 "then exit")
+      ->type_name("N");
 
   app.add_option("--ads", options.ads,
                  "Ads of the house network: ok, fail (every load fails) or off (none, no banner)")
@@ -110,6 +173,35 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
       return {std::nullopt, 2};
     }
     options.safeArea = insets;
+  }
+  int64_t number = 0;
+  if (app.count("--frames") > 0) {
+    if (!ParseRanged("--frames", frames, 0, MAX_FRAMES, number)) {
+      return {std::nullopt, 2};
+    }
+    options.frames = number;
+  }
+  if (app.count("--seed") > 0) {
+    if (!ParseRanged("--seed", seed, 0, UINT32_MAX, number)) {
+      return {std::nullopt, 2};
+    }
+    options.seed = static_cast<uint32_t>(number);
+  }
+  if (app.count("--report-frames") > 0) {
+    if (!ParseRanged("--report-frames", reportFrames, 1, MAX_REPORT_FRAMES, number)) {
+      return {std::nullopt, 2};
+    }
+    options.reportFrames = static_cast<int>(number);
+  }
+  if (app.count("--data-dir") > 0) {
+    // An empty name would fall back to the player's real data: refused, like a bad one.
+    const std::string problem =
+        options.dataDir.empty() ? "is empty" : DataDirProblem(options.dataDir);
+    if (!problem.empty()) {
+      std::cerr << "liftload: --data-dir \"" << options.dataDir << "\" " << problem
+                << " (see --help)\n";
+      return {std::nullopt, 2};
+    }
   }
   return {options, 0};
 }

@@ -18,6 +18,7 @@
 #include "platform/locale.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/system_services.h"
 
@@ -101,6 +102,8 @@ void GameApp::ConfigureDevice(const Options& options, Device& device) {
 
 int GameApp::Run(const Options& options) {
   StartServices(options);
+  // From here on saves leave the frame; the end of the run waits for the last one.
+  SaveWriter::Start();
   int exitCode = 0;
   if (options.headless) {
     exitCode = RunHeadless(options);
@@ -113,6 +116,7 @@ int GameApp::Run(const Options& options) {
     exitCode = 1;
 #endif
   }
+  SaveWriter::Stop();
   AnalyticsClient::Close();
   return exitCode;
 }

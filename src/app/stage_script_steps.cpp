@@ -34,13 +34,7 @@ StepResult NoStage() {
 }
 
 bool ParseIndex(const std::string& text, int& index) {
-  float value = 0.0f;
-  if (!ScriptRunner::ParseNumber(text, value) || value < 0.0f ||
-      value != static_cast<float>(static_cast<int>(value))) {
-    return false;
-  }
-  index = static_cast<int>(value);
-  return true;
+  return ScriptRunner::ParseWholeNumber(text, index);
 }
 
 bool OnScreen(const Engine& engine, const glm::vec3& screen) {
@@ -174,14 +168,13 @@ bool ParseSeconds(const ScriptStep& step, size_t at, float& seconds) {
   if (step.args.size() <= at) {
     return true;
   }
-  return step.args.size() == at + 1 && ScriptRunner::ParseNumber(step.args[at], seconds) &&
-         seconds >= 0.0f;
+  return step.args.size() == at + 1 && ScriptRunner::ParseSeconds(step.args[at], seconds);
 }
 
 StepResult DragCharacterStep(ScriptRunner& runner, const ScriptStep& step) {
   const char* usage =
       "usage: drag-character INDEX ELEVATOR [SECONDS] | INDEX elevator ELEVATOR [SECONDS] | "
-      "INDEX floor [SECONDS]";
+      "INDEX floor [SECONDS] (SECONDS from 0 to 3600)";
   if (step.args.size() < 2) {
     return StepResult::Fail(usage);
   }
@@ -224,7 +217,7 @@ StepResult DragCharacterStep(ScriptRunner& runner, const ScriptStep& step) {
 StepResult SolveStep(ScriptRunner& runner, const ScriptStep& step) {
   float seconds = 0.0f;
   if (!ParseSeconds(step, 0, seconds)) {
-    return StepResult::Fail("usage: solve [SECONDS]");
+    return StepResult::Fail("usage: solve [SECONDS] (SECONDS from 0 to 3600)");
   }
   StageController* stage = StageScriptSteps::FindStageController(runner.engine());
   if (stage == nullptr || !stage->characters) {

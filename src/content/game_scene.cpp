@@ -18,6 +18,7 @@
 #include "content/stage_set.h"
 #include "content/title_layout.h"
 #include "content/ui_style.h"
+#include "data/save_notice.h"
 #include "demo/demo_controller.h"
 #include "platform/app_info.h"
 #include "platform/audio_source.h"
@@ -251,6 +252,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   Scene& scene = engine.scene();
   scene.BeginBuild();
   Built built;
+  SaveNotice::Attach(engine);
 
   const StageSet::Built stageSet = StageSet::Build(scene);
   built.mainCamera = MakeMainCamera(*stageSet.mainCamera);
