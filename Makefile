@@ -4,7 +4,7 @@ RUN_DIR := build/release
 TEST_DIR := build/debug
 ARGS ?=
 
-.PHONY: run test setup build-release build-debug bench format clean
+.PHONY: run test setup build-release build-debug package bench format clean
 
 setup:
 	@bash scripts/setup
@@ -19,6 +19,12 @@ build-debug: setup
 
 run: build-release
 	@./$(RUN_DIR)/src/liftload $(ARGS)
+
+# The Debian package of the release build, into build/release/package.
+package: build-release
+	@cmake --build $(RUN_DIR) -j $(JOBS)
+	@cd $(RUN_DIR) && cpack -G DEB -B package
+	@ls $(RUN_DIR)/package/*.deb
 
 test: build-debug
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -5,9 +5,23 @@
 #include <iostream>
 #include <regex>
 
+#include "platform/resources.h"
+
 namespace liftload {
 
 namespace {
+
+// Where the texts come from, so that a player whose installed copy shows no text can see why.
+std::string ResourcesFooter() {
+  std::string footer = "Texts are read from the first of these folders that exists:\n";
+  for (const std::string& dir : Resources::SearchedDirs()) {
+    footer += "  " + dir + "\n";
+  }
+  footer += "Now: " + Resources::AssetsDir() + "\n";
+  footer += "The player record and preferences live in " + CommandLine::DefaultDataDir() +
+            " unless --data-dir says otherwise.";
+  return footer;
+}
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   static const std::regex pattern(R"(^([1-9][0-9]{1,4})x([1-9][0-9]{1,4})$)");
@@ -25,6 +39,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
   Options options;
   CLI::App app{"Lift Load: drag people into elevators until every elevator is exactly full."};
+  app.footer(ResourcesFooter());
   app.set_version_flag("--version", std::string("liftload ") + LIFTLOAD_VERSION);
   app.add_flag("--headless", options.headless, "Run without a window (tests and automation)");
   app.add_option("--data-dir", options.dataDir, "Directory of the player record and preferences");

@@ -14,6 +14,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/key_event.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -259,6 +260,26 @@ StepResult DragStep(ScriptRunner& runner, const ScriptStep& step) {
   return runner.Drag({n[0], n[1]}, {n[2], n[3]}, seconds);
 }
 
+StepResult KeyStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (step.args.empty()) {
+    return StepResult::Fail("usage: key NAME [NAME...]");
+  }
+  std::vector<KeyEvent> keys;
+  for (const std::string& name : step.args) {
+    std::optional<KeyEvent> key = KeyEvent::FromName(name);
+    if (!key) {
+      return StepResult::Fail(fmt::format("no key {}", Quoted(name)));
+    }
+    keys.push_back(*key);
+  }
+  for (const KeyEvent& key : keys) {
+    if (StepResult result = runner.PressKey(key); result.failed()) {
+      return result;
+    }
+  }
+  return StepResult::Continue();
+}
+
 StepResult ExpectTextStep(ScriptRunner& runner, const ScriptStep& step) {
   if (step.args.empty()) {
     return StepResult::Fail("usage: expect-text PATH TEXT");
@@ -353,6 +374,7 @@ void ScriptRunner::RegisterBuiltInSteps() {
   RegisterStep("tap", TapStep);
   RegisterStep("tap-at", TapAtStep);
   RegisterStep("drag", DragStep);
+  RegisterStep("key", KeyStep);
   RegisterStep("expect-text", ExpectTextStep);
   RegisterStep("expect-visible", [](ScriptRunner& runner, const ScriptStep& step) {
     return ExpectShownStep(runner, step, true);
@@ -469,6 +491,11 @@ StepResult ScriptRunner::TapAt(const glm::vec2& screen) {
     return result;
   }
   device_.InjectPointer({PointerEvent::Type::Up, screen});
+  return AdvanceFrames(1);
+}
+
+StepResult ScriptRunner::PressKey(const KeyEvent& key) {
+  device_.InjectKey(key);
   return AdvanceFrames(1);
 }
 

@@ -14,6 +14,7 @@ namespace liftload {
 class Engine;
 class GameObject;
 class Device;
+struct KeyEvent;
 
 // One line of a script: the step name and what follows it.
 struct ScriptStep {
@@ -46,6 +47,7 @@ struct StepResult {
 //   tap PATH                   tap the centre of a UI element's screen rectangle
 //   tap-at X Y                 tap a screen point (pixels, origin top-left)
 //   drag X1 Y1 X2 Y2 [SECONDS] press, move in even steps (default 0.25 s), release
+//   key NAME [NAME...]         press keys, one a frame ("Tab", "Shift+Tab", "Enter", "Esc", "3")
 //   expect-text PATH TEXT      the element's text is exactly TEXT ("\n": line break)
 //   expect-visible PATH        the element is shown
 //   expect-hidden PATH         the element is not shown
@@ -85,6 +87,8 @@ class ScriptRunner {
   StepResult AdvanceFrames(int frames);
   StepResult TapAt(const glm::vec2& screen);
   StepResult Drag(const glm::vec2& from, const glm::vec2& to, float seconds);
+  // Presses a key as the player's keyboard would and runs one frame.
+  StepResult PressKey(const KeyEvent& key);
   // The UI element named by a path, or nullptr with a message saying what was found.
   GameObject* FindElement(const std::string& path, std::string& error) const;
   // Prints "script:LINE: note: ..." for something worth knowing that is not a failure.

@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/key_event.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -252,6 +253,53 @@ StepResult SolveStep(ScriptRunner& runner, const ScriptStep& step) {
                seconds, fmt::format("elevator {}", character->answer));
     if (dragged.failed()) {
       return StepResult::Fail(fmt::format("character {}: {}", i, dragged.message));
+    }
+  }
+  return StepResult::Continue();
+}
+
+// Presses Tab until the character has the keyboard's focus (is the selected one).
+StepResult FocusByTab(ScriptRunner& runner, StageController& stage, const Ref<Character>& person) {
+  const size_t limit = stage.characters ? stage.characters->size() + 1 : 1;
+  for (size_t presses = 0; stage.selectedCharacter != person; ++presses) {
+    if (presses == limit) {
+      return StepResult::Fail(fmt::format("Tab never reached it in {} presses", limit));
+    }
+    if (StepResult pressed = runner.PressKey({Key::Tab, false}); pressed.failed()) {
+      return pressed;
+    }
+  }
+  return StepResult::Continue();
+}
+
+// The keyboard's way through a stage: Tab to each person, then the digit of its elevator.
+StepResult SolveByKeysStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (!step.args.empty()) {
+    return StepResult::Fail("usage: solve-by-keys");
+  }
+  StageController* stage = StageScriptSteps::FindStageController(runner.engine());
+  if (stage == nullptr || !stage->characters) {
+    return NoStage();
+  }
+  const size_t count = stage->characters->size();
+  for (size_t i = 0; i < count; ++i) {
+    EventSystem* events = EventSystem::current();
+    if (!stage->characters || events == nullptr || !events->enabled()) {
+      break;  // solved: the last people board by themselves
+    }
+    Ref<Character> character = (*stage->characters)[i];
+    if (StepResult ready = WaitUntilReady(runner, character); ready.failed()) {
+      return StepResult::Fail(fmt::format("character {}: {}", i, ready.message));
+    }
+    if (character->elevator == ElevatorAt(*stage, character->answer) || character->isLocked) {
+      continue;
+    }
+    if (StepResult focused = FocusByTab(runner, *stage, character); focused.failed()) {
+      return StepResult::Fail(fmt::format("character {}: {}", i, focused.message));
+    }
+    const Key digit = static_cast<Key>(static_cast<int>(Key::Digit1) + character->answer);
+    if (StepResult pressed = runner.PressKey({digit, false}); pressed.failed()) {
+      return pressed;
     }
   }
   return StepResult::Continue();
@@ -539,6 +587,7 @@ void StageScriptSteps::Register(ScriptRunner& runner) {
   runner.RegisterStep("tap-elevator", TapElevatorStep);
   runner.RegisterStep("drag-character", DragCharacterStep);
   runner.RegisterStep("solve", SolveStep);
+  runner.RegisterStep("solve-by-keys", SolveByKeysStep);
   runner.RegisterStep("expect-coins", [](ScriptRunner&, const ScriptStep& step) {
     return ExpectNumberStep(step, "coins", UserData::GetInstance().coins);
   });

@@ -7,8 +7,10 @@
 #include "content/building.h"
 #include "content/character_models.h"
 #include "content/debug_layout.h"
+#include "content/focus_frame_layout.h"
 #include "content/hint_layout.h"
 #include "content/pause_layout.h"
+#include "content/quit_layout.h"
 #include "content/sound_panel_layout.h"
 #include "content/stage_layout.h"
 #include "content/stage_select_layout.h"
@@ -30,7 +32,9 @@
 #include "platform/ui/toggle.h"
 #include "screens/debug_controller.h"
 #include "screens/hint_controller.h"
+#include "screens/keyboard_controller.h"
 #include "screens/pause_controller.h"
+#include "screens/quit_controller.h"
 #include "screens/stage_button.h"
 #include "screens/stage_select_controller.h"
 #include "screens/title_controller.h"
@@ -261,6 +265,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   const PauseLayout::Panel pausePanel = PauseLayout::Build(canvasObject);
   const HintLayout::Panel hintPanel = HintLayout::Build(canvasObject);
   const SoundPanelLayout::Built soundPanel = SoundPanelLayout::Build(canvasObject);
+  const QuitLayout::Panel quitPanel = QuitLayout::Build(canvasObject);
   title.textVersion->text = VersionText();
 
   for (int i = 0; i < ELEVATOR_COUNT; ++i) {
@@ -315,6 +320,17 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
     DebugLayout::Connect(DebugLayout::Build(canvasObject),
                          gameController.AddComponent<DebugController>(), stageSelectController);
   }
+
+  // Built after every panel, so that the keyboard's focus is drawn over all of them.
+  GameObject& keyboardObject = scene.CreateObject("KeyboardController");
+  QuitController& quit = keyboardObject.AddComponent<QuitController>();
+  QuitLayout::Connect(quitPanel, quit);
+  KeyboardController& keyboard = keyboardObject.AddComponent<KeyboardController>();
+  keyboard.stageController = stage;
+  keyboard.stageSelectController = stageSelectController;
+  keyboard.quitController = quit;
+  keyboard.focusFrame = FocusFrameLayout::Build(canvasObject);
+  built.keyboardController = keyboard;
 
   BindTitle(title, titleController, audio);
   BindStageSelect(stageSelect, stageSelectController, audio);

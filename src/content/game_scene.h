@@ -13,6 +13,7 @@ class Elevator;
 class Engine;
 class EventSystem;
 class GameObject;
+class KeyboardController;
 class StageController;
 class StageSelectController;
 class TitleController;
@@ -35,6 +36,7 @@ class GameScene {
     Ref<StageController> stageController;
     Ref<TitleController> titleController;
     Ref<StageSelectController> stageSelectController;
+    Ref<KeyboardController> keyboardController;
     Ref<AudioManager> audioManager;
     Ref<EventSystem> eventSystem;
     Ref<Camera> mainCamera;

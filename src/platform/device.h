@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_event.h"
 #include "platform/pointer_event.h"
 
 namespace liftload {
@@ -23,6 +24,7 @@ enum class AppEvent {
 struct FrameInput {
   float deltaTime = 1.0f / 60.0f;
   std::vector<PointerEvent> pointer;
+  std::vector<KeyEvent> keys;
   std::vector<AppEvent> app;
 };
 
@@ -60,6 +62,8 @@ class Device {
   // Automation: a script moves the pointer through the device, as a player's hand would, and
   // the events arrive with the next frame.
   virtual void InjectPointer(const PointerEvent& event) = 0;
+  // Likewise a key press, as the player's keyboard gives it.
+  virtual void InjectKey(const KeyEvent& event) = 0;
   // The next BeginFrame ends the run.
   virtual void RequestStop() = 0;
   // Seconds one frame advances the game while a script plays: a fixed step, so that a script

@@ -231,6 +231,8 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
   }
   input.pointer.insert(input.pointer.end(), injected_.begin(), injected_.end());
   injected_.clear();
+  input.keys.insert(input.keys.end(), injectedKeys_.begin(), injectedKeys_.end());
+  injectedKeys_.clear();
   toast_->Advance(input.deltaTime);
   return !quit_;
 }

@@ -46,6 +46,7 @@ class SdlDevice : public Device {
 
   // A script's pointer events join the player's at the next frame.
   void InjectPointer(const PointerEvent& event) override { injected_.push_back(event); }
+  void InjectKey(const KeyEvent& event) override { injectedKeys_.push_back(event); }
   void RequestStop() override { quit_ = true; }
   // While a script plays, every frame advances the game by exactly this step, however long
   // it took to draw, so that the script replays the same game as on the headless device.
@@ -111,6 +112,7 @@ class SdlDevice : public Device {
   bool quit_ = false;
   bool fixedStep_ = false;
   std::vector<PointerEvent> injected_;
+  std::vector<KeyEvent> injectedKeys_;
   std::uint64_t frameStart_ = 0;  // performance counter when the current frame began
   double lastWork_ = 0.0;
   std::int64_t frames_ = 0;
