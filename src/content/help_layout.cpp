@@ -193,7 +193,7 @@ void HelpLayout::BuildRulesPage(GameObject& page) {
   Paragraph(page, "TextRules", {TEXT_WIDTH, 470.0f}, {0.0f, -20.0f}, UiStyle::FONT_BODY,
             "HELP_PAGE1", TextAnchor::UpperLeft);
   Text& title =
-      UiStyle::Label(page, "TextKeysTitle", {0.5f, 1.0f}, {TEXT_WIDTH, 70.0f}, {0.0f, -640.0f},
+      UiStyle::Label(page, "TextKeysTitle", {0.5f, 1.0f}, {TEXT_WIDTH, 70.0f}, {0.0f, -530.0f},
                      UiStyle::FONT_BODY, UiStyle::ORANGE, "HELP_KEYS", TextAnchor::MiddleLeft);
   title.bold = true;
   Text& keys = Paragraph(page, "TextKeys", {TEXT_WIDTH, 590.0f}, {0.0f, -580.0f},
