@@ -206,7 +206,7 @@ void HelpLayout::BuildExamplePage(GameObject& page, Panel& panel) {
   Paragraph(page, "TextExample", {TEXT_WIDTH, 300.0f}, {0.0f, -20.0f}, UiStyle::FONT_BODY,
             "HELP_PAGE2", TextAnchor::UpperCenter);
   GameObject& example =
-      Pinned(page, "Example", {0.5f, 0.0f}, EXAMPLE_SIZE, {0.0f, 20.0f}, {0.5f, 0.0f});
+      Pinned(page, "Example", {0.5f, 0.0f}, EXAMPLE_SIZE, {0.0f, 130.0f}, {0.5f, 0.0f});
   Box(example, "Floor", {EXAMPLE_SIZE.x, 16.0f}, {0.0f, FLOOR_Y - 8.0f}, UiStyle::INK_SOFT, 8.0f);
   BuildElevator(example, 1, -ELEVATOR_X);
   BuildElevator(example, 2, ELEVATOR_X);
