@@ -247,6 +247,25 @@ TEST_F(HelpTest, EscapeClosesThePanelRatherThanAskingToQuit) {
   EXPECT_EQ(AnimatorsEnabled(), std::vector<bool>({false, false}));
 }
 
+// The page number and the buttons follow the pages only if the buttons alone turn them.
+TEST_F(HelpTest, DraggingOverThePagesDoesNotScrollThem) {
+  OpenFromTitle();
+  const Rect view = RectTransform::Of(Element(game_, "Canvas/HelpUI/Scroll View")).ScreenRect();
+  const glm::vec2 from = view.center() + glm::vec2(view.width * 0.3f, 0.0f);
+  game_.device().InjectPointer({PointerEvent::Type::Down, from});
+  game_.Frame();
+  for (int step = 1; step <= 10; ++step) {
+    const float t = static_cast<float>(step) / 10.0f;
+    game_.device().InjectPointer(
+        {PointerEvent::Type::Move, from - glm::vec2(view.width * 0.6f * t, 0.0f)});
+    game_.Frame();
+  }
+  game_.device().InjectPointer({PointerEvent::Type::Up, from - glm::vec2(view.width * 0.6f, 0)});
+  game_.Frame();
+  EXPECT_FLOAT_EQ(Scroll(), 0.0f);
+  EXPECT_EQ(Help().page, 1);
+}
+
 TEST_F(HelpTest, TheFirstPageListsEveryKeyOfTheKeyMap) {
   const std::string keys =
       Element(game_, "Canvas/HelpUI/Scroll View/Content/Page1/TextKeys").GetComponent<Text>()->text;
