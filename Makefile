@@ -22,7 +22,7 @@ run: build-release
 
 # The Debian package of the release build, into build/release/package.
 package: build-release
-	@cmake --build $(RUN_DIR) -j $(JOBS)
+	@cmake --build $(RUN_DIR) -j $(JOBS) --target liftload_desktop_files
 	@cd $(RUN_DIR) && cpack -G DEB -B package
 	@ls $(RUN_DIR)/package/*.deb
 

@@ -54,7 +54,8 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
       ->check(CLI::IsMember({"en", "ja"}));
   app.add_flag("--debug", options.debug, "Show the debug panel during stages");
   std::string window;
-  app.add_option("--window", window, "Window size as WIDTHxHEIGHT (default 540x960)");
+  app.add_option("--window", window,
+                 "Window size as WIDTHxHEIGHT (default: the last run's, else 540x960)");
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
   app.add_option("--report-frames", options.reportFrames,
                  "Print median and 99th-percentile frame times over N frames, then exit")
@@ -80,6 +81,7 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
     std::cerr << "liftload: --window takes WIDTHxHEIGHT, for example 540x960 (see --help)\n";
     return {std::nullopt, 2};
   }
+  options.windowSizeGiven = !window.empty();
   return {options, 0};
 }
 

@@ -20,6 +20,7 @@ struct Options {
   bool debug = false;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowSizeGiven = false;  // --window was given (else the last run's size is used)
   bool fullscreen = false;
   std::optional<int> reportFrames;
 };

@@ -11,6 +11,7 @@
 #include "content/game_scene.h"
 #include "platform/audio_output.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/system_services.h"
 
 namespace liftload {
@@ -24,6 +25,11 @@ SdlOptions WindowOptions(const Options& options) {
   sdl.fullscreen = options.fullscreen;
   // With a script the report starts where the script leaves the game (see Run).
   sdl.reportFrames = options.script.empty() ? options.reportFrames.value_or(0) : 0;
+  // The player's window comes back as it was left; a script's opens as the command line says,
+  // so that it replays the same on any machine, and --window says the size itself.
+  if (options.script.empty() && !options.windowSizeGiven) {
+    sdl.remembered = WindowPlacement::Decode(Prefs::GetString(WindowPlacement::PREF_KEY));
+  }
   return sdl;
 }
 
@@ -61,6 +67,10 @@ int DesktopRunner::Run(const Options& options) {
     device->StartFrameReport(*options.reportFrames);
   }
   engine.Run();
+  if (options.script.empty()) {
+    // Once, as the run ends: every resize would otherwise rewrite the preferences.
+    Prefs::SetString(WindowPlacement::PREF_KEY, device->placement().Encode());
+  }
   return 0;
 }
 

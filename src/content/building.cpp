@@ -12,6 +12,9 @@
 #include "platform/game_object.h"
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
+#include "platform/nav_crowd.h"
+#include "platform/nav_mesh.h"
+#include "platform/nav_mesh_source.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 
@@ -328,6 +331,10 @@ Building::Built Building::Build(Scene& scene) {
   BuildDoors(builder);
   BuildEntrances(builder);
   BuildDecor(builder);
+  // The floors are in place: the walkers' mesh is built from them once, here.
+  GameObject& navigation = scene.CreateObject("Navigation", &root);
+  built.navigation = navigation.AddComponent<NavCrowd>(
+      NavMesh::Build(NavMeshSource::FromFloors(built.walkableFloors)));
   return built;
 }
 

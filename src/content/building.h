@@ -10,6 +10,7 @@ namespace liftload {
 
 class GameObject;
 class MeshRenderer;
+class NavCrowd;
 class Scene;
 
 // The building behind the title and stage select screens, where small people come in, queue
@@ -50,6 +51,9 @@ class Building {
     std::array<Ref<GameObject>, DOOR_COUNT> doors;  // in elevator index order
     std::array<Ref<GameObject>, ENTRANCE_COUNT> entrances;
     std::vector<Ref<MeshRenderer>> walls;  // walls and shafts, the parts that hide people
+    // "Navigation": the crowd every walker of the building joins, on the navigation mesh built
+    // from the walkable floors.
+    Ref<NavCrowd> navigation;
   };
 
   static Built Build(Scene& scene);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr glm::vec2 CENTER{0.5f, 0.5f};
 constexpr glm::vec2 CARD_SIZE{900.0f, 560.0f};
+constexpr glm::vec2 BUTTON_SIZE{380.0f, 130.0f};
 
 }  // namespace
 
@@ -22,12 +23,12 @@ QuitLayout::Panel QuitLayout::Build(GameObject& canvas) {
   UiStyle::Shade(quitUI);
   UiStyle::Card(quitUI, "Card", CENTER, CARD_SIZE, {0.0f, 0.0f}, UiStyle::CREAM);
   UiStyle::Label(quitUI, "TextTitle", CENTER, {820.0f, 130.0f}, {0.0f, 150.0f},
-                 UiStyle::FONT_HEADING, UiStyle::INK, "QUIT_QUESTION")
+                 UiStyle::FONT_BUTTON, UiStyle::INK, "QUIT_QUESTION")
       .bold = true;
   panel.buttonCancel = UiStyle::PrimaryButton(quitUI, "ButtonQuitCancel", "CANCEL", CENTER,
-                                              UiStyle::BUTTON_MEDIUM, {-220.0f, -110.0f});
-  panel.buttonQuit = UiStyle::SecondaryButton(quitUI, "ButtonQuit", "QUIT", CENTER,
-                                              UiStyle::BUTTON_MEDIUM, {220.0f, -110.0f});
+                                              BUTTON_SIZE, {-205.0f, -110.0f});
+  panel.buttonQuit = UiStyle::SecondaryButton(quitUI, "ButtonQuit", "QUIT", CENTER, BUTTON_SIZE,
+                                              {205.0f, -110.0f});
   return panel;
 }
 

@@ -174,17 +174,18 @@ void KeyboardController::OnKey(const KeyEvent& key) {
     return;
   }
   keyboardUsed_ = true;
-  const bool inStage = IsStageInPlay();
-  for (KeyAction action : KeyMap::ActionsOf(key)) {
-    if (inStage) {
-      OnStageKey(action, key);
-    } else {
-      OnScreenKey(action, key);
-    }
-    if (action == KeyAction::TurnPage || action == KeyAction::MoveFocus) {
-      break;  // Left and Right do one of the two
-    }
+  std::vector<KeyAction> actions = KeyMap::ActionsOf(key);
+  if (actions.empty()) {
+    return;
   }
+  if (IsStageInPlay()) {
+    OnStageKey(actions.front(), key);
+    return;
+  }
+  // Left and Right turn the stage select pages before they move the focus.
+  const bool turnsPages =
+      std::find(actions.begin(), actions.end(), KeyAction::TurnPage) != actions.end();
+  OnScreenKey(turnsPages ? KeyAction::TurnPage : actions.front(), key);
 }
 
 bool KeyboardController::IsStageInPlay() const {
@@ -502,6 +503,11 @@ bool KeyboardController::TurnPage(const KeyEvent& key) {
 // ---- the visible focus ----
 
 void KeyboardController::LateUpdate() {
+  // A player who goes back to the pointer sees no keyboard focus until the next key.
+  if (const EventSystem* events = EventSystem::current();
+      events != nullptr && events->isPointerDown()) {
+    keyboardUsed_ = false;
+  }
   // A new screen or panel puts the focus on its way forward.
   if (keyboardUsed_ && !IsStageInPlay()) {
     std::vector<GameObject*> buttons = ReachableButtons();

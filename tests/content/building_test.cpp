@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/mesh_renderer.h"
+#include "platform/nav_crowd.h"
+#include "platform/nav_defaults.h"
+#include "platform/nav_mesh.h"
 #include "platform/transform.h"
 
 namespace liftload {
@@ -62,6 +67,24 @@ class BuildingTest : public ::testing::Test {
     return false;
   }
 
+  // The least distance across the floor between a straight walk from a to b and any wall that
+  // stands on the floor (the shafts behind the doors aside, as above).
+  float Clearance(const glm::vec3& a, const glm::vec3& b) const {
+    float least = 1e9f;
+    for (const Ref<MeshRenderer>& wall : built.walls) {
+      Bounds box = wall->bounds();
+      if (wall->gameObject().name().rfind("Shaft", 0) == 0 || box.min().y > 0.5f) {
+        continue;
+      }
+      for (int i = 0; i <= 40; ++i) {
+        glm::vec3 p = glm::mix(a, b, static_cast<float>(i) / 40.0f);
+        glm::vec3 outside = glm::max(glm::abs(p - box.center) - box.extents, glm::vec3(0.0f));
+        least = std::min(least, glm::length(glm::vec2(outside.x, outside.z)));
+      }
+    }
+    return least;
+  }
+
   HeadlessDevice device;
   Engine engine{device};
   Building::Built built = Building::Build(engine.scene());
@@ -111,6 +134,32 @@ TEST_F(BuildingTest, PeopleCanWalkEverywhereTheyAreSent) {
     glm::vec3 aisle{door.x * 0.2f, 0.0f, door.z};
     EXPECT_FALSE(Blocked(aisle, door)) << fmt::format("door at ({}, {})", door.x, door.z);
   }
+}
+
+// The navigation mesh of the walkable floors takes a person from every entrance to every
+// elevator door and back, round the hall's corner, and keeps them clear of the walls.
+TEST_F(BuildingTest, TheNavigationMeshLeadsFromEveryEntranceToEveryElevator) {
+  ASSERT_TRUE(built.navigation);
+  const NavMesh* mesh = built.navigation->navMesh();
+  ASSERT_NE(mesh, nullptr);
+  auto across = [](const glm::vec3& a, const glm::vec3& b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+  };
+  for (const glm::vec3& entrance : Building::ENTRANCE_POINTS) {
+    for (const glm::vec3& door : Building::ELEVATOR_POINTS) {
+      std::vector<glm::vec3> path = mesh->FindPath(entrance, door);
+      ASSERT_GE(path.size(), 2u);
+      EXPECT_LT(across(path.front(), entrance), 0.05f)
+          << fmt::format("({}, {})", entrance.x, entrance.z);
+      EXPECT_LT(across(path.back(), door), 0.05f) << fmt::format("({}, {})", door.x, door.z);
+      for (size_t i = 1; i < path.size(); ++i) {
+        EXPECT_GT(Clearance(path[i - 1], path[i]), AGENT_RADIUS - NAV_MESH_CELL_SIZE)
+            << fmt::format("({}, {}) to ({}, {})", entrance.x, entrance.z, door.x, door.z);
+      }
+    }
+  }
+  EXPECT_FALSE(mesh->Contains({0.0f, 0.0f, 13.0f})) << "behind the hall's back wall";
+  EXPECT_FALSE(mesh->Contains({0.0f, 0.0f, -7.0f})) << "outside the front wall";
 }
 
 TEST_F(BuildingTest, EveryPartCanFadeAndNoneCatchesTaps) {

@@ -57,6 +57,11 @@ class SdlDevice : public Device {
   std::shared_ptr<SystemServices> CreateSystemServices();
 
   void SetFullscreen(bool fullscreen);
+  // The window's last size and place out of full screen, and whether it is in full screen now:
+  // what the next run opens with.
+  WindowPlacement placement() const { return {windowed_, fullscreen_}; }
+  // The usable part of every display (without panels and docks), in window points.
+  static std::vector<DesktopRect> Displays();
   bool fullscreen() const { return fullscreen_; }
   // Frames per second at most; 0 runs as fast as the machine allows (benchmarks).
   void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond; }
@@ -91,6 +96,7 @@ class SdlDevice : public Device {
   bool ProbeKeptDepth();
   bool Capture(const std::string& path);
   void HandleKey(const SDL_KeyboardEvent& key);
+  void RememberWindowedRect();
   void UpdateScale();
   void WaitForFrameCap();
   void RecordFrame(double workSeconds);
@@ -105,6 +111,7 @@ class SdlDevice : public Device {
   std::optional<FrameReport> report_;
   std::string glName_;
   bool fullscreen_ = false;
+  DesktopRect windowed_;
   int frameCap_ = 60;
   int warmUpFrames_ = 0;
   std::clock_t reportCpuStart_ = 0;  // the process's processor time when the report began
