@@ -182,7 +182,7 @@ void KeyboardController::OnKey(const KeyEvent& key) {
     OnStageKey(actions.front(), key);
     return;
   }
-  // Left and Right turn the stage select pages before they move the focus.
+  // Left and Right turn the pages of stage select and help before they move the focus.
   const bool turnsPages =
       std::find(actions.begin(), actions.end(), KeyAction::TurnPage) != actions.end();
   OnScreenKey(turnsPages ? KeyAction::TurnPage : actions.front(), key);

@@ -247,6 +247,19 @@ TEST_F(HelpTest, EscapeClosesThePanelRatherThanAskingToQuit) {
   EXPECT_EQ(AnimatorsEnabled(), std::vector<bool>({false, false}));
 }
 
+TEST_F(HelpTest, ArrowKeysTurnThePages) {
+  OpenFromTitle();
+  game_.Frame();
+  Key(Key::Right);
+  EXPECT_EQ(Help().page, 2);
+  EXPECT_EQ(AnimatorsEnabled(), std::vector<bool>({true, true}));
+  Key(Key::Right);
+  EXPECT_EQ(Help().page, 2);
+  Key(Key::Left);
+  EXPECT_EQ(Help().page, 1);
+  EXPECT_EQ(AnimatorsEnabled(), std::vector<bool>({false, false}));
+}
+
 // The page number and the buttons follow the pages only if the buttons alone turn them.
 TEST_F(HelpTest, DraggingOverThePagesDoesNotScrollThem) {
   OpenFromTitle();
