@@ -22,8 +22,11 @@
 #include "platform/storage.h"
 #include "platform/system_services.h"
 
+#include "platform/ui/text_measurer.h"
+
 #ifdef LIFTLOAD_HAS_DESKTOP
 #include "app/desktop_runner.h"
+#include "backends/sdl/ttf_text_measurer.h"
 #endif
 
 namespace liftload {
@@ -34,6 +37,19 @@ constexpr const char* PREFS_FILE_NAME = "preferences.txt";
 
 std::string DataDir(const Options& options) {
   return options.dataDir.empty() ? CommandLine::DefaultDataDir() : options.dataDir;
+}
+
+// Texts are fitted with the fonts they are drawn with, in a window and headless alike, so
+// that a script sees the lines a player sees.
+void UseFontMeasurer() {
+#ifdef LIFTLOAD_HAS_DESKTOP
+  std::string whyNot;
+  if (auto measurer = TtfTextMeasurer::Open(whyNot)) {
+    TextMeasurer::Set(std::move(measurer));
+  } else {
+    std::cerr << "liftload: " << whyNot << "; text widths are estimated\n";
+  }
+#endif
 }
 
 // The device services the game needs before its first scene object exists: the files
@@ -55,6 +71,7 @@ void StartServices(const Options& options) {
   AnalyticsClient::Open(dataDir + "/" + AnalyticsClient::FILE_NAME);
   UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
   UserData::GetInstance();
+  UseFontMeasurer();
 }
 
 // The same game without a window: a fixed 1/60 s step, sounds and system requests recorded.

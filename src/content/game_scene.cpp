@@ -8,6 +8,7 @@
 #include "content/character_models.h"
 #include "content/debug_layout.h"
 #include "content/focus_frame_layout.h"
+#include "content/help_layout.h"
 #include "content/hint_layout.h"
 #include "content/house_ads_layout.h"
 #include "content/pause_layout.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "screens/debug_controller.h"
+#include "screens/help_controller.h"
 #include "screens/hint_controller.h"
 #include "screens/keyboard_controller.h"
 #include "screens/pause_controller.h"
@@ -268,6 +270,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   const StageLayout::Panels stagePanels = StageLayout::BuildPanels(canvasObject);
   const PauseLayout::Panel pausePanel = PauseLayout::Build(canvasObject);
   const HintLayout::Panel hintPanel = HintLayout::Build(canvasObject);
+  const HelpLayout::Panel helpPanel = HelpLayout::Build(canvasObject);
   const SoundPanelLayout::Built soundPanel = SoundPanelLayout::Build(canvasObject);
   const QuitLayout::Panel quitPanel = QuitLayout::Build(canvasObject);
   title.textVersion->text = VersionText();
@@ -322,6 +325,11 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   stageSelectController.originalStageButton = stageSelect.originalStageButton;
   stageSelectController.stageButtonTemplate = &StageSelectLayout::BuildStageButton;
   stage.stageSelectController = stageSelectController;
+  HelpController& help = scene.CreateObject("HelpController").AddComponent<HelpController>();
+  HelpLayout::Connect(
+      helpPanel, help,
+      {{title.buttonHelp, title.titleUI}, {stageSelect.buttonHelp, stageSelect.stageSelectUI}});
+  built.helpController = help;
   if (options.debug) {
     // Built last, so that the developer's strip is drawn over every other panel.
     DebugLayout::Connect(DebugLayout::Build(canvasObject),

@@ -13,6 +13,7 @@ class Elevator;
 class Engine;
 class EventSystem;
 class GameObject;
+class HelpController;
 class KeyboardController;
 class StageController;
 class StageSelectController;
@@ -42,6 +43,7 @@ class GameScene {
     Ref<TitleController> titleController;
     Ref<StageSelectController> stageSelectController;
     Ref<KeyboardController> keyboardController;
+    Ref<HelpController> helpController;
     Ref<AudioManager> audioManager;
     Ref<EventSystem> eventSystem;
     Ref<Camera> mainCamera;

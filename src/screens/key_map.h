@@ -16,7 +16,7 @@ enum class KeyAction {
   Press,      // the focused button
   Back,       // pause a stage, close a panel, go back a screen, ask to quit on the title
   Hint,       // the hint screen of a stage
-  TurnPage,   // the stage select pages
+  TurnPage,   // the stage select and help pages
 };
 
 // One line of the key map: the keys, how the help screen writes them, and the text key of

@@ -27,17 +27,21 @@ namespace {
 constexpr std::string_view PAUSE_BUTTON = "StageUI/Buttons/ButtonPause";
 constexpr std::string_view HINT_BUTTON = "StageUI/Buttons/ButtonHint";
 constexpr std::string_view TITLE_START_BUTTON = "TitleUI/Buttons/ButtonStart";
-constexpr std::string_view PAGE_LEFT_BUTTON = "StageSelectUI/ButtonLeft";
-constexpr std::string_view PAGE_RIGHT_BUTTON = "StageSelectUI/ButtonRight";
+// The page buttons of the screens with pages: left, then right.
+constexpr std::array<std::array<std::string_view, 2>, 2> PAGE_BUTTONS{{
+    {"StageSelectUI/ButtonLeft", "StageSelectUI/ButtonRight"},
+    {"HelpUI/ButtonLeft", "HelpUI/ButtonRight"},
+}};
 
 // What Esc presses: the first of these a tap could reach now, the panels on top first. A stage
 // in play pauses; the title screen asks whether to quit instead (see GoBack).
-constexpr std::array<std::string_view, 10> BACK_BUTTONS{
+constexpr std::array<std::string_view, 11> BACK_BUTTONS{
     "QuitUI/ButtonQuitCancel",
     "BreakUI/ButtonClose",
     "SoundUI/ButtonOK",
     "ConfigUI/ButtonOK",
     "InfoUI/ButtonOK",
+    "HelpUI/ButtonOK",
     "PauseUI/ButtonResume",
     "HintUI/ButtonResume",
     "StageClearUI/ButtonStageSelect",
@@ -178,7 +182,7 @@ void KeyboardController::OnKey(const KeyEvent& key) {
     OnStageKey(actions.front(), key);
     return;
   }
-  // Left and Right turn the stage select pages before they move the focus.
+  // Left and Right turn the pages of stage select and help before they move the focus.
   const bool turnsPages =
       std::find(actions.begin(), actions.end(), KeyAction::TurnPage) != actions.end();
   OnScreenKey(turnsPages ? KeyAction::TurnPage : actions.front(), key);
@@ -480,18 +484,20 @@ bool KeyboardController::TurnPage(const KeyEvent& key) {
   if (key.key != Key::Left && key.key != Key::Right) {
     return false;
   }
-  GameObject* page =
-      Reachable(scene(), key.key == Key::Left ? PAGE_LEFT_BUTTON : PAGE_RIGHT_BUTTON);
-  if (page == nullptr) {
-    // The stage select screen without a page that way turns nothing; other screens move focus.
-    const GameObject* other =
-        Reachable(scene(), key.key == Key::Left ? PAGE_RIGHT_BUTTON : PAGE_LEFT_BUTTON);
-    return other != nullptr;
+  const size_t way = key.key == Key::Left ? 0 : 1;
+  for (const auto& buttons : PAGE_BUTTONS) {
+    if (GameObject* page = Reachable(scene(), buttons[way])) {
+      Press(*page);
+      // The page's buttons are new stages: the focus starts again on the page.
+      focusedButton_ = nullptr;
+      return true;
+    }
+    // A screen with pages but none that way turns nothing; other screens move focus.
+    if (Reachable(scene(), buttons[1 - way]) != nullptr) {
+      return true;
+    }
   }
-  Press(*page);
-  // The page's buttons are new stages: the focus starts again on the page.
-  focusedButton_ = nullptr;
-  return true;
+  return false;
 }
 
 // ---- the visible focus ----
