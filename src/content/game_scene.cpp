@@ -350,7 +350,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   for (const Ref<GameObject>& root :
        {title.titleUI, title.configUI, title.infoUI, stageSelect.stageSelectUI, stagePanels.stageUI,
         stagePanels.stageClearUI, stagePanels.breakUI, pausePanel.pauseUI, hintPanel.hintUI,
-        soundPanel.soundUI}) {
+        soundPanel.soundUI, helpPanel.helpUI, quitPanel.quitUI}) {
     root->AddComponent<SafeAreaApplier>();
   }
 
