@@ -4,6 +4,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/chip_fitter.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -17,9 +18,25 @@ constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
-constexpr glm::vec2 WEIGHT_LABEL_SIZE{104.0f, 52.0f};
-constexpr glm::vec2 LOAD_LABEL_SIZE{212.0f, 60.0f};
-constexpr glm::vec4 LOAD_LABEL_BACK{0.16f, 0.2f, 0.3f, 0.88f};
+constexpr glm::vec2 WEIGHT_LABEL_SIZE{96.0f, 40.0f};
+constexpr int WEIGHT_FONT = 28;
+constexpr int WEIGHT_MIN_FONT = 20;
+// The weight label hangs above the point it is placed at, over its person's head.
+constexpr glm::vec2 WEIGHT_LABEL_PIVOT{0.5f, 0.0f};
+constexpr glm::vec2 LOCK_BADGE_SIZE{30.0f, 30.0f};
+constexpr glm::vec4 LOCK_GREEN{0.0f, 0.45f, 0.2f, 1.0f};
+constexpr glm::vec4 SELECTED_RING{1.0f, 0.6f, 0.16f, 1.0f};
+// The load label's chip: dark enough that the amber, red and green of the load read at a
+// contrast of 4.5 : 1 or more (pure red on it: about 5 : 1).
+constexpr glm::vec4 LOAD_LABEL_BACK{0.04f, 0.05f, 0.09f, 0.96f};
+constexpr glm::vec4 OVERLOAD_RED{1.0f, 0.12f, 0.12f, 1.0f};
+constexpr glm::vec2 LOAD_LABEL_SIZE{200.0f, 56.0f};
+constexpr int LOAD_FONT = 32;
+constexpr int LOAD_MIN_FONT = 24;
+// The chip floats a little above the point it is placed at (behind the cab), over the cab's
+// back wall and clear of the back row of riders' labels below it.
+constexpr glm::vec2 LOAD_LABEL_PIVOT{0.5f, -0.9f};
+constexpr float OUTLINE = 6.0f;
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
 constexpr glm::vec2 PROMO_SIZE{290.0f, 110.0f};
 constexpr int PROMO_FONT = 32;
@@ -48,40 +65,119 @@ Button& SmallButton(GameObject& parent, const std::string& name, const std::stri
 
 void StageLayout::BuildWeightLabel(GameObject& root) {
   root.layer = Layers::UI;
-  RectTransform::Of(root).Place(CENTER, WEIGHT_LABEL_SIZE);
-  Image& back = root.AddComponent<Image>();
+  RectTransform::Of(root).Place(CENTER, WEIGHT_LABEL_SIZE, {0.0f, 0.0f}, WEIGHT_LABEL_PIVOT);
+  // Shown while the person is selected: a ring around the label in the selection colour.
+  GameObject& ring = UiStyle::Element(root, "Selected", CENTER, WEIGHT_LABEL_SIZE);
+  RectTransform::Of(ring).Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, {-OUTLINE, -OUTLINE},
+                                  {OUTLINE, OUTLINE});
+  Image& ringFace = ring.AddComponent<Image>();
+  ringFace.color = SELECTED_RING;
+  ringFace.cornerRadius = WEIGHT_LABEL_SIZE.y * 0.5f + OUTLINE;
+  ringFace.raycastTarget = false;
+  ring.SetActive(false);
+
+  GameObject& chip = UiStyle::Element(root, "Chip", CENTER, WEIGHT_LABEL_SIZE);
+  RectTransform::Of(chip).Stretch();
+  Image& back = chip.AddComponent<Image>();
   back.color = UiStyle::LABEL_BACK;
   back.cornerRadius = WEIGHT_LABEL_SIZE.y * 0.5f;
   back.raycastTarget = false;
-  Text& text =
-      UiStyle::Label(root, "Text", CENTER, WEIGHT_LABEL_SIZE, {0.0f, 0.0f}, 34, UiStyle::INK);
+  Text& text = UiStyle::Label(root, "Text", CENTER, WEIGHT_LABEL_SIZE, {0.0f, 0.0f}, WEIGHT_FONT,
+                              UiStyle::INK);
   text.bold = true;
+  text.fit = TextFitRules{false, WEIGHT_MIN_FONT, true};
+  RectTransform::Of(text.gameObject())
+      .Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, {8.0f, 0.0f}, {-8.0f, 0.0f});
+  BuildLockBadge(root);
   root.SetActive(false);
+}
+
+void StageLayout::BuildLockBadge(GameObject& label) {
+  // A padlock on a green disc at the label's right end: a hinted person is locked, which the
+  // label's green alone would not tell everyone.
+  GameObject& badge = UiStyle::Element(label, "Lock", {1.0f, 0.5f}, LOCK_BADGE_SIZE, {4.0f, 0.0f});
+  Image& disc = badge.AddComponent<Image>();
+  disc.color = LOCK_GREEN;
+  disc.cornerRadius = LOCK_BADGE_SIZE.x * 0.5f;
+  disc.raycastTarget = false;
+  struct Part {
+    const char* name;
+    glm::vec2 size;
+    glm::vec2 position;
+    glm::vec4 color;
+    float radius;
+  };
+  const Part parts[] = {
+      {"Shackle", {14.0f, 14.0f}, {0.0f, 4.0f}, UiStyle::WHITE, 7.0f},
+      {"ShackleHole", {7.0f, 8.0f}, {0.0f, 4.0f}, LOCK_GREEN, 3.5f},
+      {"Body", {18.0f, 12.0f}, {0.0f, -4.0f}, UiStyle::WHITE, 2.0f},
+  };
+  for (const Part& part : parts) {
+    GameObject& piece = UiStyle::Element(badge, part.name, CENTER, part.size, part.position);
+    Image& face = piece.AddComponent<Image>();
+    face.color = part.color;
+    face.cornerRadius = part.radius;
+    face.raycastTarget = false;
+  }
+  badge.SetActive(false);
 }
 
 RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string& name) {
   GameObject& label = UiStyle::Element(parent, name, CENTER, LOAD_LABEL_SIZE);
-  Image& back = label.AddComponent<Image>();
+  RectTransform::Of(label).pivot = LOAD_LABEL_PIVOT;
+  // Overload is told by more than the red: a red outline round the chip and a "!" badge.
+  GameObject& outline = UiStyle::Element(label, "Outline", CENTER, LOAD_LABEL_SIZE);
+  RectTransform::Of(outline).Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, {-OUTLINE, -OUTLINE},
+                                     {OUTLINE, OUTLINE});
+  Image& ring = outline.AddComponent<Image>();
+  ring.color = OVERLOAD_RED;
+  ring.cornerRadius = LOAD_LABEL_SIZE.y * 0.5f + OUTLINE;
+  ring.raycastTarget = false;
+  outline.SetActive(false);
+
+  GameObject& chip = UiStyle::Element(label, "Chip", CENTER, LOAD_LABEL_SIZE);
+  RectTransform::Of(chip).Stretch();
+  Image& back = chip.AddComponent<Image>();
   back.color = LOAD_LABEL_BACK;
   back.cornerRadius = LOAD_LABEL_SIZE.y * 0.5f;
   back.raycastTarget = false;
-  Text& text =
-      UiStyle::Label(label, "Text", CENTER, LOAD_LABEL_SIZE, {0.0f, 0.0f}, 28, UiStyle::ORANGE);
+  Text& text = UiStyle::Label(label, "Text", CENTER, LOAD_LABEL_SIZE, {0.0f, 0.0f}, LOAD_FONT,
+                              UiStyle::ORANGE);
   text.bold = true;
+  text.fit = TextFitRules{true, LOAD_MIN_FONT, true};
+
+  GameObject& alert = UiStyle::Element(label, "Alert", {0.0f, 1.0f}, {40.0f, 40.0f}, {2.0f, -2.0f});
+  Image& alertDisc = alert.AddComponent<Image>();
+  alertDisc.color = OVERLOAD_RED;
+  alertDisc.cornerRadius = 20.0f;
+  alertDisc.raycastTarget = false;
+  Text& mark =
+      UiStyle::Label(alert, "Mark", CENTER, {40.0f, 40.0f}, {0.0f, 0.0f}, 30, UiStyle::WHITE);
+  mark.text = "!";
+  mark.bold = true;
+  alert.SetActive(false);
+
+  ChipFitter& fitter = label.AddComponent<ChipFitter>();
+  fitter.text = text;
+  fitter.padding = {20.0f, 6.0f};
+  fitter.minWidth = LOAD_LABEL_SIZE.y * 2.0f;
+  fitter.minHeight = LOAD_LABEL_SIZE.y;
+  fitter.Fit();
   label.SetActive(false);
   return *label.GetComponent<RectTransform>();
 }
 
 StageLayout::Labels StageLayout::BuildLabels(GameObject& canvas) {
   Labels labels;
-  // The riders' weight labels come first, so that an elevator's load stays readable over them.
-  labels.characterLabels = Layer(canvas, "Characters");
+  // The load labels come first: they stand over the cabs' back walls, and the riders' weight
+  // labels in front of them are drawn over them, never hidden behind them.
   GameObject& elevatorLabels = Layer(canvas, "ElevatorLabels");
   labels.elevatorLabels = elevatorLabels;
   for (int i = 0; i < ELEVATOR_COUNT; ++i) {
     labels.loadLabels[static_cast<size_t>(i)] =
         BuildLoadLabel(elevatorLabels, "LoadLabel" + std::to_string(i));
   }
+  labels.characterLabels = Layer(canvas, "Characters");
   return labels;
 }
 

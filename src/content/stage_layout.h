@@ -14,8 +14,11 @@ class Text;
 
 // The stage's UI. Labels sit under the panels (created first, drawn first):
 //
-//   Characters                          the characters' weight labels
-//   ElevatorLabels/LoadLabel0..5/Text   the elevators' load labels, hidden until a stage
+//   ElevatorLabels/LoadLabel0..5        the elevators' load labels, hidden until a stage:
+//                                       Outline, Chip, Text, Alert (overload shown by more
+//                                       than colour)
+//   Characters                          the characters' weight labels (Selected, Chip, Text,
+//                                       Lock), drawn over the load labels
 //
 // and the panels above everything of the stage:
 //
@@ -67,6 +70,7 @@ class StageLayout {
   static RectTransform& BuildLoadLabel(GameObject& parent, const std::string& name);
 
  private:
+  static void BuildLockBadge(GameObject& label);
   static void BuildStagePanel(GameObject& canvas, Panels& panels);
   static void BuildClearPanel(GameObject& canvas, Panels& panels);
   static void BuildBreakPanel(GameObject& canvas, Panels& panels);

@@ -11,6 +11,7 @@
 #include "platform/transform.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/audio_manager.h"
@@ -22,6 +23,9 @@ namespace liftload {
 namespace {
 
 const glm::vec4 COLOR_LOCKED{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr int RIDING_LABEL_FONT = 24;
+constexpr glm::vec2 RIDING_LABEL_SIZE{84.0f, 30.0f};
+const glm::vec4 LOCKED_CHIP{0.04f, 0.12f, 0.08f, 0.96f};
 
 // The outermost canvas above a UI element: labels are placed in its space.
 RectTransform* RootCanvasRect(GameObject& element) {
@@ -83,6 +87,7 @@ void Character::Select() {
   if (stageController) {
     stageController->selectedCharacter = this;
   }
+  ShowLabelPart("Selected", true);
   glm::vec3 at = _transform->position();
   _transform->SetPosition({at.x, SELECTED_HEIGHT, at.z});
   _transform->localScale *= SELECTED_SCALE;
@@ -92,6 +97,7 @@ void Character::Deselect() {
   if (stageController) {
     stageController->selectedCharacter = nullptr;
   }
+  ShowLabelPart("Selected", false);
   glm::vec3 at = _transform->position();
   _transform->SetPosition({at.x, 0.0f, at.z});
   _transform->localScale = glm::vec3(1.0f);
@@ -122,6 +128,7 @@ void Character::SetHUDPosition() {
   if (!hud || !cameraMain || !canvasRect) {
     return;
   }
+  StyleLabel();
   glm::vec3 screen = cameraMain->WorldToScreenPoint({pos.x, pos.y, pos.z + HUD_OFFSET_Z});
   glm::vec2 local{0.0f};
   RectTransform::ScreenPointToLocalPointInRectangle(*canvasRect, glm::vec2(screen), cameraUI.get(),
@@ -133,6 +140,45 @@ void Character::Lock() {
   isLocked = true;
   if (Text* label = LabelText(hud)) {
     label->color = COLOR_LOCKED;
+  }
+  // The green reads on a dark chip, and the padlock tells it without the colour.
+  ShowLabelPart("Lock", true);
+  if (GameObject* chip = hud ? hud->gameObject().Find("Chip") : nullptr) {
+    if (Image* back = chip->GetComponent<Image>()) {
+      back->color = LOCKED_CHIP;
+    }
+  }
+}
+
+void Character::SetLabelRaised(bool raised) {
+  labelRaised_ = raised;
+  StyleLabel();
+}
+
+void Character::StyleLabel() {
+  // A rider's label is smaller than a label on the floor, so that four riders side by side
+  // keep their labels apart; in a full row every other label stands one label higher.
+  Text* label = LabelText(hud);
+  if (label == nullptr) {
+    return;
+  }
+  if (labelFloorFont_ == 0) {
+    labelFloorFont_ = label->fontSize;
+    labelFloorSize_ = hud->sizeDelta;
+    labelFloorPivot_ = hud->pivot;
+  }
+  const bool riding = static_cast<bool>(elevator);
+  label->fontSize = riding ? RIDING_LABEL_FONT : labelFloorFont_;
+  hud->sizeDelta = riding ? RIDING_LABEL_SIZE : labelFloorSize_;
+  hud->pivot = labelFloorPivot_;
+  if (riding && labelRaised_) {
+    hud->pivot.y -= 1.0f;
+  }
+}
+
+void Character::ShowLabelPart(const char* name, bool shown) {
+  if (GameObject* part = hud ? hud->gameObject().Find(name) : nullptr) {
+    part->SetActive(shown);
   }
 }
 

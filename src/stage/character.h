@@ -63,6 +63,8 @@ class Character : public Component,
   // Walks to a world point in MOVE_TIME, the label following.
   void MoveTo(glm::vec3 _pos);
   void Lock();
+  // Set by the elevator's rows: the label of every other rider of a full row stands higher.
+  void SetLabelRaised(bool raised);
   void SetHUDPosition();
   void OnUpadteTweenMove();
 
@@ -79,6 +81,14 @@ class Character : public Component,
   Ref<Character> SelectedCharacter() const;
   Ref<Elevator> DropTarget() const;
   void ReturnToFloor();
+  // Shows or hides a part of the weight label ("Selected", "Lock").
+  void ShowLabelPart(const char* name, bool shown);
+  void StyleLabel();
+
+  bool labelRaised_ = false;
+  int labelFloorFont_ = 0;  // 0: not read from the label yet
+  glm::vec2 labelFloorSize_{0.0f};
+  glm::vec2 labelFloorPivot_{0.5f, 0.5f};
 
   Transform* _transform = nullptr;  // own transform: lives exactly as long as this component
 };
