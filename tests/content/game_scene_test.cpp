@@ -377,5 +377,37 @@ INSTANTIATE_TEST_SUITE_P(Languages, GameSceneLanguageTest,
                            return std::string(info.param.language);
                          });
 
+// The load label stands over the elevator it belongs to: aimed at, it takes the person.
+class LoadLabelTargetTest : public StageStepsTest {
+ protected:
+  glm::vec2 LabelCentre(int elevator) {
+    const Rect rect = built_->elevators[static_cast<size_t>(elevator)]->hud->ScreenRect();
+    return rect.center();
+  }
+};
+
+TEST_F(LoadLabelTargetTest, ATapOnTheLabelBoardsTheSelectedPerson) {
+  const int other = OtherThanAnswer(0);
+  const glm::vec2 label = LabelCentre(other);
+  ASSERT_EQ(Run("tap-character 0\n"), 0) << output_;
+  ASSERT_EQ(built_->stageController->selectedCharacter.get(), &Person(0));
+  ASSERT_EQ(Run(fmt::format("tap-at {} {}\nwait 0.6\n", label.x, label.y)), 0) << output_;
+  EXPECT_EQ(Riding(0), other);
+  EXPECT_FALSE(built_->stageController->selectedCharacter);
+}
+
+TEST_F(LoadLabelTargetTest, ADragReleasedOnTheLabelBoardsThePerson) {
+  const int other = OtherThanAnswer(0);
+  const glm::vec2 label = LabelCentre(other);
+  Camera* camera = built_->mainCamera.get();
+  ASSERT_NE(camera, nullptr);
+  const glm::vec3 from =
+      camera->WorldToScreenPoint(Person(0).transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+  ASSERT_EQ(Run(fmt::format("drag {} {} {} {} 0.3\nwait 0.6\n", from.x, from.y, label.x, label.y)),
+            0)
+      << output_;
+  EXPECT_EQ(Riding(0), other);
+}
+
 }  // namespace
 }  // namespace liftload
