@@ -35,7 +35,7 @@ constexpr int LOAD_FONT = 32;
 constexpr int LOAD_MIN_FONT = 24;
 // The chip floats a little above the point it is placed at (behind the cab), over the cab's
 // back wall and clear of the back row of riders' labels below it.
-constexpr glm::vec2 LOAD_LABEL_PIVOT{0.5f, -0.9f};
+constexpr glm::vec2 LOAD_LABEL_PIVOT{0.5f, -1.25f};
 constexpr float OUTLINE = 6.0f;
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
 constexpr glm::vec2 PROMO_SIZE{290.0f, 110.0f};
@@ -213,16 +213,19 @@ void StageLayout::BuildStagePanel(GameObject& canvas, Panels& panels) {
 void StageLayout::BuildClearPanel(GameObject& canvas, Panels& panels) {
   GameObject& stageClearUI = UiStyle::Panel(canvas, "StageClearUI", UiStyle::CLEAR);
   panels.stageClearUI = stageClearUI;
-  // The card stands on the foot of the screen, over the floor, and leaves the full elevators
-  // in sight.
-  UiStyle::Card(stageClearUI, "Card", BOTTOM, {940.0f, 880.0f}, {0.0f, 620.0f});
-  Text& title = UiStyle::Label(stageClearUI, "TextStageClear", BOTTOM, {900.0f, 140.0f},
-                               {0.0f, 950.0f}, UiStyle::FONT_TITLE, UiStyle::ORANGE);
+  // Two cards on the foot of the screen, over the spawn points, below the cabs: the clear
+  // title with the coin notice, and the buttons. The try-again panel shows the buttons only,
+  // so the answer stays in view above them.
+  UiStyle::Card(stageClearUI, "TitleCard", BOTTOM, {940.0f, 270.0f}, {0.0f, 715.0f});
+  UiStyle::Card(stageClearUI, "Card", BOTTOM, {940.0f, 540.0f}, {0.0f, 290.0f});
+  Text& title = UiStyle::Label(stageClearUI, "TextStageClear", BOTTOM, {900.0f, 130.0f},
+                               {0.0f, 775.0f}, UiStyle::FONT_TITLE, UiStyle::ORANGE);
   title.bold = true;
+  title.fit = TextFitRules{true, UiStyle::FONT_HEADING, true};
   panels.textStageClear = title;
 
   GameObject& coins =
-      UiStyle::Element(stageClearUI, "Coins", BOTTOM, {840.0f, 100.0f}, {0.0f, 810.0f});
+      UiStyle::Element(stageClearUI, "Coins", BOTTOM, {840.0f, 100.0f}, {0.0f, 645.0f});
   Image& notice = coins.AddComponent<Image>();
   notice.color = UiStyle::CREAM;
   notice.cornerRadius = 50.0f;
@@ -230,18 +233,19 @@ void StageLayout::BuildClearPanel(GameObject& canvas, Panels& panels) {
   Image& coin = icon.AddComponent<Image>();
   coin.color = COIN_GOLD;
   coin.cornerRadius = 35.0f;
-  UiStyle::Label(coins, "Text", CENTER, {700.0f, 90.0f}, {30.0f, 0.0f}, UiStyle::FONT_BODY,
-                 UiStyle::INK);
+  Text& coinText = UiStyle::Label(coins, "Text", CENTER, {700.0f, 90.0f}, {30.0f, 0.0f},
+                                  UiStyle::FONT_BODY, UiStyle::INK);
+  coinText.fit = TextFitRules{false, UiStyle::FONT_SMALL - 8, true};
   panels.coins = coins;
 
   panels.buttonNextStage = UiStyle::PrimaryButton(stageClearUI, "ButtonNextStage", "", BOTTOM,
-                                                  {700.0f, 160.0f}, {0.0f, 640.0f});
+                                                  {700.0f, 150.0f}, {0.0f, 445.0f});
   panels.buttonStageSelect =
       UiStyle::SecondaryButton(stageClearUI, "ButtonStageSelect", "RESULT_STAGE_SELECT", BOTTOM,
-                               {700.0f, 130.0f}, {0.0f, 470.0f});
-  panels.buttonReview = SmallButton(stageClearUI, "ButtonReview", "REVIEW", BOTTOM, {-300, 300});
-  panels.buttonShare = SmallButton(stageClearUI, "ButtonShare", "SHARE", BOTTOM, {0, 300});
-  panels.buttonApps = SmallButton(stageClearUI, "ButtonApps", "APPS", BOTTOM, {300, 300});
+                               {700.0f, 120.0f}, {0.0f, 270.0f});
+  panels.buttonReview = SmallButton(stageClearUI, "ButtonReview", "REVIEW", BOTTOM, {-300, 110});
+  panels.buttonShare = SmallButton(stageClearUI, "ButtonShare", "SHARE", BOTTOM, {0, 110});
+  panels.buttonApps = SmallButton(stageClearUI, "ButtonApps", "APPS", BOTTOM, {300, 110});
 }
 
 void StageLayout::BuildBreakPanel(GameObject& canvas, Panels& panels) {
