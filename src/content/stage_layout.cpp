@@ -35,7 +35,7 @@ constexpr int LOAD_FONT = 32;
 constexpr int LOAD_MIN_FONT = 24;
 // The chip floats a little above the point it is placed at (behind the cab), over the cab's
 // back wall and clear of the back row of riders' labels below it.
-constexpr glm::vec2 LOAD_LABEL_PIVOT{0.5f, -1.25f};
+constexpr glm::vec2 LOAD_LABEL_PIVOT{0.5f, -1.2f};
 constexpr float OUTLINE = 6.0f;
 constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
 constexpr glm::vec2 PROMO_SIZE{290.0f, 110.0f};

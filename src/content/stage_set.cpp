@@ -51,8 +51,8 @@ constexpr float FRAME_Z = CAB_FRONT + 0.1f;
 constexpr float COLLIDER_HEIGHT = 0.35f;
 // The collider reaches back behind the cab under its sign and load label, so that a tap or a
 // drop aimed at the label lands on the elevator (a ray through the label meets the floor
-// there); short of the front of the cab behind it.
-constexpr float COLLIDER_BACK = CAB_BACK + 2.25f;
+// there); short of the front of the cab behind it by more than a drop's reach.
+constexpr float COLLIDER_BACK = CAB_BACK + 2.3f;
 constexpr float COLLIDER_DEPTH = COLLIDER_BACK - CAB_FRONT;
 constexpr float COLLIDER_CENTRE_Z = (COLLIDER_BACK + CAB_FRONT) * 0.5f;
 

@@ -31,10 +31,10 @@ class StageSet {
   static constexpr std::array<glm::vec3, ELEVATOR_COUNT> ELEVATOR_POSITIONS = {{
       {-4.0f, 0.0f, 4.0f},
       {4.0f, 0.0f, 4.0f},
-      {0.0f, 0.0f, 9.2f},
+      {0.0f, 0.0f, 9.8f},
       {0.0f, 0.0f, 4.0f},
-      {-4.0f, 0.0f, 9.2f},
-      {4.0f, 0.0f, 9.2f},
+      {-4.0f, 0.0f, 9.8f},
+      {4.0f, 0.0f, 9.8f},
   }};
   static constexpr glm::vec2 RIDER_MAT{2.5f, 2.8f};  // x and z size of the measuring mat
 
