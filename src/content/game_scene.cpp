@@ -28,6 +28,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "screens/coin_counter.h"
 #include "screens/debug_controller.h"
 #include "screens/hint_controller.h"
 #include "screens/pause_controller.h"
@@ -284,6 +285,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   stage.stageClearUI = stagePanels.stageClearUI;
   stage.breakUI = stagePanels.breakUI;
   stage.elevators = built.elevators;
+  stagePanels.coinCounter->stageController = stage;
   generator.canvas = canvasObject.GetComponent<RectTransform>();
   generator.characterLabelTemplate = &StageLayout::BuildWeightLabel;
   FillModelLists(generator);

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/coin_counter.h"
 
 namespace liftload {
 
@@ -37,7 +38,7 @@ constexpr int LOAD_MIN_FONT = 24;
 // back wall and clear of the back row of riders' labels below it.
 constexpr glm::vec2 LOAD_LABEL_PIVOT{0.5f, -1.2f};
 constexpr float OUTLINE = 6.0f;
-constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
+constexpr glm::vec4 COIN_GOLD = UiStyle::COIN_GOLD;
 constexpr glm::vec2 PROMO_SIZE{290.0f, 110.0f};
 constexpr int PROMO_FONT = 32;
 
@@ -197,6 +198,9 @@ void StageLayout::BuildStagePanel(GameObject& canvas, Panels& panels) {
                                UiStyle::FONT_HEADING, UiStyle::WHITE);
   title.bold = true;
   panels.textStage = title;
+
+  // The coins available, at the foot of the screen under the spawn points.
+  panels.coinCounter = UiStyle::CoinPill(stageUI, {0.0f, 0.0f}, {160.0f, 70.0f});
 
   // The pause and hint buttons stay hidden until their screens are bound to them.
   GameObject& buttons = UiStyle::Panel(stageUI, "Buttons", UiStyle::CLEAR, true);

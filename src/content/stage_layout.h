@@ -8,6 +8,7 @@
 namespace liftload {
 
 class Button;
+class CoinCounter;
 class GameObject;
 class RectTransform;
 class Text;
@@ -42,6 +43,7 @@ class StageLayout {
     Ref<GameObject> stageButtons;  // "Buttons": the pause and hint buttons
     Ref<Button> buttonPause;
     Ref<Button> buttonHint;
+    Ref<CoinCounter> coinCounter;  // "Coins": the coins available
 
     Ref<GameObject> stageClearUI;
     Ref<Text> textStageClear;

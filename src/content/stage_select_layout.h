@@ -5,6 +5,7 @@
 namespace liftload {
 
 class Button;
+class CoinCounter;
 class GameObject;
 class StageButton;
 
@@ -27,6 +28,7 @@ class StageSelectLayout {
     Ref<Button> buttonRight;
     Ref<Button> buttonTitle;
     Ref<Button> buttonSound;
+    Ref<CoinCounter> coinCounter;
   };
 
   // Builds the screen under the canvas, hidden.

@@ -409,5 +409,20 @@ TEST_F(LoadLabelTargetTest, ADragReleasedOnTheLabelBoardsThePerson) {
   EXPECT_EQ(Riding(0), other);
 }
 
+TEST_F(StageStepsTest, TheCoinCountersShowTheCoinsAvailable) {
+  game_.record().coins = 1234;
+  built_->stageController->hintUsed = 2;
+  game_.Frame();
+  const Text* stage = Element(game_, "Canvas/StageUI/Coins/Text").GetComponent<Text>();
+  const Text* select = Element(game_, "Canvas/StageSelectUI/Coins/Text").GetComponent<Text>();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(stage->text, "1,232") << "the hints are charged at the clear";
+  EXPECT_TRUE(stage->Layout().fits);
+  built_->stageController->ReturnToStageSelect();
+  game_.Frame();
+  EXPECT_EQ(select->text, "1,234");
+}
+
 }  // namespace
 }  // namespace liftload
