@@ -424,5 +424,23 @@ TEST_F(StageStepsTest, TheCoinCountersShowTheCoinsAvailable) {
   EXPECT_EQ(select->text, "1,234");
 }
 
+TEST(GameSceneTest, TheDebugPanelShowsDuringAStageOnly) {
+  GameTestScene game;
+  GameScene::Built& built = game.Build(true);
+  game.Advance(1.2f);
+  const GameObject& panel = Element(game, "Canvas/DebugUI");
+  EXPECT_FALSE(panel.activeSelf()) << "not over the title";
+  built.titleController->OnClickStart();
+  game.Frame();
+  EXPECT_FALSE(panel.activeSelf()) << "not over the stage select screen";
+  built.stageSelectController->OnClickStageButton(1);
+  game.Advance(2.5f);
+  EXPECT_TRUE(panel.activeSelf()) << "during the stage";
+  std::string output;
+  ASSERT_EQ(RunScript(game, "solve\nwait 2.5\n", output), 0) << output;
+  EXPECT_TRUE(Element(game, "Canvas/StageClearUI").activeSelf());
+  EXPECT_FALSE(panel.activeSelf()) << "never over the result panel's buttons";
+}
+
 }  // namespace
 }  // namespace liftload
