@@ -38,6 +38,7 @@ constexpr int LOAD_MIN_FONT = 24;
 // back wall and clear of the back row of riders' labels below it.
 constexpr glm::vec2 LOAD_LABEL_PIVOT{0.5f, -1.2f};
 constexpr float OUTLINE = 6.0f;
+constexpr float TARGET_RING = 12.0f;
 constexpr glm::vec4 COIN_GOLD = UiStyle::COIN_GOLD;
 constexpr glm::vec2 PROMO_SIZE{290.0f, 110.0f};
 constexpr int PROMO_FONT = 32;
@@ -127,6 +128,15 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
   GameObject& label = UiStyle::Element(parent, name, CENTER, LOAD_LABEL_SIZE);
   RectTransform::Of(label).pivot = LOAD_LABEL_PIVOT;
   // Overload is told by more than the red: a red outline round the chip and a "!" badge.
+  // Lit while a dragged person is over the elevator: where a release would board it.
+  GameObject& target = UiStyle::Element(label, "Target", CENTER, LOAD_LABEL_SIZE);
+  RectTransform::Of(target).Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, {-TARGET_RING, -TARGET_RING},
+                                    {TARGET_RING, TARGET_RING});
+  Image& glow = target.AddComponent<Image>();
+  glow.color = SELECTED_RING;
+  glow.cornerRadius = LOAD_LABEL_SIZE.y * 0.5f + TARGET_RING;
+  glow.raycastTarget = false;
+  target.SetActive(false);
   GameObject& outline = UiStyle::Element(label, "Outline", CENTER, LOAD_LABEL_SIZE);
   RectTransform::Of(outline).Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, {-OUTLINE, -OUTLINE},
                                      {OUTLINE, OUTLINE});

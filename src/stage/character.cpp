@@ -24,6 +24,7 @@ namespace {
 
 const glm::vec4 COLOR_LOCKED{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr int RIDING_LABEL_FONT = 24;
+constexpr float SELECTED_LABEL_RISE = 0.8f;  // label heights
 constexpr glm::vec2 RIDING_LABEL_SIZE{84.0f, 30.0f};
 const glm::vec4 LOCKED_CHIP{0.04f, 0.12f, 0.08f, 0.96f};
 
@@ -88,6 +89,7 @@ void Character::Select() {
     stageController->selectedCharacter = this;
   }
   ShowLabelPart("Selected", true);
+  StyleLabel();
   glm::vec3 at = _transform->position();
   _transform->SetPosition({at.x, SELECTED_HEIGHT, at.z});
   _transform->localScale *= SELECTED_SCALE;
@@ -98,6 +100,7 @@ void Character::Deselect() {
     stageController->selectedCharacter = nullptr;
   }
   ShowLabelPart("Selected", false);
+  StyleLabel();
   glm::vec3 at = _transform->position();
   _transform->SetPosition({at.x, 0.0f, at.z});
   _transform->localScale = glm::vec3(1.0f);
@@ -173,6 +176,10 @@ void Character::StyleLabel() {
   hud->pivot = labelFloorPivot_;
   if (riding && labelRaised_) {
     hud->pivot.y -= 1.0f;
+  }
+  // A selected person stands lifted and enlarged: its label rises clear of its head.
+  if (!riding && stageController && stageController->selectedCharacter.get() == this) {
+    hud->pivot.y -= SELECTED_LABEL_RISE;
   }
 }
 
@@ -256,6 +263,18 @@ void Character::OnDrag(const PointerEventData& data) {
   pos = glm::vec3(hit.point.x, DRAG_HEIGHT, hit.point.z);
   _transform->SetPosition(pos);
   SetHUDPosition();
+  HighlightDropTarget(DropTarget());
+}
+
+void Character::HighlightDropTarget(Ref<Elevator> target) {
+  // The elevator a release would board lights up under the dragged person.
+  if (highlighted_ != target && highlighted_) {
+    highlighted_->SetHighlighted(false);
+  }
+  highlighted_ = target;
+  if (highlighted_) {
+    highlighted_->SetHighlighted(true);
+  }
 }
 
 void Character::OnEndDrag(const PointerEventData& data) {
@@ -265,6 +284,7 @@ void Character::OnEndDrag(const PointerEventData& data) {
   }
   pos = _transform->position();
   SetHUDPosition();
+  HighlightDropTarget(nullptr);
   if (Ref<Elevator> target = DropTarget()) {
     AudioManager::PlayCharacterClickSE();
     target->AddCharacter(this, true);

@@ -84,6 +84,9 @@ class Character : public Component,
   // Shows or hides a part of the weight label ("Selected", "Lock").
   void ShowLabelPart(const char* name, bool shown);
   void StyleLabel();
+  void HighlightDropTarget(Ref<Elevator> target);
+
+  Ref<Elevator> highlighted_;  // the elevator lit as the drop target of this drag
 
   bool labelRaised_ = false;
   int labelFloorFont_ = 0;  // 0: not read from the label yet

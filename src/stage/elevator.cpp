@@ -287,6 +287,12 @@ void Elevator::ShowLoadState(float remaining) {
   }
 }
 
+void Elevator::SetHighlighted(bool highlighted) {
+  if (GameObject* ring = hud ? hud->gameObject().Find("Target") : nullptr) {
+    ring->SetActive(highlighted);
+  }
+}
+
 void Elevator::SetShown(bool shown) {
   gameObject().SetActive(shown);
   if (hud) {

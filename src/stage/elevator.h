@@ -64,6 +64,9 @@ class Elevator : public Component, public IPointerClickHandler {
   // Sends every rider to its slot in the rows.
   void Layout();
 
+  // Lights the elevator's label up as the target of a drag.
+  void SetHighlighted(bool highlighted);
+
   // A tap boards the selected character, if there is one.
   void OnPointerClick(const PointerEventData& data) override;
 
