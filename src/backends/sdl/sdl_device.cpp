@@ -43,12 +43,23 @@ SdlWindowPtr OpenWindow(const SdlOptions& options, int samples) {
   RequestContext(samples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  int width = std::max(options.windowWidth, 1);
+  int height = std::max(options.windowHeight, 1);
+  SDL_DisplayMode desktop{};
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's size from the start: without a window manager (a bare X server)
+    // nothing resizes the window to full screen, while SDL already reports the full size.
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      x = 0;
+      y = 0;
+      width = desktop.w;
+      height = desktop.h;
+    }
   }
-  return SdlWindowPtr(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, std::max(options.windowWidth, 1),
-                                       std::max(options.windowHeight, 1), flags));
+  return SdlWindowPtr(SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags));
 }
 
 bool IsSoftwareRenderer() {
@@ -314,9 +325,24 @@ void SdlDevice::HandleKey(const SDL_KeyboardEvent& key) {
 }
 
 void SdlDevice::SetFullscreen(bool fullscreen) {
+  // Without a window manager the window keeps its size through the change, though SDL reports
+  // the new one: the size is set by hand as well, and the windowed size restored on the way
+  // back.
+  SDL_DisplayMode desktop{};
+  if (fullscreen && !fullscreen_) {
+    SDL_GetWindowSize(window_.get(), &windowedSize_.x, &windowedSize_.y);
+  }
   if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = fullscreen;
+    if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      SDL_SetWindowPosition(window_.get(), 0, 0);
+      SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
+    } else if (!fullscreen && windowedSize_.x > 0) {
+      SDL_SetWindowSize(window_.get(), windowedSize_.x, windowedSize_.y);
+      SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
   }
+  windowHoldsLastFrame_ = false;
   UpdateScale();
 }
 

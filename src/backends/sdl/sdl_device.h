@@ -116,6 +116,7 @@ class SdlDevice : public Device {
   std::optional<FrameReport> report_;
   std::string glName_;
   bool fullscreen_ = false;
+  glm::ivec2 windowedSize_{0, 0};  // to go back to from full screen
   int frameCap_ = 60;
   int warmUpFrames_ = 0;
   std::clock_t reportCpuStart_ = 0;  // the process's processor time when the report began
