@@ -23,9 +23,11 @@ namespace liftload {
 namespace {
 
 const glm::vec4 COLOR_LOCKED{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr int RIDING_LABEL_FONT = 24;
 constexpr float SELECTED_LABEL_RISE = 0.8f;  // label heights
-constexpr glm::vec2 RIDING_LABEL_SIZE{84.0f, 30.0f};
+// Riders stand closer than people on the floor: their labels are narrower, with less room
+// round the number, and smaller still in a crowded elevator.
+const Character::LabelStyle RIDING_LABEL{22, 15, {74.0f, 30.0f}, {-6.0f, 0.0f}};
+const Character::LabelStyle COMPACT_LABEL{18, 13, {58.0f, 26.0f}, {-4.0f, 0.0f}};
 const glm::vec4 LOCKED_CHIP{0.04f, 0.12f, 0.08f, 0.96f};
 
 // The outermost canvas above a UI element: labels are placed in its space.
@@ -153,8 +155,9 @@ void Character::Lock() {
   }
 }
 
-void Character::SetLabelRaised(bool raised) {
+void Character::SetRiderLabel(bool raised, bool compact) {
   labelRaised_ = raised;
+  labelCompact_ = compact;
   StyleLabel();
 }
 
@@ -165,14 +168,23 @@ void Character::StyleLabel() {
   if (label == nullptr) {
     return;
   }
-  if (labelFloorFont_ == 0) {
-    labelFloorFont_ = label->fontSize;
-    labelFloorSize_ = hud->sizeDelta;
+  RectTransform* box = label->rectTransform();
+  if (!labelStyleRead_) {
+    labelStyleRead_ = true;
+    labelFloorStyle_ = {label->fontSize, label->fit.minFontSize, hud->sizeDelta,
+                        box != nullptr ? box->sizeDelta : glm::vec2(0.0f)};
     labelFloorPivot_ = hud->pivot;
   }
   const bool riding = static_cast<bool>(elevator);
-  label->fontSize = riding ? RIDING_LABEL_FONT : labelFloorFont_;
-  hud->sizeDelta = riding ? RIDING_LABEL_SIZE : labelFloorSize_;
+  const LabelStyle& style = !riding         ? labelFloorStyle_
+                            : labelCompact_ ? COMPACT_LABEL
+                                            : RIDING_LABEL;
+  label->fontSize = style.font;
+  label->fit.minFontSize = style.minFont;
+  hud->sizeDelta = style.size;
+  if (box != nullptr) {
+    box->sizeDelta = style.textInset;
+  }
   hud->pivot = labelFloorPivot_;
   if (riding && labelRaised_) {
     hud->pivot.y -= 1.0f;

@@ -233,7 +233,10 @@ void Elevator::Layout() {
     for (int j = 0; j < inRow; ++j) {
       float x = left + gap + gap * static_cast<float>(j);
       Ref<Character>& rider = riders[static_cast<size_t>(next++)];
-      rider->SetLabelRaised(inRow >= horizontalCharacters && j % 2 == 1);
+      // Full rows alternate their labels' heights while there is room between the rows;
+      // more rows than two take smaller labels instead.
+      const bool fullRow = inRow >= horizontalCharacters;
+      rider->SetRiderLabel(fullRow && rows <= 2 && j % 2 == 1, fullRow && rows > 2);
       rider->MoveTo({x, RIDER_HEIGHT, z});
     }
   }

@@ -1,6 +1,7 @@
 // The labels of the fullest stages as they are drawn, measured with the real fonts: no two
-// load labels' chips overlap, no rider's label covers a load label, and every chip holds its
-// text, with the elevators empty, overloaded and solved, in kilograms and pounds.
+// load labels' chips overlap, no rider's label covers a load label, every chip holds its
+// text, and the riders' labels of an elevator stay apart, with the elevators empty,
+// overloaded and solved, in kilograms and pounds.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,30 @@ class LoadLabelPictureTest : public ::testing::TestWithParam<LabelCase> {
     }
   }
 
+  // The riders of each elevator can be told apart: no two of their labels overlap.
+  void ExpectRidersLabelsApart() {
+    for (Elevator* elevator : Shown()) {
+      std::vector<Rect> labels;
+      std::vector<float> weights;
+      for (const Ref<Character>& rider : elevator->characters) {
+        if (rider && rider->hud && rider->hud->gameObject().activeInHierarchy()) {
+          labels.push_back(rider->hud->ScreenRect());
+          weights.push_back(rider->weight);
+          const Text* text = rider->hud->gameObject().GetComponentInChildren<Text>();
+          ASSERT_NE(text, nullptr);
+          EXPECT_TRUE(text->Layout().fits) << text->text << " on a rider's label";
+        }
+      }
+      for (size_t i = 0; i < labels.size(); ++i) {
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+          EXPECT_FALSE(Overlap(labels[i], labels[j]))
+              << elevator->characters.size() << " riders: " << weights[i] << " "
+              << Describe(labels[i]) << " and " << weights[j] << " " << Describe(labels[j]);
+        }
+      }
+    }
+  }
+
   GameTestScene game_;
   GameScene::Built* built_ = nullptr;
 };
@@ -144,6 +169,7 @@ TEST_P(LoadLabelPictureTest, ChipsHoldTheirTextsAndStayApart) {
   runner.SetOutput(out);
   ASSERT_EQ(runner.RunText("solve\nwait 0.6\n"), 0) << out.str();
   ExpectLabelsApart("solved");
+  ExpectRidersLabelsApart();
 }
 
 INSTANTIATE_TEST_SUITE_P(FullestStages, LoadLabelPictureTest,
