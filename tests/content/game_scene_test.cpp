@@ -442,5 +442,31 @@ TEST(GameSceneTest, TheDebugPanelShowsDuringAStageOnly) {
   EXPECT_FALSE(panel.activeSelf()) << "never over the result panel's buttons";
 }
 
+TEST_F(LoadLabelTargetTest, ADragOverAnElevatorLightsItUpUntilTheRelease) {
+  const int other = OtherThanAnswer(0);
+  const glm::vec2 label = LabelCentre(other);
+  const glm::vec3 from = built_->mainCamera->WorldToScreenPoint(Person(0).transform().position() +
+                                                                glm::vec3(0.0f, 0.5f, 0.0f));
+  GameObject* target =
+      built_->elevators[static_cast<size_t>(other)]->hud->gameObject().Find("Target");
+  ASSERT_NE(target, nullptr);
+  auto send = [&](PointerEvent::Type type, glm::vec2 at) {
+    PointerEvent event;
+    event.type = type;
+    event.position = at;
+    game_.device().InjectPointer(event);
+    game_.Frame();
+  };
+  send(PointerEvent::Type::Down, glm::vec2(from));
+  for (float t : {0.25f, 0.5f, 0.75f, 1.0f}) {
+    send(PointerEvent::Type::Move, glm::mix(glm::vec2(from), label, t));
+  }
+  EXPECT_TRUE(target->activeSelf()) << "lit while the person is over it";
+  send(PointerEvent::Type::Up, label);
+  EXPECT_FALSE(target->activeSelf()) << "dark again once the person is dropped";
+  game_.Advance(0.6f);
+  EXPECT_EQ(Riding(0), other);
+}
+
 }  // namespace
 }  // namespace liftload
