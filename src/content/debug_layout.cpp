@@ -113,6 +113,7 @@ void DebugLayout::Connect(const Panel& panel, DebugController& controller,
                           Ref<StageSelectController> stageSelectController) {
   controller.stageSelectController = stageSelectController;
   controller.clearUI = panel.clearUI;
+  controller.debugUI = panel.debugUI;
   controller.textElevators = panel.steppers[0].text;
   controller.textCharacters = panel.steppers[1].text;
   controller.textDecimals = panel.steppers[2].text;

@@ -33,6 +33,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "screens/coin_counter.h"
 #include "screens/debug_controller.h"
 #include "screens/help_controller.h"
 #include "screens/hint_controller.h"
@@ -299,6 +300,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   stage.stageClearUI = stagePanels.stageClearUI;
   stage.breakUI = stagePanels.breakUI;
   stage.elevators = built.elevators;
+  stagePanels.coinCounter->stageController = stage;
   generator.canvas = canvasObject.GetComponent<RectTransform>();
   generator.characterLabelTemplate = &StageLayout::BuildWeightLabel;
   FillModelLists(generator);

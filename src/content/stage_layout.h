@@ -8,14 +8,18 @@
 namespace liftload {
 
 class Button;
+class CoinCounter;
 class GameObject;
 class RectTransform;
 class Text;
 
 // The stage's UI. Labels sit under the panels (created first, drawn first):
 //
-//   Characters                          the characters' weight labels
-//   ElevatorLabels/LoadLabel0..5/Text   the elevators' load labels, hidden until a stage
+//   ElevatorLabels/LoadLabel0..5        the elevators' load labels, hidden until a stage:
+//                                       Outline, Chip, Text, Alert (overload shown by more
+//                                       than colour)
+//   Characters                          the characters' weight labels (Selected, Chip, Text,
+//                                       Lock), drawn over the load labels
 //
 // and the panels above everything of the stage:
 //
@@ -39,6 +43,7 @@ class StageLayout {
     Ref<GameObject> stageButtons;  // "Buttons": the pause and hint buttons
     Ref<Button> buttonPause;
     Ref<Button> buttonHint;
+    Ref<CoinCounter> coinCounter;  // "Coins": the coins available
 
     Ref<GameObject> stageClearUI;
     Ref<Text> textStageClear;
@@ -67,6 +72,7 @@ class StageLayout {
   static RectTransform& BuildLoadLabel(GameObject& parent, const std::string& name);
 
  private:
+  static void BuildLockBadge(GameObject& label);
   static void BuildStagePanel(GameObject& canvas, Panels& panels);
   static void BuildClearPanel(GameObject& canvas, Panels& panels);
   static void BuildBreakPanel(GameObject& canvas, Panels& panels);

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/coin_counter.h"
 #include "screens/stage_button.h"
 
 namespace liftload {
@@ -19,6 +20,7 @@ constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
 constexpr glm::vec2 CELL{156.0f, 156.0f};
 constexpr glm::vec2 CELL_SPACING{18.0f, 18.0f};
 constexpr int COLUMNS = 5;
+constexpr glm::vec4 CHECK_GREEN{0.1f, 0.6f, 0.3f, 1.0f};
 
 }  // namespace
 
@@ -36,6 +38,18 @@ void StageSelectLayout::BuildStageButton(GameObject& root) {
                                 UiStyle::WHITE);
   number.bold = true;
   RectTransform::Of(number.gameObject()).Stretch();
+  // A cleared stage wears a check mark, so that it does not look like a locked one.
+  GameObject& check =
+      UiStyle::Element(root, "Check", {1.0f, 1.0f}, {54.0f, 54.0f}, {-22.0f, -22.0f});
+  Image& disc = check.AddComponent<Image>();
+  disc.color = CHECK_GREEN;
+  disc.cornerRadius = 27.0f;
+  disc.raycastTarget = false;
+  Text& mark =
+      UiStyle::Label(check, "Mark", CENTER, {54.0f, 54.0f}, {0.0f, 0.0f}, 36, UiStyle::WHITE);
+  mark.text = "\xE2\x9C\x93";  // a check mark
+  mark.bold = true;
+  check.SetActive(false);
   StageButton& stageButton = root.AddComponent<StageButton>();
   stageButton.image = face;
   stageButton.text = number;
@@ -79,6 +93,7 @@ StageSelectLayout::Built StageSelectLayout::Build(GameObject& canvas) {
                                            {380.0f, -560.0f}, UiStyle::ORANGE_SOFT, UiStyle::INK);
   built.buttonTitle = UiStyle::SecondaryButton(stageSelectUI, "ButtonTitle", "BACK_TO_TITLE",
                                                CENTER, {380.0f, 130.0f}, {0.0f, -560.0f});
+  built.coinCounter = UiStyle::CoinPill(stageSelectUI, {0.0f, 1.0f}, {200.0f, -250.0f});
   built.buttonSound = UiStyle::RoundButton(stageSelectUI, "ButtonSound", "\xE2\x99\xAA", TOP_RIGHT,
                                            {-120.0f, -250.0f});
   Button& help =

@@ -5,6 +5,7 @@
 namespace liftload {
 
 class Button;
+class CoinCounter;
 class GameObject;
 class StageButton;
 
@@ -28,6 +29,7 @@ class StageSelectLayout {
     Ref<Button> buttonTitle;
     Ref<Button> buttonSound;
     Ref<Button> buttonHelp;  // shown once the help screen is bound
+    Ref<CoinCounter> coinCounter;
   };
 
   // Builds the screen under the canvas, hidden.

@@ -49,6 +49,12 @@ constexpr float FRAME_POST = 0.18f;
 constexpr float FRAME_Z = CAB_FRONT + 0.1f;
 // Low enough that a ray to a rider meets the rider's own collider first.
 constexpr float COLLIDER_HEIGHT = 0.35f;
+// The collider reaches back behind the cab under its sign and load label, so that a tap or a
+// drop aimed at the label lands on the elevator (a ray through the label meets the floor
+// there); short of the front of the cab behind it by more than a drop's reach.
+constexpr float COLLIDER_BACK = CAB_BACK + 2.3f;
+constexpr float COLLIDER_DEPTH = COLLIDER_BACK - CAB_FRONT;
+constexpr float COLLIDER_CENTRE_Z = (COLLIDER_BACK + CAB_FRONT) * 0.5f;
 
 // ---- the far wall of the lobby ----
 
@@ -171,8 +177,8 @@ Ref<GameObject> BuildElevator(Scene& scene, int index) {
   elevator.tag = "Elevator";
   elevator.layer = Layers::Elevator;
   elevator.transform().localPosition = StageSet::ELEVATOR_POSITIONS[static_cast<size_t>(index)];
-  elevator.AddComponent<BoxCollider>(glm::vec3(CAB_WIDTH, COLLIDER_HEIGHT, CAB_DEPTH),
-                                     glm::vec3(0.0f, COLLIDER_HEIGHT * 0.5f, CAB_CENTRE_Z));
+  elevator.AddComponent<BoxCollider>(glm::vec3(CAB_WIDTH, COLLIDER_HEIGHT, COLLIDER_DEPTH),
+                                     glm::vec3(0.0f, COLLIDER_HEIGHT * 0.5f, COLLIDER_CENTRE_Z));
   BuildCab(elevator, Palette::ElevatorAccents()[static_cast<size_t>(index)]);
   return elevator;
 }

@@ -31,16 +31,20 @@ class StageSet {
   static constexpr std::array<glm::vec3, ELEVATOR_COUNT> ELEVATOR_POSITIONS = {{
       {-4.0f, 0.0f, 4.0f},
       {4.0f, 0.0f, 4.0f},
-      {0.0f, 0.0f, 9.2f},
+      {0.0f, 0.0f, 9.8f},
       {0.0f, 0.0f, 4.0f},
-      {-4.0f, 0.0f, 9.2f},
-      {4.0f, 0.0f, 9.2f},
+      {-4.0f, 0.0f, 9.8f},
+      {4.0f, 0.0f, 9.8f},
   }};
   static constexpr glm::vec2 RIDER_MAT{2.5f, 2.8f};  // x and z size of the measuring mat
 
-  static constexpr glm::vec3 CAMERA_POSITION{0.0f, 14.5f, -10.0f};
-  static constexpr glm::vec3 CAMERA_EULER{45.0f, 0.0f, 0.0f};  // looking down at the stage
-  static constexpr float CAMERA_FIELD_OF_VIEW = 66.0f;
+  // Steep and narrow, so that the elevators and the rows of people fill the screen from under
+  // the stage title to the spawn points at the bottom: the width of three cabs side by side
+  // sets the scale, and the steep view spreads the riders' rows apart on the screen. The far
+  // elevators stay within the 25 units a drag's ray reaches.
+  static constexpr glm::vec3 CAMERA_POSITION{0.0f, 17.5f, -5.0f};
+  static constexpr glm::vec3 CAMERA_EULER{64.0f, 0.0f, 0.0f};  // looking down at the stage
+  static constexpr float CAMERA_FIELD_OF_VIEW = 61.0f;
 
   struct Built {
     Ref<GameObject> floor;

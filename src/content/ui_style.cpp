@@ -8,6 +8,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
+#include "screens/coin_counter.h"
 #include "services/ui_localize.h"
 
 namespace liftload {
@@ -138,6 +139,27 @@ Toggle& UiStyle::ChoiceToggle(GameObject& parent, const std::string& name, const
 
 void UiStyle::Localize(Text& text, const std::string& key) {
   text.gameObject().AddComponent<UILocalize>(key);
+}
+
+CoinCounter& UiStyle::CoinPill(GameObject& parent, glm::vec2 anchor, glm::vec2 position) {
+  constexpr glm::vec2 size{250.0f, 84.0f};
+  GameObject& pill = Element(parent, "Coins", anchor, size, position);
+  Image& back = pill.AddComponent<Image>();
+  back.color = CARD;
+  back.cornerRadius = size.y * 0.5f;
+  back.raycastTarget = false;
+  GameObject& icon = Element(pill, "Icon", {0.0f, 0.5f}, {56.0f, 56.0f}, {44.0f, 0.0f});
+  Image& gold = icon.AddComponent<Image>();
+  gold.color = COIN_GOLD;
+  gold.cornerRadius = 28.0f;
+  gold.raycastTarget = false;
+  Text& number = Label(pill, "Text", {1.0f, 0.5f}, {170.0f, 80.0f}, {-100.0f, 0.0f}, FONT_SMALL,
+                       INK, "", TextAnchor::MiddleCenter);
+  number.bold = true;
+  number.fit = TextFitRules{false, FONT_SMALL / 2, true};
+  CoinCounter& counter = pill.AddComponent<CoinCounter>();
+  counter.text = number;
+  return counter;
 }
 
 }  // namespace liftload

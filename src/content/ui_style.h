@@ -8,6 +8,7 @@
 namespace liftload {
 
 class Button;
+class CoinCounter;
 class GameObject;
 class Image;
 class RectTransform;
@@ -20,10 +21,13 @@ class ToggleGroup;
 // elements through these helpers so that all panels share one style.
 class UiStyle {
  public:
+  // The player's coins in a pill: a gold coin and the number ("Coins", "Coins/Text").
+  static CoinCounter& CoinPill(GameObject& parent, glm::vec2 anchor, glm::vec2 position);
   // Palette (RGBA, 0..1).
   static constexpr glm::vec4 SKY{0.80f, 0.91f, 0.98f, 1.0f};
   static constexpr glm::vec4 CREAM{1.0f, 0.97f, 0.90f, 1.0f};
   static constexpr glm::vec4 CARD{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
   static constexpr glm::vec4 ORANGE{1.0f, 0.6f, 0.16f, 1.0f};
   static constexpr glm::vec4 ORANGE_SOFT{1.0f, 0.85f, 0.62f, 1.0f};
   static constexpr glm::vec4 INK{0.20f, 0.25f, 0.36f, 1.0f};       // body text

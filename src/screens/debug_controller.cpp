@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui/text.h"
 #include "screens/stage_select_controller.h"
@@ -16,6 +17,17 @@ void DebugController::Awake() {
   Show(textElevators, elevators);
   Show(textCharacters, characters);
   Show(textDecimals, decimals);
+}
+
+void DebugController::LateUpdate() {
+  if (!debugUI) {
+    return;
+  }
+  bool playing = stageController_ && stageController_->characters.has_value() &&
+                 stageController_->stageUI && stageController_->stageUI->activeSelf();
+  if (debugUI->activeSelf() != playing) {
+    debugUI->SetActive(playing);
+  }
 }
 
 int32_t DebugController::Step(int32_t value, int32_t step, int32_t min, int32_t max) {

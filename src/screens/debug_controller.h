@@ -30,6 +30,9 @@ class DebugController : public Component {
   // Set by the scene.
   Ref<StageSelectController> stageSelectController;
   Ref<GameObject> clearUI;
+  // The panel itself: shown while a stage is played, hidden on the other screens and while
+  // the result panel is up, so that it never covers the result's buttons.
+  Ref<GameObject> debugUI;
   Ref<Text> textElevators;
   Ref<Text> textCharacters;
   Ref<Text> textDecimals;
@@ -40,6 +43,7 @@ class DebugController : public Component {
 
   // Finds the stage controller on this object and shows the three values.
   void Awake() override;
+  void LateUpdate() override;
 
   // Add a step (such as -1 or +1) to a stepper, kept within its range.
   void OnClickElevators(int32_t value);

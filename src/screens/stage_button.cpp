@@ -47,6 +47,9 @@ void StageButton::Init(Ref<StageSelectController> _controller, int _stage) {
   if (image) {
     image->color = open && !IsCleared(stage) ? COLOR_OPEN : COLOR_DIMMED;
   }
+  if (GameObject* check = gameObject().Find("Check")) {
+    check->SetActive(IsCleared(stage));
+  }
 }
 
 void StageButton::OnClick() {

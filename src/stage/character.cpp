@@ -11,6 +11,7 @@
 #include "platform/transform.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/audio_manager.h"
@@ -22,6 +23,12 @@ namespace liftload {
 namespace {
 
 const glm::vec4 COLOR_LOCKED{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr float SELECTED_LABEL_RISE = 0.8f;  // label heights
+// Riders stand closer than people on the floor: their labels are narrower, with less room
+// round the number, and smaller still in a crowded elevator.
+const Character::LabelStyle RIDING_LABEL{22, 15, {74.0f, 30.0f}, {-6.0f, 0.0f}};
+const Character::LabelStyle COMPACT_LABEL{18, 13, {58.0f, 26.0f}, {-4.0f, 0.0f}};
+const glm::vec4 LOCKED_CHIP{0.04f, 0.12f, 0.08f, 0.96f};
 
 // The outermost canvas above a UI element: labels are placed in its space.
 RectTransform* RootCanvasRect(GameObject& element) {
@@ -83,6 +90,8 @@ void Character::Select() {
   if (stageController) {
     stageController->selectedCharacter = this;
   }
+  ShowLabelPart("Selected", true);
+  StyleLabel();
   glm::vec3 at = _transform->position();
   _transform->SetPosition({at.x, SELECTED_HEIGHT, at.z});
   _transform->localScale *= SELECTED_SCALE;
@@ -92,6 +101,8 @@ void Character::Deselect() {
   if (stageController) {
     stageController->selectedCharacter = nullptr;
   }
+  ShowLabelPart("Selected", false);
+  StyleLabel();
   glm::vec3 at = _transform->position();
   _transform->SetPosition({at.x, 0.0f, at.z});
   _transform->localScale = glm::vec3(1.0f);
@@ -122,6 +133,7 @@ void Character::SetHUDPosition() {
   if (!hud || !cameraMain || !canvasRect) {
     return;
   }
+  StyleLabel();
   glm::vec3 screen = cameraMain->WorldToScreenPoint({pos.x, pos.y, pos.z + HUD_OFFSET_Z});
   glm::vec2 local{0.0f};
   RectTransform::ScreenPointToLocalPointInRectangle(*canvasRect, glm::vec2(screen), cameraUI.get(),
@@ -133,6 +145,59 @@ void Character::Lock() {
   isLocked = true;
   if (Text* label = LabelText(hud)) {
     label->color = COLOR_LOCKED;
+  }
+  // The green reads on a dark chip, and the padlock tells it without the colour.
+  ShowLabelPart("Lock", true);
+  if (GameObject* chip = hud ? hud->gameObject().Find("Chip") : nullptr) {
+    if (Image* back = chip->GetComponent<Image>()) {
+      back->color = LOCKED_CHIP;
+    }
+  }
+}
+
+void Character::SetRiderLabel(bool raised, bool compact) {
+  labelRaised_ = raised;
+  labelCompact_ = compact;
+  StyleLabel();
+}
+
+void Character::StyleLabel() {
+  // A rider's label is smaller than a label on the floor, so that four riders side by side
+  // keep their labels apart; in a full row every other label stands one label higher.
+  Text* label = LabelText(hud);
+  if (label == nullptr) {
+    return;
+  }
+  RectTransform* box = label->rectTransform();
+  if (!labelStyleRead_) {
+    labelStyleRead_ = true;
+    labelFloorStyle_ = {label->fontSize, label->fit.minFontSize, hud->sizeDelta,
+                        box != nullptr ? box->sizeDelta : glm::vec2(0.0f)};
+    labelFloorPivot_ = hud->pivot;
+  }
+  const bool riding = static_cast<bool>(elevator);
+  const LabelStyle& style = !riding         ? labelFloorStyle_
+                            : labelCompact_ ? COMPACT_LABEL
+                                            : RIDING_LABEL;
+  label->fontSize = style.font;
+  label->fit.minFontSize = style.minFont;
+  hud->sizeDelta = style.size;
+  if (box != nullptr) {
+    box->sizeDelta = style.textInset;
+  }
+  hud->pivot = labelFloorPivot_;
+  if (riding && labelRaised_) {
+    hud->pivot.y -= 1.0f;
+  }
+  // A selected person stands lifted and enlarged: its label rises clear of its head.
+  if (!riding && stageController && stageController->selectedCharacter.get() == this) {
+    hud->pivot.y -= SELECTED_LABEL_RISE;
+  }
+}
+
+void Character::ShowLabelPart(const char* name, bool shown) {
+  if (GameObject* part = hud ? hud->gameObject().Find(name) : nullptr) {
+    part->SetActive(shown);
   }
 }
 
@@ -210,6 +275,18 @@ void Character::OnDrag(const PointerEventData& data) {
   pos = glm::vec3(hit.point.x, DRAG_HEIGHT, hit.point.z);
   _transform->SetPosition(pos);
   SetHUDPosition();
+  HighlightDropTarget(DropTarget());
+}
+
+void Character::HighlightDropTarget(Ref<Elevator> target) {
+  // The elevator a release would board lights up under the dragged person.
+  if (highlighted_ != target && highlighted_) {
+    highlighted_->SetHighlighted(false);
+  }
+  highlighted_ = target;
+  if (highlighted_) {
+    highlighted_->SetHighlighted(true);
+  }
 }
 
 void Character::OnEndDrag(const PointerEventData& data) {
@@ -219,6 +296,7 @@ void Character::OnEndDrag(const PointerEventData& data) {
   }
   pos = _transform->position();
   SetHUDPosition();
+  HighlightDropTarget(nullptr);
   if (Ref<Elevator> target = DropTarget()) {
     AudioManager::PlayCharacterClickSE();
     target->AddCharacter(this, true);

@@ -26,6 +26,14 @@ class Character : public Component,
                   public IDragHandler,
                   public IEndDragHandler {
  public:
+  // How a weight label is drawn: font sizes, the label's size and its text's inset.
+  struct LabelStyle {
+    int font = 0;
+    int minFont = 0;
+    glm::vec2 size{0.0f};
+    glm::vec2 textInset{0.0f};  // the text's sizeDelta within the label
+  };
+
   float weight = 0.0f;     // rounded, in the display unit
   int answer = 0;          // elevator index of the reference split
   Ref<Elevator> elevator;  // the elevator it rides in; none on the floor
@@ -63,6 +71,9 @@ class Character : public Component,
   // Walks to a world point in MOVE_TIME, the label following.
   void MoveTo(glm::vec3 _pos);
   void Lock();
+  // Set by the elevator's rows: the label of every other rider of a full row stands higher,
+  // or, in a crowded elevator, all the labels of a full row are smaller.
+  void SetRiderLabel(bool raised, bool compact);
   void SetHUDPosition();
   void OnUpadteTweenMove();
 
@@ -86,6 +97,18 @@ class Character : public Component,
   Ref<Character> SelectedCharacter() const;
   Ref<Elevator> DropTarget() const;
   void ReturnToFloor();
+  // Shows or hides a part of the weight label ("Selected", "Lock").
+  void ShowLabelPart(const char* name, bool shown);
+  void StyleLabel();
+  void HighlightDropTarget(Ref<Elevator> target);
+
+  Ref<Elevator> highlighted_;  // the elevator lit as the drop target of this drag
+
+  bool labelRaised_ = false;
+  bool labelCompact_ = false;
+  bool labelStyleRead_ = false;
+  LabelStyle labelFloorStyle_;
+  glm::vec2 labelFloorPivot_{0.5f, 0.5f};
 
   Transform* _transform = nullptr;  // own transform: lives exactly as long as this component
 };

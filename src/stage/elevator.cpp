@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "data/user_data.h"
+#include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -14,6 +15,7 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/chip_fitter.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "services/audio_manager.h"
@@ -33,6 +35,8 @@ constexpr float HUD_OFFSET_Z = 1.2f;            // the load label sits in front 
 constexpr float AREA_EXTRA_WIDTH = 1.8f;
 constexpr float AREA_LESS_DEPTH = 1.0f;
 constexpr float RIDER_HEIGHT = 0.3f;
+// Room kept free between the load labels of neighbouring elevators, world units each side.
+constexpr float LABEL_SIDE_MARGIN = 0.15f;
 
 glm::vec2 ScreenSize() {
   if (Engine* engine = Engine::Current()) {
@@ -111,6 +115,7 @@ void Elevator::Init() {
       RectTransform::ScreenPointToLocalPointInRectangle(
           canvas->rectTransform(), glm::vec2(screenPoint), UICamera(scene()), local);
       hud->transform().localPosition = glm::vec3(local.x, local.y, 0.0f);
+      LimitLabelWidth(*main, *canvas, anchor);
     }
   }
 
@@ -207,6 +212,9 @@ void Elevator::UpdateText() {
   } else {
     textHUD->color = COLOR_FULL;
   }
+  if (hud) {
+    ShowLoadState(remaining);
+  }
 }
 
 void Elevator::Layout() {
@@ -232,7 +240,12 @@ void Elevator::Layout() {
     float left = origin.x - width * 0.5f;
     for (int j = 0; j < inRow; ++j) {
       float x = left + gap + gap * static_cast<float>(j);
-      riders[static_cast<size_t>(next++)]->MoveTo({x, RIDER_HEIGHT, z});
+      Ref<Character>& rider = riders[static_cast<size_t>(next++)];
+      // Full rows alternate their labels' heights while there is room between the rows;
+      // more rows than two take smaller labels instead.
+      const bool fullRow = inRow >= horizontalCharacters;
+      rider->SetRiderLabel(fullRow && rows <= 2 && j % 2 == 1, fullRow && rows > 2);
+      rider->MoveTo({x, RIDER_HEIGHT, z});
     }
   }
 }
@@ -248,6 +261,47 @@ void Elevator::OnPointerClick(const PointerEventData& data) {
   }
   selected->Deselect();
   AddCharacter(selected, true);
+}
+
+void Elevator::LimitLabelWidth(Camera& main, Canvas& canvas, glm::vec3 anchor) {
+  // The label may grow as wide as the elevator itself stands on the screen at its own depth,
+  // and no wider: the elevators do not overlap, so neither do their labels.
+  ChipFitter* fitter = hud->gameObject().GetComponent<ChipFitter>();
+  BoxCollider* box = gameObject().GetComponent<BoxCollider>();
+  if (fitter == nullptr || box == nullptr) {
+    return;
+  }
+  float half = box->size.x * _transform->localScale.x * 0.5f - LABEL_SIDE_MARGIN;
+  Camera* ui = UICamera(scene());
+  glm::vec2 left{0.0f};
+  glm::vec2 right{0.0f};
+  RectTransform::ScreenPointToLocalPointInRectangle(
+      canvas.rectTransform(), glm::vec2(main.WorldToScreenPoint(anchor - glm::vec3(half, 0, 0))),
+      ui, left);
+  RectTransform::ScreenPointToLocalPointInRectangle(
+      canvas.rectTransform(), glm::vec2(main.WorldToScreenPoint(anchor + glm::vec3(half, 0, 0))),
+      ui, right);
+  fitter->maxWidth = std::fabs(right.x - left.x);
+  fitter->Fit();
+}
+
+void Elevator::ShowLoadState(float remaining) {
+  // Overload is told by an outline and a badge as well as by the red, for players who cannot
+  // tell red from green.
+  for (const char* mark : {"Outline", "Alert"}) {
+    if (GameObject* part = hud->gameObject().Find(mark)) {
+      part->SetActive(remaining < 0.0f);
+    }
+  }
+  if (ChipFitter* fitter = hud->gameObject().GetComponent<ChipFitter>()) {
+    fitter->Fit();
+  }
+}
+
+void Elevator::SetHighlighted(bool highlighted) {
+  if (GameObject* ring = hud ? hud->gameObject().Find("Target") : nullptr) {
+    ring->SetActive(highlighted);
+  }
 }
 
 void Elevator::SetShown(bool shown) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 namespace liftload {
 
+class Camera;
+class Canvas;
 class Character;
 class RectTransform;
 class StageController;
@@ -61,6 +64,9 @@ class Elevator : public Component, public IPointerClickHandler {
   // Sends every rider to its slot in the rows.
   void Layout();
 
+  // Lights the elevator's label up as the target of a drag.
+  void SetHighlighted(bool highlighted);
+
   // A tap boards the selected character, if there is one.
   void OnPointerClick(const PointerEventData& data) override;
 
@@ -77,6 +83,8 @@ class Elevator : public Component, public IPointerClickHandler {
 
  private:
   void PlayLoadSound(float remaining);
+  void LimitLabelWidth(Camera& main, Canvas& canvas, glm::vec3 anchor);
+  void ShowLoadState(float remaining);
   void SetShown(bool shown);
 
   Transform* _transform = nullptr;  // own transform: lives exactly as long as this component

@@ -202,6 +202,7 @@ void StageController::CheckAnswer() {
 void StageController::GiveUp() {
   SetShown(stageUI, false);
   SetShown(textStageClear, false);
+  ShowTitleCard(false);
   SetShown(coins, false);
   SetText(TextAt(stageClearUI, "ButtonNextStage/Text"), TextOf("TRY_AGAIN"));
   if (stageClearUI) {
@@ -210,6 +211,14 @@ void StageController::GiveUp() {
   SetShown(stageClearUI, true);
   SetScenePickingEnabled(false);
   SetInputEnabled(true);
+}
+
+void StageController::ShowTitleCard(bool shown) {
+  // The card behind the clear title and the coin notice goes with the title, so that the
+  // try-again panel is only its buttons and leaves the answer in view.
+  if (GameObject* card = stageClearUI ? stageClearUI->Find("TitleCard") : nullptr) {
+    card->SetActive(shown);
+  }
 }
 
 void StageController::OnClickNextStage() {
@@ -281,6 +290,7 @@ Sequence StageController::StageClearSequence(bool wait) {
   // let a crash keep the clear and lose its coin for good.
   UserData::GetInstance().Save();
   SetShown(textStageClear, true);
+  ShowTitleCard(true);
   ShowNextStageButton();
   SetShown(stageUI, false);
   SetShown(stageClearUI, true);

@@ -109,6 +109,7 @@ class StageController : public Component {
   void SetScenePickingEnabled(bool enabled);
 
  private:
+  void ShowTitleCard(bool shown);
   Sequence StartStageSequence(int _stage, int _nElevators, int _nCharacters, int _decimals);
   Sequence StageClearSequence(bool wait);
   void DealCharacters();

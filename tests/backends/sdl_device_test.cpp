@@ -113,6 +113,19 @@ TEST_F(SdlDeviceTest, ScreenIsTheDrawableInPixels) {
   EXPECT_EQ(engine_->screenSize(), glm::vec2(270, 480));
 }
 
+TEST_F(SdlDeviceTest, FullScreenAndBackKeepTheGamesShape) {
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+    GTEST_SKIP() << "no desktop mode: " << SDL_GetError();
+  }
+  device_->SetFullscreen(true);
+  EXPECT_TRUE(device_->fullscreen());
+  EXPECT_EQ(device_->ScreenSize(), SdlDevice::GameAreaOf({desktop.w, desktop.h}).size);
+  device_->SetFullscreen(false);
+  EXPECT_FALSE(device_->fullscreen());
+  EXPECT_EQ(device_->ScreenSize(), glm::ivec2(270, 480)) << "the windowed size comes back";
+}
+
 TEST_F(SdlDeviceTest, TheFirstFrameSaysTheSplashIsOver) {
   FrameInput first;
   ASSERT_TRUE(device_->BeginFrame(first));

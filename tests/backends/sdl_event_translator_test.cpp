@@ -82,6 +82,17 @@ TEST_F(SdlEventTranslatorTest, LeftMouseDragBecomesPointerEventsInDrawablePixels
   EXPECT_FALSE(translator_.pointerDown());
 }
 
+TEST_F(SdlEventTranslatorTest, PositionsAreMeasuredFromTheLetterboxedGamesCorner) {
+  translator_.SetScale({1.0f, 1.0f}, {960.0f, 720.0f}, {277.0f, 0.0f});
+  FrameInput input =
+      Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 300, 100), MouseButton(SDL_MOUSEBUTTONUP, 300, 100)});
+  ASSERT_EQ(input.pointer.size(), 2u);
+  EXPECT_EQ(input.pointer[0].position, glm::vec2(23, 100));
+  FrameInput touch = Feed({Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)});
+  ASSERT_EQ(touch.pointer.size(), 1u);
+  EXPECT_EQ(touch.pointer[0].position, glm::vec2(203, 360));
+}
+
 TEST_F(SdlEventTranslatorTest, OtherMouseButtonsAreIgnored) {
   FrameInput input = Feed({MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, 0, SDL_BUTTON_RIGHT),
                            MouseButton(SDL_MOUSEBUTTONUP, 1, 1, 0, SDL_BUTTON_RIGHT)});

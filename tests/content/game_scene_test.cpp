@@ -394,5 +394,96 @@ INSTANTIATE_TEST_SUITE_P(Languages, GameSceneLanguageTest,
                            return std::string(info.param.language);
                          });
 
+// The load label stands over the elevator it belongs to: aimed at, it takes the person.
+class LoadLabelTargetTest : public StageStepsTest {
+ protected:
+  glm::vec2 LabelCentre(int elevator) {
+    const Rect rect = built_->elevators[static_cast<size_t>(elevator)]->hud->ScreenRect();
+    return rect.center();
+  }
+};
+
+TEST_F(LoadLabelTargetTest, ATapOnTheLabelBoardsTheSelectedPerson) {
+  const int other = OtherThanAnswer(0);
+  const glm::vec2 label = LabelCentre(other);
+  ASSERT_EQ(Run("tap-character 0\n"), 0) << output_;
+  ASSERT_EQ(built_->stageController->selectedCharacter.get(), &Person(0));
+  ASSERT_EQ(Run(fmt::format("tap-at {} {}\nwait 0.6\n", label.x, label.y)), 0) << output_;
+  EXPECT_EQ(Riding(0), other);
+  EXPECT_FALSE(built_->stageController->selectedCharacter);
+}
+
+TEST_F(LoadLabelTargetTest, ADragReleasedOnTheLabelBoardsThePerson) {
+  const int other = OtherThanAnswer(0);
+  const glm::vec2 label = LabelCentre(other);
+  Camera* camera = built_->mainCamera.get();
+  ASSERT_NE(camera, nullptr);
+  const glm::vec3 from =
+      camera->WorldToScreenPoint(Person(0).transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+  ASSERT_EQ(Run(fmt::format("drag {} {} {} {} 0.3\nwait 0.6\n", from.x, from.y, label.x, label.y)),
+            0)
+      << output_;
+  EXPECT_EQ(Riding(0), other);
+}
+
+TEST_F(StageStepsTest, TheCoinCountersShowTheCoinsAvailable) {
+  game_.record().coins = 1234;
+  built_->stageController->hintUsed = 2;
+  game_.Frame();
+  const Text* stage = Element(game_, "Canvas/StageUI/Coins/Text").GetComponent<Text>();
+  const Text* select = Element(game_, "Canvas/StageSelectUI/Coins/Text").GetComponent<Text>();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(stage->text, "1,232") << "the hints are charged at the clear";
+  EXPECT_TRUE(stage->Layout().fits);
+  built_->stageController->ReturnToStageSelect();
+  game_.Frame();
+  EXPECT_EQ(select->text, "1,234");
+}
+
+TEST(GameSceneTest, TheDebugPanelShowsDuringAStageOnly) {
+  GameTestScene game;
+  GameScene::Built& built = game.Build(true);
+  game.Advance(1.2f);
+  const GameObject& panel = Element(game, "Canvas/DebugUI");
+  EXPECT_FALSE(panel.activeSelf()) << "not over the title";
+  built.titleController->OnClickStart();
+  game.Frame();
+  EXPECT_FALSE(panel.activeSelf()) << "not over the stage select screen";
+  built.stageSelectController->OnClickStageButton(1);
+  game.Advance(2.5f);
+  EXPECT_TRUE(panel.activeSelf()) << "during the stage";
+  std::string output;
+  ASSERT_EQ(RunScript(game, "solve\nwait 2.5\n", output), 0) << output;
+  EXPECT_TRUE(Element(game, "Canvas/StageClearUI").activeSelf());
+  EXPECT_FALSE(panel.activeSelf()) << "never over the result panel's buttons";
+}
+
+TEST_F(LoadLabelTargetTest, ADragOverAnElevatorLightsItUpUntilTheRelease) {
+  const int other = OtherThanAnswer(0);
+  const glm::vec2 label = LabelCentre(other);
+  const glm::vec3 from = built_->mainCamera->WorldToScreenPoint(Person(0).transform().position() +
+                                                                glm::vec3(0.0f, 0.5f, 0.0f));
+  GameObject* target =
+      built_->elevators[static_cast<size_t>(other)]->hud->gameObject().Find("Target");
+  ASSERT_NE(target, nullptr);
+  auto send = [&](PointerEvent::Type type, glm::vec2 at) {
+    PointerEvent event;
+    event.type = type;
+    event.position = at;
+    game_.device().InjectPointer(event);
+    game_.Frame();
+  };
+  send(PointerEvent::Type::Down, glm::vec2(from));
+  for (float t : {0.25f, 0.5f, 0.75f, 1.0f}) {
+    send(PointerEvent::Type::Move, glm::mix(glm::vec2(from), label, t));
+  }
+  EXPECT_TRUE(target->activeSelf()) << "lit while the person is over it";
+  send(PointerEvent::Type::Up, label);
+  EXPECT_FALSE(target->activeSelf()) << "dark again once the person is dropped";
+  game_.Advance(0.6f);
+  EXPECT_EQ(Riding(0), other);
+}
+
 }  // namespace
 }  // namespace liftload

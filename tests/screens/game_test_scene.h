@@ -53,10 +53,10 @@ class GameTestScene {
   GameTestScene& operator=(const GameTestScene&) = delete;
 
   // Builds the scene; call once the files hold what the test needs.
-  GameScene::Built& Build() {
+  GameScene::Built& Build(bool debugPanel = false) {
     device_ = std::make_unique<HeadlessDevice>(screen_);
     engine_ = std::make_unique<Engine>(*device_);
-    built_ = GameScene::Build(*engine_, GameSceneOptions{});
+    built_ = GameScene::Build(*engine_, GameSceneOptions{debugPanel});
     NameClips(*built_.audioManager);
     return built_;
   }

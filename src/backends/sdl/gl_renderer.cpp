@@ -83,7 +83,7 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& dama
     staleDepth_.AddAll();
   }
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, drawableSize.x, drawableSize.y);
+  glViewport(windowOrigin.x, windowOrigin.y, drawableSize.x, drawableSize.y);
   glDepthMask(GL_TRUE);
   std::vector<Camera*> cameras = SceneCameras(scene);
   bool firstClears = !cameras.empty() && cameras.front()->clearColor;
@@ -115,7 +115,7 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& dama
 }
 
 bool GlRenderer::PrepareLayer(glm::ivec2 drawableSize) {
-  if (!useSettledLayer || layerRefused_) {
+  if (!useSettledLayer || layerRefused_ || windowOrigin != glm::ivec2(0)) {
     return false;
   }
   if (drawableSize != drawableSize_) {
@@ -246,7 +246,7 @@ void GlRenderer::TakeImpostors(Scene& scene, const Camera& camera, const glm::ma
                 [&taken](const DrawItem& item) { return taken.contains(item.owner); });
   impostorsDrawn_ += impostors_->placed();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, windowSize_.x, windowSize_.y);
+  glViewport(windowOrigin.x, windowOrigin.y, windowSize_.x, windowSize_.y);
 }
 
 // A picture is lit as the scene is; its parts are few, so each is its own draw.

@@ -54,6 +54,9 @@ class GlRenderer {
   // where frames are drawn in parts): then, where nothing wrote depth over the layer's since it
   // was put back, a frame drawn in parts puts back the layer's colour alone.
   bool windowKeepsDepth = false;
+  // Where the game's screen starts in the window, GL pixels from the lower-left corner. Away
+  // from the corner the settled layer is not used (its copies are made for the whole window).
+  glm::ivec2 windowOrigin{0, 0};
   // Draw calls of the last Render (instanced draws count once).
   int drawCalls() const { return drawCalls_; }
   // Objects of the last Render that came from the settled layer.

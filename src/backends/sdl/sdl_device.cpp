@@ -43,18 +43,27 @@ SdlWindowPtr OpenWindow(const SdlOptions& options, int samples) {
   RequestContext(samples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  if (options.fullscreen) {
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  }
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
-  if (options.remembered) {
+  int width = std::max(options.windowWidth, 1);
+  int height = std::max(options.windowHeight, 1);
+  SDL_DisplayMode desktop{};
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's size from the start: without a window manager (a bare X server)
+    // nothing resizes the window to full screen, while SDL already reports the full size.
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      x = 0;
+      y = 0;
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
+  if (!options.fullscreen && options.remembered) {
     x = options.remembered->rect.x;
     y = options.remembered->rect.y;
   }
-  return SdlWindowPtr(SDL_CreateWindow(options.title.c_str(), x, y,
-                                       std::max(options.windowWidth, 1),
-                                       std::max(options.windowHeight, 1), flags));
+  return SdlWindowPtr(SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags));
 }
 
 // The remembered window brought onto today's displays; the options of this run win over it.
@@ -238,20 +247,47 @@ std::shared_ptr<SystemServices> SdlDevice::CreateSystemServices() {
   return std::make_shared<SdlSystemServices>(toast_);
 }
 
-glm::ivec2 SdlDevice::ScreenSize() const {
+glm::ivec2 SdlDevice::DrawableSize() const {
   int width = 0;
   int height = 0;
   SDL_GL_GetDrawableSize(window_.get(), &width, &height);
   return {std::max(width, 1), std::max(height, 1)};
 }
 
+SdlDevice::GameArea SdlDevice::GameAreaOf(glm::ivec2 drawable) {
+  // The largest 9:16 rectangle of the window, centred: the game's layout is made for a
+  // portrait phone, so a wider or taller window shows it scaled with a plain colour around.
+  GameArea area;
+  area.size = drawable;
+  const long wide = static_cast<long>(drawable.y) * GAME_ASPECT_WIDTH;
+  const long high = static_cast<long>(drawable.x) * GAME_ASPECT_HEIGHT;
+  if (wide < high) {
+    area.size.x =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(wide) / GAME_ASPECT_HEIGHT)));
+  } else if (high < wide) {
+    area.size.y =
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(high) / GAME_ASPECT_WIDTH)));
+  }
+  // Within a pixel of the shape the whole window is the game's.
+  if (std::abs(area.size.x - drawable.x) <= 1 && std::abs(area.size.y - drawable.y) <= 1) {
+    area.size = drawable;
+  }
+  area.topLeft = (drawable - area.size) / 2;
+  area.glOrigin = {area.topLeft.x, drawable.y - area.size.y - area.topLeft.y};
+  return area;
+}
+
+glm::ivec2 SdlDevice::ScreenSize() const {
+  return GameAreaOf(DrawableSize()).size;
+}
+
 void SdlDevice::UpdateScale() {
   int pointsWide = 1;
   int pointsHigh = 1;
   SDL_GetWindowSize(window_.get(), &pointsWide, &pointsHigh);
-  glm::vec2 drawable = ScreenSize();
+  glm::vec2 drawable = DrawableSize();
   translator_.SetScale(drawable / glm::vec2(std::max(pointsWide, 1), std::max(pointsHigh, 1)),
-                       drawable);
+                       drawable, glm::vec2(GameAreaOf(DrawableSize()).topLeft));
 }
 
 bool SdlDevice::BeginFrame(FrameInput& input) {
@@ -350,23 +386,43 @@ void SdlDevice::HandleKey(const SDL_KeyboardEvent& key) {
 }
 
 void SdlDevice::SetFullscreen(bool fullscreen) {
+  // Without a window manager the window keeps its size through the change, though SDL reports
+  // the new one: the size is set by hand as well, and the windowed place restored on the way
+  // back.
+  SDL_DisplayMode desktop{};
+  if (fullscreen && !fullscreen_) {
+    RememberWindowedRect();
+  }
   if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = fullscreen;
+    if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      SDL_SetWindowPosition(window_.get(), 0, 0);
+      SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
+    } else if (!fullscreen && windowed_.width > 0) {
+      SDL_SetWindowSize(window_.get(), windowed_.width, windowed_.height);
+      SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+    }
   }
+  windowHoldsLastFrame_ = false;
   UpdateScale();
 }
 
 void SdlDevice::Draw(Engine& engine) {
-  glm::ivec2 size = ScreenSize();
-  bool overLastFrame =
-      usePartialFrames && windowKeepsFrames_ && windowHoldsLastFrame_ && size == lastDrawnSize_;
+  GameArea area = GameAreaOf(DrawableSize());
+  glm::ivec2 size = area.size;
+  // A letterboxed frame is drawn whole: the parts and copies are made for the whole window.
+  bool letterboxed = area.size != DrawableSize();
+  renderer_->windowOrigin = area.glOrigin;
+  ui_->windowOrigin = area.glOrigin;
+  bool overLastFrame = usePartialFrames && !letterboxed && windowKeepsFrames_ &&
+                       windowHoldsLastFrame_ && size == lastDrawnSize_;
   FrameDamage damage(size, overLastFrame);
   ui_->Prepare(engine.scene(), size, *toast_, damage);
   renderer_->Render(engine.scene(), size, damage);
   ui_->Draw(damage);
   lastDrawnSize_ = size;
   lastDrawnFraction_ = damage.drawnFraction();
-  lastDamage_ = damage.whole() ? std::nullopt : std::optional(damage.rects());
+  lastDamage_ = damage.whole() || letterboxed ? std::nullopt : std::optional(damage.rects());
   ++drawsSinceShown_;
   windowHoldsLastFrame_ = true;
 }
@@ -468,7 +524,8 @@ bool SdlDevice::Screenshot(const std::string& path) {
 }
 
 bool SdlDevice::Capture(const std::string& path) {
-  glm::ivec2 size = ScreenSize();
+  // The whole window, with what is around a letterboxed game.
+  glm::ivec2 size = DrawableSize();
   std::vector<std::uint8_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);

@@ -30,6 +30,16 @@ class UiRenderer;
 class SdlDevice : public Device {
  public:
   static constexpr float FIXED_STEP = 1.0f / 60.0f;
+  static constexpr int GAME_ASPECT_WIDTH = 9;
+  static constexpr int GAME_ASPECT_HEIGHT = 16;
+
+  // The part of the window the game is drawn in, in drawable pixels.
+  struct GameArea {
+    glm::ivec2 size{1};
+    glm::ivec2 topLeft{0};   // from the window's top-left corner (pointer positions)
+    glm::ivec2 glOrigin{0};  // from its lower-left corner (GL viewports)
+  };
+  static GameArea GameAreaOf(glm::ivec2 drawable);
 
   // nullptr with a one-line reason when no window can be opened (no display, no OpenGL 3.3,
   // the font missing).
@@ -40,6 +50,7 @@ class SdlDevice : public Device {
 
   bool BeginFrame(FrameInput& input) override;
   void Present(Engine& engine) override;
+  // The game's screen: the 9:16 part of the window it is drawn in.
   glm::ivec2 ScreenSize() const override;
   // Draws the current scene and writes it as a PNG (the automation's screenshot step).
   bool Screenshot(const std::string& path) override;
@@ -90,6 +101,7 @@ class SdlDevice : public Device {
   SdlDevice(SdlWindowPtr window, GlContextPtr context, const SdlOptions& options);
 
   void Draw(Engine& engine);
+  glm::ivec2 DrawableSize() const;
   void UseSoftwareRasteriser();
   void Show();
   bool ProbeKeptBackBuffer();

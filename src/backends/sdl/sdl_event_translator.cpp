@@ -4,9 +4,11 @@
 
 namespace liftload {
 
-void SdlEventTranslator::SetScale(const glm::vec2& pixelsPerPoint, const glm::vec2& drawableSize) {
+void SdlEventTranslator::SetScale(const glm::vec2& pixelsPerPoint, const glm::vec2& drawableSize,
+                                  const glm::vec2& screenOrigin) {
   pixelsPerPoint_ = pixelsPerPoint;
   drawableSize_ = drawableSize;
+  screenOrigin_ = screenOrigin;
 }
 
 bool SdlEventTranslator::Translate(const SDL_Event& event, FrameInput& input) {
@@ -101,7 +103,7 @@ void SdlEventTranslator::OnMouseButton(const SDL_MouseButtonEvent& button, bool 
       finger_.has_value()) {
     return;
   }
-  glm::vec2 position = glm::vec2(button.x, button.y) * pixelsPerPoint_;
+  glm::vec2 position = glm::vec2(button.x, button.y) * pixelsPerPoint_ - screenOrigin_;
   if (down && !mouseDown_) {
     mouseDown_ = true;
     Emit(PointerEvent::Type::Down, position, input);
@@ -115,12 +117,13 @@ void SdlEventTranslator::OnMouseMotion(const SDL_MouseMotionEvent& motion, Frame
   if (motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) {
     return;
   }
-  Emit(PointerEvent::Type::Move, glm::vec2(motion.x, motion.y) * pixelsPerPoint_, input);
+  Emit(PointerEvent::Type::Move, glm::vec2(motion.x, motion.y) * pixelsPerPoint_ - screenOrigin_,
+       input);
 }
 
 void SdlEventTranslator::OnFinger(const SDL_TouchFingerEvent& finger, FrameInput& input) {
   // Finger positions are fractions of the window, so they map straight to drawable pixels.
-  glm::vec2 position = glm::vec2(finger.x, finger.y) * drawableSize_;
+  glm::vec2 position = glm::vec2(finger.x, finger.y) * drawableSize_ - screenOrigin_;
   if (finger.type == SDL_FINGERDOWN) {
     if (finger_.has_value() || mouseDown_) {
       return;

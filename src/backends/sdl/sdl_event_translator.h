@@ -24,7 +24,10 @@ namespace liftload {
 class SdlEventTranslator {
  public:
   // Mouse positions come in window points; on a HiDPI screen the drawable has more pixels.
-  void SetScale(const glm::vec2& pixelsPerPoint, const glm::vec2& drawableSize);
+  // screenOrigin: where the game's screen starts in the drawable (pixels from the top-left
+  // corner); pointer positions are given from there.
+  void SetScale(const glm::vec2& pixelsPerPoint, const glm::vec2& drawableSize,
+                const glm::vec2& screenOrigin = glm::vec2(0.0f));
 
   // Adds what the event means to the frame's input. True if it was a quit request.
   bool Translate(const SDL_Event& event, FrameInput& input);
@@ -45,6 +48,7 @@ class SdlEventTranslator {
   void Emit(PointerEvent::Type type, const glm::vec2& position, FrameInput& input);
 
   glm::vec2 pixelsPerPoint_{1.0f};
+  glm::vec2 screenOrigin_{0.0f};
   glm::vec2 drawableSize_{1.0f};
   bool mouseDown_ = false;
   std::optional<SDL_FingerID> finger_;

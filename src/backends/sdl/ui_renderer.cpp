@@ -179,7 +179,7 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
 
 void UiRenderer::Draw(const FrameDamage& damage) {
   drawCalls_ = 0;
-  glViewport(0, 0, screen_.x, screen_.y);
+  glViewport(windowOrigin.x, windowOrigin.y, screen_.x, screen_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -373,7 +373,7 @@ void UiRenderer::Submit(const Command& command) {
       glDisable(GL_BLEND);
     }
   }
-  glScissor(area.x, area.y, area.z, area.w);
+  glScissor(area.x + windowOrigin.x, area.y + windowOrigin.y, area.z, area.w);
   glDrawArrays(GL_TRIANGLES, command.first, command.count);
   ++drawCalls_;
 }

@@ -56,6 +56,9 @@ class UiRenderer {
   bool splitShapes = true;
   // False samples text through its texture's filter instead of reading its texels as they are.
   bool fetchTextTexels = true;
+  // Where the game's screen starts in the window, GL pixels from the lower-left corner: a
+  // window of another shape than the game shows it letterboxed.
+  glm::ivec2 windowOrigin{0, 0};
   // False draws the quads in the order they were made, a command whenever the state changes,
   // instead of gathering those that do not overlap into fewer commands.
   bool regroupCommands = true;
