@@ -32,9 +32,15 @@ set -- $line
 [ "${5:-}" = 500 ] && [ "${6:-}" = 800 ] && [ "${7:-}" = 0 ] ||
   fail "preferences.txt does not hold the 500x800 window: '$line'"
 
+# The frame report gives the size of the game's 9:16 area, which a 500x800 window draws at
+# 450x800; the window's own size is what the run writes back as it ends.
 second="$(run)" || fail "the second run failed: $second"
-printf '%s\n' "$second" | grep -q ' at 500x800 ' ||
+printf '%s\n' "$second" | grep -q ' at 450x800 ' ||
   fail "the second run did not open at 500x800: $second"
+line="$(grep '^s Window ' "$work/preferences.txt" | sed 's/\\s/ /g' || true)"
+set -- $line
+[ "${5:-}" = 500 ] && [ "${6:-}" = 800 ] ||
+  fail "the second run's window was not 500x800: '$line'"
 
 # A window left on a display to the right that is no longer there.
 python3 - "$work/preferences.txt" <<'PY'
@@ -45,10 +51,12 @@ text = re.sub(r"^s Window .*$", r"s Window 3000\\s200\\s600\\s1400\\s0", text, f
 open(path, "w").write(text)
 PY
 third="$(run)" || fail "the third run failed: $third"
-printf '%s\n' "$third" | grep -q ' at 600x1024 ' ||
+printf '%s\n' "$third" | grep -q ' at 576x1024 ' ||
   fail "the window from a lost display did not open shrunk onto the screen: $third"
 line="$(grep '^s Window ' "$work/preferences.txt" | sed 's/\\s/ /g' || true)"
 set -- $line
+[ "${5:-}" = 600 ] && [ "${6:-}" = 1024 ] ||
+  fail "the window from a lost display is not 600x1024: '$line'"
 if [ "${3:-9999}" -gt 680 ] || [ "${4:-9999}" -ne 0 ]; then
   fail "the window was not moved onto the 1280x1024 screen: '$line'"
 fi
