@@ -88,8 +88,10 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& dama
   std::vector<Camera*> cameras = SceneCameras(scene);
   bool firstClears = !cameras.empty() && cameras.front()->clearColor;
   // Only the first camera, which clears the whole window, may draw from the layer (making the
-  // layer tries a copy into the window, which that camera then draws over).
-  bool mayUseLayer = firstClears && PrepareLayer(drawableSize);
+  // layer tries a copy into the window, which that camera then draws over). The very first
+  // frame is drawn whole anyway, so the layer is made after it: the first picture comes sooner.
+  bool mayUseLayer = firstClears && framesRendered_ > 0 && PrepareLayer(drawableSize);
+  ++framesRendered_;
   // Drawn again in parts only from one camera's settled layer: what another camera draws over
   // it is not followed.
   if (!mayUseLayer || cameras.size() != 1) {
