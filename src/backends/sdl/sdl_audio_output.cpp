@@ -49,8 +49,8 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& whyNotAudible)
 SdlAudioOutput::SdlAudioOutput(bool audible) : audible_(audible) {}
 
 SdlAudioOutput::~SdlAudioOutput() {
-  for (std::thread& worker : workers_) {
-    worker.join();
+  for (Worker& worker : workers_) {
+    worker.thread.join();
   }
   if (!audible_) {
     return;
@@ -82,13 +82,13 @@ int SdlAudioOutput::loadedClips() const {
 }
 
 void SdlAudioOutput::WaitForRenders() {
-  std::vector<std::thread> workers;
+  std::vector<Worker> workers;
   {
     std::lock_guard lock(mutex_);
     workers.swap(workers_);
   }
-  for (std::thread& worker : workers) {
-    worker.join();
+  for (Worker& worker : workers) {
+    worker.thread.join();
   }
 }
 
@@ -184,10 +184,20 @@ void SdlAudioOutput::RenderInBackground(const std::shared_ptr<const AudioClip>& 
   if (!rendering_.insert(clip.get()).second) {
     return;
   }
-  workers_.emplace_back([this, clip] {
+  // Workers that have finished are joined here, so that their threads do not pile up.
+  for (Worker& worker : workers_) {
+    if (worker.done->load(std::memory_order_acquire)) {
+      worker.thread.join();
+    }
+  }
+  std::erase_if(workers_, [](const Worker& worker) { return !worker.thread.joinable(); });
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread thread([this, clip, done] {
     clip->Samples();
     OnRendered(clip);
+    done->store(true, std::memory_order_release);
   });
+  workers_.push_back({std::move(thread), std::move(done)});
 }
 
 void SdlAudioOutput::OnRendered(const std::shared_ptr<const AudioClip>& clip) {

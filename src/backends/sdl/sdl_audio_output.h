@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -99,7 +100,11 @@ class SdlAudioOutput : public AudioOutput {
   std::map<int, float> oneShotScale_;  // per mixer channel: its one-shot's volume scale
   std::vector<WaitingOneShot> waitingOneShots_;
   std::set<const AudioClip*> rendering_;
-  std::vector<std::thread> workers_;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;  // set as the thread's last act
+  };
+  std::vector<Worker> workers_;
 };
 
 }  // namespace liftload
