@@ -22,11 +22,11 @@ constexpr float BLOB_LIFT = 0.015f;  // above the floor, so the blob does not fl
 
 std::vector<Camera*> SceneCameras(Scene& scene) {
   std::vector<Camera*> cameras;
-  for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
-    if (camera->isActiveAndEnabled() && camera->gameObject().tag != "UICamera") {
-      cameras.push_back(camera);
+  scene.ForEachObjectOfType<Camera>(false, [&cameras](Camera& camera) {
+    if (camera.isActiveAndEnabled() && camera.gameObject().tag != "UICamera") {
+      cameras.push_back(&camera);
     }
-  }
+  });
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
@@ -429,9 +429,11 @@ void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& 
 
 void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
                               std::vector<DrawItem>& items, std::vector<Blob>& blobs) const {
-  for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
+  // The scene's own list, walked in place: a frame gathers no copy of it.
+  scene.ForEachObjectOfType<MeshRenderer>(false, [&](MeshRenderer& drawn) {
+    MeshRenderer* renderer = &drawn;
     if (!renderer->IsDrawn() || renderer->gameObject().layer == Layers::UI) {
-      continue;
+      return;
     }
     glm::mat4 model = renderer->transform().LocalToWorldMatrix();
     Bounds world = renderer->mesh->bounds().Transformed(model);
@@ -443,7 +445,7 @@ void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat
     if (renderer->castsShadowBlob) {
       blobs.push_back({ShadowBlob(*renderer), renderer});
     }
-  }
+  });
 }
 
 // In the order they are drawn: the layer's batches and blobs, the opaque batches, the blobs,
