@@ -1253,10 +1253,18 @@ CharacterModels::Templates() {
   return lists;
 }
 
-Scene::Template CharacterModels::Template(int weightClass, int model) {
-  const std::string& name = CharacterModelCatalogue::Models()
-                                .at(static_cast<size_t>(weightClass))
-                                .at(static_cast<size_t>(model));
+namespace {
+
+// What every instance of one model shares: its meshes near and far, and its tap box.
+struct ModelParts {
+  ModelMeshes meshes;
+  ModelMeshes far;
+  float height = 0.0f;
+  glm::vec3 colliderSize{0.0f};
+  glm::vec3 colliderCentre{0.0f};
+};
+
+ModelParts BuildParts(const std::string& name, int weightClass) {
   const Figure figure(BUILDS.at(static_cast<size_t>(weightClass)));
   const Look look = LookOf(name, weightClass);
   const ModelMeshes meshes = MeshesOf(name, figure, look, 1.0f);
@@ -1269,8 +1277,23 @@ Scene::Template CharacterModels::Template(int weightClass, int model) {
                                std::max(around.size().z + TAP_MARGIN, TAP_MIN_WIDTH)};
   const glm::vec3 colliderCentre{around.center.x, (top + bottom) * 0.5f, around.center.z};
 
-  const float height = meshes.body->bounds().size().y;
-  return [name, meshes, far, height, colliderSize, colliderCentre](GameObject& root) {
+  return {meshes, far, meshes.body->bounds().size().y, colliderSize, colliderCentre};
+}
+
+}  // namespace
+
+Scene::Template CharacterModels::Template(int weightClass, int model) {
+  const std::string& name = CharacterModelCatalogue::Models()
+                                .at(static_cast<size_t>(weightClass))
+                                .at(static_cast<size_t>(model));
+  // A model's meshes are made when it is first placed: a run shows only some of the models,
+  // and the first picture need not wait for any that it does not show.
+  auto parts = std::make_shared<std::optional<ModelParts>>();
+  return [name, weightClass, parts](GameObject& root) {
+    if (!*parts) {
+      *parts = BuildParts(name, weightClass);
+    }
+    const auto& [meshes, far, height, colliderSize, colliderCentre] = **parts;
     if (root.name() == "Instance") {
       root.SetName(name);
     }

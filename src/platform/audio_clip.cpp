@@ -2,65 +2,48 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 namespace liftload {
 
 namespace {
 
-// Writes into a buffer sized up front; appending to a growing vector trips a false
-// -Wstringop-overflow in GCC 12 at -O3.
-class ByteWriter {
- public:
-  explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
+constexpr float PCM_FULL_SCALE = 32767.0f;
 
-  void Text(std::string_view text) {
-    for (char c : text) {
-      out_[at_++] = static_cast<uint8_t>(c);
-    }
-  }
-
-  void LittleEndian(uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-      out_[at_++] = static_cast<uint8_t>((value >> (8 * i)) & 0xFFu);
-    }
-  }
-
- private:
-  std::vector<uint8_t>& out_;
-  size_t at_ = 0;
-};
+std::vector<int16_t> ToPcm(const std::vector<float>& samples) {
+  std::vector<int16_t> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(),
+                 [](float sample) { return AudioClip::ToPcm(sample); });
+  return pcm;
+}
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<float> samples)
-    : name_(std::move(name)), samples_(std::move(samples)) {}
+AudioClip::AudioClip(std::string name, const std::vector<float>& samples)
+    : name_(std::move(name)), sampleCount_(static_cast<int>(samples.size())) {
+  std::call_once(once_, [&] { samples_ = ::liftload::ToPcm(samples); });
+  rendered_.store(true, std::memory_order_release);
+}
 
-std::vector<uint8_t> AudioClip::EncodeWav() const {
-  constexpr uint32_t CHANNELS = 1;
-  constexpr uint32_t BYTES_PER_SAMPLE = 2;
-  const auto dataBytes = static_cast<uint32_t>(samples_.size() * BYTES_PER_SAMPLE);
-  std::vector<uint8_t> wav(44 + static_cast<size_t>(dataBytes));
-  ByteWriter out(wav);
-  out.Text("RIFF");
-  out.LittleEndian(36 + dataBytes, 4);
-  out.Text("WAVE");
-  out.Text("fmt ");
-  out.LittleEndian(16, 4);  // size of the format chunk
-  out.LittleEndian(1, 2);   // integer PCM
-  out.LittleEndian(CHANNELS, 2);
-  out.LittleEndian(SAMPLE_RATE, 4);
-  out.LittleEndian(SAMPLE_RATE * CHANNELS * BYTES_PER_SAMPLE, 4);
-  out.LittleEndian(CHANNELS * BYTES_PER_SAMPLE, 2);
-  out.LittleEndian(8 * BYTES_PER_SAMPLE, 2);
-  out.Text("data");
-  out.LittleEndian(dataBytes, 4);
-  for (float sample : samples_) {
-    const float clamped = std::clamp(sample, -1.0f, 1.0f);
-    const auto pcm = static_cast<int16_t>(std::lround(clamped * 32767.0f));
-    out.LittleEndian(static_cast<uint16_t>(pcm), 2);
-  }
-  return wav;
+AudioClip::AudioClip(std::string name, int sampleCount, Renderer renderer)
+    : name_(std::move(name)), sampleCount_(sampleCount), renderer_(std::move(renderer)) {}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+  std::call_once(once_, [this] {
+    samples_ = renderer_ ? renderer_() : std::vector<int16_t>();
+    // Whatever the renderer made, the clip keeps the length it announced.
+    samples_.resize(static_cast<std::size_t>(sampleCount_), 0);
+    renderer_ = nullptr;
+    rendered_.store(true, std::memory_order_release);
+  });
+  return samples_;
+}
+
+float AudioClip::SampleAt(int index) const {
+  return static_cast<float>(Samples().at(static_cast<std::size_t>(index))) / PCM_FULL_SCALE;
+}
+
+int16_t AudioClip::ToPcm(float sample) {
+  return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * PCM_FULL_SCALE));
 }
 
 }  // namespace liftload

@@ -1,32 +1,53 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace liftload {
 
-// A sound in memory: mono float samples in -1..1 at SAMPLE_RATE. Clips are made once (the game
-// synthesises its own) and shared read-only between sources.
+// A sound: mono 16-bit samples at SAMPLE_RATE. Clips are shared read-only between sources. A
+// clip the game synthesises is made when it is first needed (the first Samples() call, from any
+// thread, renders it once); its name and length are known from the start without rendering, so
+// that a device that only records what plays never pays for the sound itself.
 class AudioClip {
  public:
   static constexpr int SAMPLE_RATE = 44100;
+  // Makes the samples of a clip; called once, on the thread that first asks for them.
+  using Renderer = std::function<std::vector<int16_t>()>;
 
-  AudioClip(std::string name, std::vector<float> samples);
+  // Float samples in -1..1, converted at once (beyond the range clamped).
+  AudioClip(std::string name, const std::vector<float>& samples);
+  // A clip of sampleCount samples that renderer makes on first use.
+  AudioClip(std::string name, int sampleCount, Renderer renderer);
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& name() const { return name_; }
-  const std::vector<float>& samples() const { return samples_; }
-  int sampleCount() const { return static_cast<int>(samples_.size()); }
+  int sampleCount() const { return sampleCount_; }
   // Seconds.
-  double length() const { return static_cast<double>(samples_.size()) / SAMPLE_RATE; }
+  double length() const { return static_cast<double>(sampleCount_) / SAMPLE_RATE; }
 
-  // The clip as a RIFF/WAVE file (16-bit PCM, mono, SAMPLE_RATE): the form audio libraries load
-  // from memory. Samples beyond -1..1 are clamped.
-  std::vector<uint8_t> EncodeWav() const;
+  // True once the samples exist; Samples() then returns at once.
+  bool rendered() const { return rendered_.load(std::memory_order_acquire); }
+  // The samples, rendered now if they were not yet (other callers wait for the first).
+  const std::vector<int16_t>& Samples() const;
+  // One sample back in -1..1.
+  float SampleAt(int index) const;
+
+  // -1..1 to a 16-bit sample, clamped.
+  static int16_t ToPcm(float sample);
 
  private:
   std::string name_;
-  std::vector<float> samples_;
+  int sampleCount_;
+  mutable Renderer renderer_;
+  mutable std::once_flag once_;
+  mutable std::vector<int16_t> samples_;
+  mutable std::atomic<bool> rendered_{false};
 };
 
 }  // namespace liftload

@@ -14,6 +14,9 @@ Scene& Component::scene() const {
 }
 
 void Component::SetEnabled(bool enabled) {
+  if (enabled && !enabled_ && owner_ != nullptr) {
+    owner_->scene().MarkStartsDue();
+  }
   enabled_ = enabled;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/object.h"
 
 namespace liftload {
@@ -30,9 +32,13 @@ class Component : public Object {
 
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults do nothing, and tell the scene that it need not call them again.
+  virtual void Update() { defaultUpdate_ = true; }
+  virtual void LateUpdate() { defaultLateUpdate_ = true; }
   virtual void OnDestroy() {}
+
+  // Components of a scene count up in the order they were added.
+  std::uint64_t addedOrder() const { return addedOrder_; }
 
  private:
   friend class GameObject;
@@ -42,6 +48,9 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool defaultUpdate_ = false;
+  bool defaultLateUpdate_ = false;
+  std::uint64_t addedOrder_ = 0;
 };
 
 }  // namespace liftload

@@ -29,6 +29,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else {
     scene_.AddRoot(this);
   }
+  RefreshActiveInHierarchy();
   if (worldPositionStays) {
     transform_.SetPosition(worldPosition);
     transform_.SetRotation(worldRotation);
@@ -54,13 +55,19 @@ void GameObject::SetSiblingIndex(int index) {
   siblings.insert(siblings.begin() + index, this);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-    if (!o->activeSelf_ || o->destroyed_) {
-      return false;
-    }
+void GameObject::RefreshActiveInHierarchy() {
+  const bool active =
+      activeSelf_ && !destroyed_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  if (active == activeInHierarchy_) {
+    return;
   }
-  return true;
+  activeInHierarchy_ = active;
+  if (active) {
+    scene_.MarkStartsDue();
+  }
+  for (GameObject* child : children_) {
+    child->RefreshActiveInHierarchy();
+  }
 }
 
 void GameObject::SetActive(bool active) {
@@ -69,6 +76,7 @@ void GameObject::SetActive(bool active) {
   }
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (wasActive && !active) {
     scene_.NotifyDeactivated(*this);
   } else if (!wasActive && activeInHierarchy()) {

@@ -41,7 +41,8 @@ class GameObject : public Object {
   void SetSiblingIndex(int index);
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date on every change of an active flag, a parent or a destruction.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Looks up a descendant by a path of names separated by "/", e.g. "Coin/Text".
@@ -68,6 +69,8 @@ class GameObject : public Object {
 
   Component& Attach(std::unique_ptr<Component> component);
   void Detach(GameObject* child);
+  // Re-derives the cached flag from the parent's, down the tree as far as it changes.
+  void RefreshActiveInHierarchy();
 
   Scene& scene_;
   std::string name_;
@@ -77,6 +80,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool activeInHierarchy_ = true;
 };
 
 template <class T, class... Args>

@@ -66,21 +66,25 @@ bool Physics::CastRay(const Ray& given, RaycastHit& hit, float maxDistance,
   Ray ray{given.origin, glm::normalize(given.direction)};
   bool found = false;
   float best = maxDistance;
-  for (BoxCollider* collider : Candidates(layerMask)) {
+  // The scene's own list of colliders, walked in place: a ray cast allocates nothing.
+  scene_.ForEachObjectOfType<BoxCollider>(false, [&](BoxCollider& collider) {
+    if (!collider.IsQueryable() || (Layers::Mask(collider.gameObject().layer) & layerMask) == 0) {
+      return;
+    }
     float distance = 0.0f;
     glm::vec3 normal{0.0f};
     // Strictly closer: of two colliders at the same distance the first created wins.
-    if (Intersect(*collider, ray, distance, normal) && distance <= maxDistance &&
+    if (Intersect(collider, ray, distance, normal) && distance <= maxDistance &&
         (!found || distance < best)) {
       found = true;
       best = distance;
       hit.distance = distance;
       hit.point = ray.GetPoint(distance);
       hit.normal = normal;
-      hit.collider = collider;
-      hit.gameObject = &collider->gameObject();
+      hit.collider = &collider;
+      hit.gameObject = &collider.gameObject();
     }
-  }
+  });
   return found;
 }
 

@@ -46,6 +46,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   if (parent != nullptr) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
+    object.RefreshActiveInHierarchy();
   } else {
     roots_.push_back(&object);
   }
@@ -84,6 +85,7 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::DestroyRecursive(GameObject& object) {
   object.destroyed_ = true;
+  object.activeInHierarchy_ = false;
   for (auto& component : object.components_) {
     EndComponent(*component);
   }
@@ -163,7 +165,20 @@ void Scene::EndBuild() {
 }
 
 void Scene::OnComponentAttached(Component& component) {
+  component.addedOrder_ = ++addedCount_;
   components_.push_back(&component);
+  notStarted_.push_back(&component);
+  startsDue_ = true;
+  const std::type_index type(typeid(component));
+  auto found = typeListOf_.find(type);
+  if (found == typeListOf_.end()) {
+    typeLists_.push_back(std::make_unique<TypeList>(TypeList{type, {}}));
+    found = typeListOf_.emplace(type, typeLists_.back().get()).first;
+  }
+  if (found->second->components.empty()) {
+    listsOfType_.clear();  // a type (back) in the scene: the lists that match it change
+  }
+  found->second->components.push_back(&component);
   if (building_ > 0) {
     heldAwake_.push_back(&component);
   } else if (component.gameObject().activeInHierarchy()) {
@@ -192,6 +207,7 @@ void Scene::Wake(Component& component) {
     return;
   }
   component.awoken_ = true;
+  startsDue_ = true;
   component.Awake();
 }
 
@@ -206,34 +222,63 @@ void Scene::AddDeactivateListener(ObjectListener listener) {
 }
 
 void Scene::RunStarts() {
+  if (!startsDue_) {
+    return;
+  }
+  startsDue_ = false;
   // A Start may add components; those start in the same pass, before their first Update.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  bool anyStarted = false;
+  for (size_t i = 0; i < notStarted_.size(); ++i) {
+    Component* c = notStarted_[i];
     if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      anyStarted = true;
+      OnStarted(*c);
       c->Start();
     }
   }
+  if (anyStarted) {
+    std::erase_if(notStarted_, [](const Component* c) { return c->started_; });
+  }
 }
 
-void Scene::RunUpdates() {
-  size_t count = components_.size();
+void Scene::OnStarted(Component& component) {
+  const auto byOrder = [](const Component* a, const Component* b) {
+    return a->addedOrder() < b->addedOrder();
+  };
+  for (std::vector<Component*>* list : {&updating_, &lateUpdating_}) {
+    list->insert(std::upper_bound(list->begin(), list->end(), &component, byOrder), &component);
+  }
+}
+
+namespace {
+
+// Calls hook on the active, enabled components of list (those there when the walk begins),
+// then drops the ones whose hook turned out to be the default.
+template <class Hook>
+void RunHook(std::vector<Component*>& list, Hook hook, bool Component::*usesDefault) {
+  size_t count = list.size();
+  bool anyDefault = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) {
-      c->Update();
+    Component* c = list[i];
+    if (c->isActiveAndEnabled()) {
+      (c->*hook)();
+      anyDefault = anyDefault || c->*usesDefault;
     }
   }
+  if (anyDefault) {
+    std::erase_if(list, [usesDefault](const Component* c) { return c->*usesDefault; });
+  }
+}
+
+}  // namespace
+
+void Scene::RunUpdates() {
+  RunHook(updating_, &Component::Update, &Component::defaultUpdate_);
 }
 
 void Scene::RunLateUpdates() {
-  size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) {
-      c->LateUpdate();
-    }
-  }
+  RunHook(lateUpdating_, &Component::LateUpdate, &Component::defaultLateUpdate_);
 }
 
 void Scene::FlushDestroyed() {
@@ -241,9 +286,14 @@ void Scene::FlushDestroyed() {
     return;
   }
   destroyedPending_ = false;
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](Component* c) { return !c->IsAlive(); }),
-                    components_.end());
+  const auto dead = [](const Component* c) { return !c->IsAlive(); };
+  std::erase_if(components_, dead);
+  std::erase_if(notStarted_, dead);
+  std::erase_if(updating_, dead);
+  std::erase_if(lateUpdating_, dead);
+  for (auto& list : typeLists_) {
+    std::erase_if(list->components, dead);
+  }
   heldAwake_.erase(std::remove_if(heldAwake_.begin(), heldAwake_.end(),
                                   [](Component* c) { return !c->IsAlive(); }),
                    heldAwake_.end());

@@ -180,19 +180,18 @@ class SampleBuffer {
     }
   }
 
-  // Scales the clip so that its loudest sample reaches peak.
-  std::vector<float> Finish(float peak) {
+  // Scales the clip so that its loudest sample reaches peak, as 16-bit samples.
+  std::vector<int16_t> Finish(float peak) {
     float loudest = 0.0f;
     for (float sample : samples_) {
       loudest = std::max(loudest, std::fabs(sample));
     }
-    if (loudest > 0.0f) {
-      const float gain = peak / loudest;
-      for (float& sample : samples_) {
-        sample *= gain;
-      }
-    }
-    return std::move(samples_);
+    const float gain = loudest > 0.0f ? peak / loudest : 1.0f;
+    std::vector<int16_t> pcm(samples_.size());
+    std::transform(samples_.begin(), samples_.end(), pcm.begin(),
+                   [gain](float sample) { return AudioClip::ToPcm(sample * gain); });
+    std::vector<float>().swap(samples_);
+    return pcm;
   }
 
   Noise& noise() { return noise_; }
@@ -236,8 +235,11 @@ class SampleBuffer {
   Noise noise_;
 };
 
-std::shared_ptr<const AudioClip> MakeClip(std::string name, std::vector<float> samples) {
-  return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+// A clip of the given length whose samples render makes when the clip is first played.
+std::shared_ptr<const AudioClip> MakeClip(std::string name, double seconds,
+                                          std::vector<int16_t> (*render)()) {
+  return std::make_shared<const AudioClip>(
+      std::move(name), static_cast<int>(std::lround(seconds * SAMPLE_RATE)), render);
 }
 
 // Voices of the instruments, by their partials.
@@ -277,25 +279,29 @@ void PlayNotes(SampleBuffer& buffer, const std::vector<Note>& notes, double seco
   }
 }
 
-}  // namespace
+constexpr double SOFT_BELL_SECONDS = 1.4;
 
-std::shared_ptr<const AudioClip> AudioSynth::SoftBell() {
-  SampleBuffer buffer(1.4, false);
+std::vector<int16_t> RenderSoftBell() {
+  SampleBuffer buffer(SOFT_BELL_SECONDS, false);
   buffer.Note(0.0, MidiToHertz(76), 0.9, 0.5, BELL);  // E5
-  return MakeClip("softBell", buffer.Finish(0.55f));
+  return buffer.Finish(0.55f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::RisingChord() {
-  SampleBuffer buffer(1.3, false);
+constexpr double RISING_CHORD_SECONDS = 1.3;
+
+std::vector<int16_t> RenderRisingChord() {
+  SampleBuffer buffer(RISING_CHORD_SECONDS, false);
   const std::array<int, 4> chord{72, 76, 79, 84};  // C5 E5 G5 C6
   for (std::size_t i = 0; i < chord.size(); ++i) {
     buffer.Note(0.06 * static_cast<double>(i), MidiToHertz(chord[i]), 0.8, 0.3, BRIGHT_BELL);
   }
-  return MakeClip("risingChord", buffer.Finish(0.7f));
+  return buffer.Finish(0.7f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::Buzz() {
-  SampleBuffer buffer(0.42, false);
+constexpr double BUZZ_SECONDS = 0.42;
+
+std::vector<int16_t> RenderBuzz() {
+  SampleBuffer buffer(BUZZ_SECONDS, false);
   std::vector<Partial> saw;
   for (int k = 1; k <= 9; ++k) {
     saw.push_back({static_cast<double>(k), 1.0 / k, 0.0});
@@ -304,25 +310,30 @@ std::shared_ptr<const AudioClip> AudioSynth::Buzz() {
     buffer.Glide(start, 0.17, 150.0, 140.0, 0.4, 4.0, saw);
     buffer.Glide(start, 0.17, 156.0, 146.0, 0.25, 4.0, saw);  // beats against the first: rough
   }
-  return MakeClip("buzz", buffer.Finish(0.6f));
+  return buffer.Finish(0.6f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::Click() {
-  SampleBuffer buffer(0.05, false);
+constexpr double CLICK_SECONDS = 0.05;
+
+std::vector<int16_t> RenderClick() {
+  SampleBuffer buffer(CLICK_SECONDS, false);
   buffer.Note(0.0, 1900.0, 0.01, 0.6, {{{1.0, 1.0, 160.0}, {1.5, 0.3, 220.0}}, 0.0005, 0.03});
   buffer.NoiseBurst(0.0, 0.012, 0.35, 300.0, 5000.0, true);
-  return MakeClip("click", buffer.Finish(0.6f));
+  return buffer.Finish(0.6f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::FallingBlip() {
-  SampleBuffer buffer(0.2, false);
+constexpr double FALLING_BLIP_SECONDS = 0.2;
+
+std::vector<int16_t> RenderFallingBlip() {
+  SampleBuffer buffer(FALLING_BLIP_SECONDS, false);
   buffer.Glide(0.0, 0.18, 900.0, 380.0, 0.6, 10.0, {{1.0, 1.0, 0.0}, {2.0, 0.2, 0.0}});
-  return MakeClip("fallingBlip", buffer.Finish(0.55f));
+  return buffer.Finish(0.55f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::Whoosh() {
-  constexpr double DURATION = 0.4;
-  SampleBuffer buffer(DURATION, false);
+constexpr double WHOOSH_SECONDS = 0.4;
+
+std::vector<int16_t> RenderWhoosh() {
+  SampleBuffer buffer(WHOOSH_SECONDS, false);
   const auto total = static_cast<long>(buffer.samples().size());
   LowPass filter(300.0);
   for (long i = 0; i < total; ++i) {
@@ -332,38 +343,48 @@ std::shared_ptr<const AudioClip> AudioSynth::Whoosh() {
     const double swell = std::pow(std::sin(std::numbers::pi * t), 2.0);
     buffer.Add(i, filter.Step(buffer.noise().Next()) * swell);
   }
-  return MakeClip("whoosh", buffer.Finish(0.45f));
+  return buffer.Finish(0.45f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::Tick() {
-  SampleBuffer buffer(0.03, false);
+constexpr double TICK_SECONDS = 0.03;
+
+std::vector<int16_t> RenderTick() {
+  SampleBuffer buffer(TICK_SECONDS, false);
   buffer.Note(0.0, 3800.0, 0.004, 0.5, {{{1.0, 1.0, 400.0}}, 0.0003, 0.02});
   buffer.NoiseBurst(0.0, 0.006, 0.2, 600.0, 7000.0, true);
-  return MakeClip("tick", buffer.Finish(0.45f));
+  return buffer.Finish(0.45f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::Fanfare() {
+constexpr double FANFARE_SECONDS = 1.6;
+
+std::vector<int16_t> RenderFanfare() {
   constexpr double BEAT = 0.13;
-  SampleBuffer buffer(1.6, false);
+  SampleBuffer buffer(FANFARE_SECONDS, false);
   const std::vector<Note> melody{{0, 1, 67}, {1, 1, 72}, {2, 1, 76}, {3, 6, 79}};  // G4 C5 E5 G5
   PlayNotes(buffer, melody, BEAT, 0.3, BRASS);
   const std::vector<Note> chord{{3, 6, 60}, {3, 6, 64}, {3, 6, 67}};  // C major under the top
   PlayNotes(buffer, chord, BEAT, 0.14, BRASS);
-  return MakeClip("fanfare", buffer.Finish(0.7f));
+  return buffer.Finish(0.7f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::StartJingle() {
-  SampleBuffer buffer(0.75, false);
+constexpr double START_JINGLE_SECONDS = 0.75;
+
+std::vector<int16_t> RenderStartJingle() {
+  SampleBuffer buffer(START_JINGLE_SECONDS, false);
   buffer.Note(0.0, MidiToHertz(72), 0.12, 0.5, MARIMBA);  // C5
   buffer.Note(0.15, MidiToHertz(79), 0.3, 0.5, MARIMBA);  // G5
   buffer.Note(0.15, MidiToHertz(84), 0.3, 0.15, MARIMBA);
-  return MakeClip("startJingle", buffer.Finish(0.65f));
+  return buffer.Finish(0.65f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::TitleMusic() {
-  constexpr double SECONDS_PER_BEAT = 60.0 / 80.0;
-  constexpr int BARS = 8;
-  SampleBuffer buffer(BARS * 4 * SECONDS_PER_BEAT, true);
+constexpr int MUSIC_BARS = 8;  // of four beats, in both pieces
+constexpr double TITLE_SECONDS_PER_BEAT = 60.0 / 80.0;
+constexpr double TITLE_MUSIC_SECONDS = MUSIC_BARS * 4 * TITLE_SECONDS_PER_BEAT;
+
+std::vector<int16_t> RenderTitleMusic() {
+  constexpr double SECONDS_PER_BEAT = TITLE_SECONDS_PER_BEAT;
+  constexpr int BARS = MUSIC_BARS;
+  SampleBuffer buffer(TITLE_MUSIC_SECONDS, true);
   // Fmaj7 Em7 Dm7 Cmaj7 Fmaj7 Em7 Dm7-G7 C: a slow walk down and home again.
   const std::array<std::array<int, 4>, BARS> chords{{{53, 57, 60, 64},
                                                      {52, 55, 59, 62},
@@ -398,13 +419,16 @@ std::shared_ptr<const AudioClip> AudioSynth::TitleMusic() {
   PlayNotes(buffer, arpeggio, SECONDS_PER_BEAT, 0.07, MARIMBA);
   PlayNotes(buffer, bass, SECONDS_PER_BEAT, 0.16, SOFT_BASS);
   PlayNotes(buffer, melody, SECONDS_PER_BEAT, 0.14, FLUTE);
-  return MakeClip("titleMusic", buffer.Finish(0.6f));
+  return buffer.Finish(0.6f);
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::StageMusic() {
-  constexpr double SECONDS_PER_BEAT = 60.0 / 120.0;
-  constexpr int BARS = 8;
-  SampleBuffer buffer(BARS * 4 * SECONDS_PER_BEAT, true);
+constexpr double STAGE_SECONDS_PER_BEAT = 60.0 / 120.0;
+constexpr double STAGE_MUSIC_SECONDS = MUSIC_BARS * 4 * STAGE_SECONDS_PER_BEAT;
+
+std::vector<int16_t> RenderStageMusic() {
+  constexpr double SECONDS_PER_BEAT = STAGE_SECONDS_PER_BEAT;
+  constexpr int BARS = MUSIC_BARS;
+  SampleBuffer buffer(STAGE_MUSIC_SECONDS, true);
   // C G Am F C G F-G C, two beats each for the F-G bar.
   const std::array<std::array<int, 3>, 9> chords{{{60, 64, 67},
                                                   {59, 62, 67},
@@ -464,7 +488,53 @@ std::shared_ptr<const AudioClip> AudioSynth::StageMusic() {
     }
     buffer.NoiseBurst(t + 0.5 * SECONDS_PER_BEAT, 0.05, 0.1, 70.0, 7000.0, true);  // hat
   }
-  return MakeClip("stageMusic", buffer.Finish(0.6f));
+  return buffer.Finish(0.6f);
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioSynth::SoftBell() {
+  return MakeClip("softBell", SOFT_BELL_SECONDS, &RenderSoftBell);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::RisingChord() {
+  return MakeClip("risingChord", RISING_CHORD_SECONDS, &RenderRisingChord);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::Buzz() {
+  return MakeClip("buzz", BUZZ_SECONDS, &RenderBuzz);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::Click() {
+  return MakeClip("click", CLICK_SECONDS, &RenderClick);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::FallingBlip() {
+  return MakeClip("fallingBlip", FALLING_BLIP_SECONDS, &RenderFallingBlip);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::Whoosh() {
+  return MakeClip("whoosh", WHOOSH_SECONDS, &RenderWhoosh);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::Tick() {
+  return MakeClip("tick", TICK_SECONDS, &RenderTick);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::Fanfare() {
+  return MakeClip("fanfare", FANFARE_SECONDS, &RenderFanfare);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::StartJingle() {
+  return MakeClip("startJingle", START_JINGLE_SECONDS, &RenderStartJingle);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::TitleMusic() {
+  return MakeClip("titleMusic", TITLE_MUSIC_SECONDS, &RenderTitleMusic);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::StageMusic() {
+  return MakeClip("stageMusic", STAGE_MUSIC_SECONDS, &RenderStageMusic);
 }
 
 void AudioSynth::AssignClips(AudioManager& manager) {

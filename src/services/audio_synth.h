@@ -8,10 +8,11 @@ namespace liftload {
 
 class AudioManager;
 
-// The game's sounds, made in code at start by additive synthesis (sine partials with
-// envelopes, a little shaped noise). No sound files ship with the game. Everything together
-// renders in a fraction of a second; the two music pieces loop without a seam (tails that run
-// past the end are folded back onto the beginning).
+// The game's sounds, made in code by additive synthesis (sine partials with envelopes, a little
+// shaped noise). No sound files ship with the game. Each clip renders when it is first played
+// (the music in the background, see SdlAudioOutput), so a sound that never plays costs nothing;
+// the two music pieces loop without a seam (tails that run past the end are folded back onto
+// the beginning).
 class AudioSynth {
  public:
   AudioSynth() = delete;

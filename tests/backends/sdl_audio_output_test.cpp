@@ -76,6 +76,51 @@ TEST_F(SdlAudioOutputTest, EachClipIsConvertedOnce) {
   EXPECT_EQ(output_->loadedClips(), 2);
 }
 
+// A clip that renders on first use, as the game's music does.
+std::shared_ptr<const AudioClip> LazyTone(const char* name, double seconds) {
+  const auto count = static_cast<int>(seconds * AudioClip::SAMPLE_RATE);
+  return std::make_shared<const AudioClip>(name, count, [count] {
+    std::vector<int16_t> samples(static_cast<size_t>(count));
+    for (size_t i = 0; i < samples.size(); ++i) {
+      samples[i] = (i / 50) % 2 == 0 ? 8000 : -8000;
+    }
+    return samples;
+  });
+}
+
+TEST_F(SdlAudioOutputTest, AClipNotYetRenderedPlaysOnceReadyAndCountsAsPlayingMeanwhile) {
+  auto music = LazyTone("music", 1.0);
+  auto chime = LazyTone("chime", 0.2);
+  output_->Play("BGM", music, 0.5f, true, false);
+  output_->PlayOneShot("SE", chime, 1.0f, false);
+  EXPECT_TRUE(output_->IsPlaying("BGM"));
+  output_->WaitForRenders();
+  EXPECT_TRUE(music->rendered());
+  EXPECT_TRUE(chime->rendered());
+  EXPECT_EQ(output_->loadedClips(), 2);
+  EXPECT_TRUE(output_->IsPlaying("BGM"));
+  output_->Stop("BGM");
+  EXPECT_FALSE(output_->IsPlaying("BGM"));
+}
+
+TEST_F(SdlAudioOutputTest, AStopBeforeTheClipIsReadyKeepsItSilent) {
+  auto music = LazyTone("music", 2.0);
+  output_->Play("BGM", music, 1.0f, true, false);
+  output_->Stop("BGM");
+  output_->WaitForRenders();
+  EXPECT_FALSE(output_->IsPlaying("BGM"));
+}
+
+TEST(SdlAudioOutputSilentTest, WithoutADeviceNothingIsRendered) {
+  std::string whyNot;
+  std::shared_ptr<SdlAudioOutput> output = OpenWithDriver("no-such-driver", whyNot);
+  auto music = LazyTone("music", 1.0);
+  output->Play("BGM", music, 1.0f, true, false);
+  output->WaitForRenders();
+  EXPECT_TRUE(output->IsPlaying("BGM"));
+  EXPECT_FALSE(music->rendered());
+}
+
 TEST_F(SdlAudioOutputTest, MoreNamedChannelsThanGroupsStillPlay) {
   for (int i = 0; i < SdlAudioOutput::MAX_GROUPS + 2; ++i) {
     output_->Play("channel" + std::to_string(i), Tone("loop", 1.0), 1.0f, true, false);

@@ -141,29 +141,40 @@ TEST(AudioSourceChannel, UnnamedSourcesGetDistinctChannels) {
   EXPECT_NE(first.channel(), second.channel());
 }
 
-uint32_t ReadLittleEndian(const std::vector<uint8_t>& bytes, std::size_t at, int size) {
-  uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) {
-    value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
-  }
-  return value;
+TEST(AudioClipPcm, FloatSamplesBecomeSixteenBitClamped) {
+  const AudioClip clip("c", {0.0f, 1.0f, -1.0f, 2.0f, -3.0f, 0.5f});
+  EXPECT_TRUE(clip.rendered());
+  EXPECT_EQ(clip.Samples(), (std::vector<int16_t>{0, 32767, -32767, 32767, -32767, 16384}));
+  EXPECT_FLOAT_EQ(clip.SampleAt(1), 1.0f);
 }
 
-TEST(AudioClipWav, EncodesMonoSixteenBitPcm) {
-  const AudioClip clip("c", {0.0f, 1.0f, -1.0f, 2.0f});
-  const std::vector<uint8_t> wav = clip.EncodeWav();
-  ASSERT_EQ(wav.size(), 44u + 8u);
-  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-  EXPECT_EQ(ReadLittleEndian(wav, 4, 4), 36u + 8u);
-  EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-  EXPECT_EQ(ReadLittleEndian(wav, 22, 2), 1u);  // mono
-  EXPECT_EQ(ReadLittleEndian(wav, 24, 4), 44100u);
-  EXPECT_EQ(ReadLittleEndian(wav, 34, 2), 16u);
-  EXPECT_EQ(ReadLittleEndian(wav, 40, 4), 8u);
-  EXPECT_EQ(ReadLittleEndian(wav, 44, 2), 0u);
-  EXPECT_EQ(ReadLittleEndian(wav, 46, 2), 32767u);
-  EXPECT_EQ(ReadLittleEndian(wav, 48, 2), static_cast<uint16_t>(-32767));
-  EXPECT_EQ(ReadLittleEndian(wav, 50, 2), 32767u);  // clamped
+TEST(AudioClipPcm, ARenderedClipIsMadeOnceOnFirstUseAtItsAnnouncedLength) {
+  int renders = 0;
+  const AudioClip clip("lazy", 4, [&renders] {
+    ++renders;
+    return std::vector<int16_t>{1, 2};  // short: padded with silence
+  });
+  EXPECT_FALSE(clip.rendered());
+  EXPECT_DOUBLE_EQ(clip.length(), 4.0 / AudioClip::SAMPLE_RATE);
+  EXPECT_EQ(renders, 0);
+  EXPECT_EQ(clip.Samples(), (std::vector<int16_t>{1, 2, 0, 0}));
+  clip.Samples();
+  EXPECT_EQ(renders, 1);
+  EXPECT_TRUE(clip.rendered());
+}
+
+TEST(AudioClipPcm, TheRecordingDeviceNeverRendersWhatItRecords) {
+  RecordingAudioOutput output;
+  auto clip = std::make_shared<const AudioClip>("long", AudioClip::SAMPLE_RATE, [] {
+    return std::vector<int16_t>(AudioClip::SAMPLE_RATE, 1);
+  });
+  output.Play("music", clip, 1.0f, false, false);
+  output.PlayOneShot("se", clip, 1.0f, false);
+  output.Advance(0.5);
+  EXPECT_EQ(output.PlayingClip("music"), "long");
+  output.Advance(0.6);
+  EXPECT_FALSE(output.IsPlaying("music"));
+  EXPECT_FALSE(clip->rendered());
 }
 
 TEST(AudioClipLength, IsSamplesOverRate) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,83 @@ TEST(Scene, WorldPositionFollowsParentAndCanStayOnReparent) {
   child.SetParent(nullptr, true);
   EXPECT_NEAR(child.transform().position().x, 2.0f, 1e-5f);
   EXPECT_NEAR(child.transform().position().z, 3.0f, 1e-5f);
+}
+
+TEST(Scene, ActiveInHierarchyFollowsFlagsParentsAndDestruction) {
+  Scene scene;
+  GameObject& root = scene.CreateObject("root");
+  GameObject& middle = scene.CreateObject("middle", &root);
+  GameObject& leaf = scene.CreateObject("leaf", &middle);
+  GameObject& other = scene.CreateObject("other");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool leafActive;
+  };
+  const Step steps[] = {
+      {"root hidden", [&] { root.SetActive(false); }, false},
+      {"leaf hidden under a hidden root", [&] { leaf.SetActive(false); }, false},
+      {"root shown, leaf still hidden", [&] { root.SetActive(true); }, false},
+      {"leaf shown", [&] { leaf.SetActive(true); }, true},
+      {"middle moved under a hidden object",
+       [&] {
+         other.SetActive(false);
+         middle.SetParent(&other);
+       },
+       false},
+      {"middle made a root", [&] { middle.SetParent(nullptr); }, true},
+      {"a new child of a hidden object",
+       [&] {
+         middle.SetActive(false);
+         EXPECT_FALSE(scene.CreateObject("late", &middle).activeInHierarchy());
+         middle.SetActive(true);
+       },
+       true},
+      {"middle destroyed", [&] { scene.Destroy(&middle); }, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(leaf.activeInHierarchy(), step.leafActive) << step.what;
+  }
+  EXPECT_TRUE(root.activeInHierarchy());
+}
+
+// Components of a family, to find them by their base type.
+class Shape : public Component {};
+class Square : public Shape {};
+class Circle : public Shape {};
+
+TEST(Scene, FindsComponentsByTypeInTheOrderAddedAcrossDerivedTypes) {
+  Scene scene;
+  Square& first = scene.CreateObject("a").AddComponent<Square>();
+  Circle& second = scene.CreateObject("b").AddComponent<Circle>();
+  GameObject& hidden = scene.CreateObject("c");
+  Square& third = hidden.AddComponent<Square>();
+  hidden.SetActive(false);
+  EXPECT_EQ(scene.FindObjectsOfType<Shape>(), (std::vector<Shape*>{&first, &second}));
+  EXPECT_EQ(scene.FindObjectsOfType<Shape>(true), (std::vector<Shape*>{&first, &second, &third}));
+  EXPECT_EQ(scene.FindObjectsOfType<Square>(true), (std::vector<Square*>{&first, &third}));
+  EXPECT_EQ(scene.FindObjectOfType<Circle>(), &second);
+  scene.Destroy(&second.gameObject());
+  RunFrame(scene);
+  EXPECT_EQ(scene.FindObjectOfType<Circle>(), nullptr);
+  // A type that was gone comes back.
+  Circle& again = scene.CreateObject("d").AddComponent<Circle>();
+  EXPECT_EQ(scene.FindObjectsOfType<Shape>(), (std::vector<Shape*>{&first, &again}));
+}
+
+TEST(Scene, AComponentStartsAndUpdatesOnceEnabledInTheOrderAdded) {
+  Scene scene;
+  std::vector<std::string> journal;
+  Recorder& early = scene.CreateObject("early").AddComponent<Recorder>(journal, "early");
+  early.SetEnabled(false);
+  scene.CreateObject("late").AddComponent<Recorder>(journal, "late");
+  RunFrame(scene);
+  journal.clear();
+  early.SetEnabled(true);
+  RunFrame(scene);
+  EXPECT_EQ(journal, (std::vector<std::string>{"early.Start", "early.Update", "late.Update",
+                                               "early.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST(Transform, LookAtPointsForwardAtTheTarget) {

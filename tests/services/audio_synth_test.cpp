@@ -15,8 +15,8 @@ namespace {
 
 float Peak(const AudioClip& clip) {
   float peak = 0.0f;
-  for (float sample : clip.samples()) {
-    peak = std::max(peak, std::fabs(sample));
+  for (int i = 0; i < clip.sampleCount(); ++i) {
+    peak = std::max(peak, std::fabs(clip.SampleAt(i)));
   }
   return peak;
 }
@@ -49,14 +49,27 @@ TEST(AudioSynth, EverySoundIsAudibleUnclippedAndOfItsLength) {
 }
 
 TEST(AudioSynth, SoundsAreTheSameOnEveryRun) {
-  EXPECT_EQ(AudioSynth::Whoosh()->samples(), AudioSynth::Whoosh()->samples());
+  EXPECT_EQ(AudioSynth::Whoosh()->Samples(), AudioSynth::Whoosh()->Samples());
 }
 
 TEST(AudioSynth, MusicLoopsWithoutAJump) {
   for (const auto& music : {AudioSynth::TitleMusic(), AudioSynth::StageMusic()}) {
-    const std::vector<float>& samples = music->samples();
-    EXPECT_LT(std::fabs(samples.back() - samples.front()), 0.1f) << music->name();
+    const float first = music->SampleAt(0);
+    const float last = music->SampleAt(music->sampleCount() - 1);
+    EXPECT_LT(std::fabs(last - first), 0.1f) << music->name();
   }
+}
+
+TEST(AudioSynth, NothingIsSynthesisedUntilASoundIsFirstNeeded) {
+  AudioManager manager;
+  AudioSynth::AssignClips(manager);
+  EXPECT_FALSE(manager.titleBGM->rendered());
+  EXPECT_FALSE(manager.gameBGM->rendered());
+  EXPECT_FALSE(manager.clearSE->rendered());
+  EXPECT_NEAR(manager.titleBGM->length(), 24.0, 1e-9);
+  EXPECT_NEAR(manager.gameBGM->length(), 16.0, 1e-9);
+  EXPECT_EQ(static_cast<int>(manager.titleBGM->Samples().size()), manager.titleBGM->sampleCount());
+  EXPECT_FALSE(manager.gameBGM->rendered());
 }
 
 TEST(AudioSynth, EveryManagerClipIsAssigned) {

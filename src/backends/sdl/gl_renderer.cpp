@@ -22,11 +22,11 @@ constexpr float BLOB_LIFT = 0.015f;  // above the floor, so the blob does not fl
 
 std::vector<Camera*> SceneCameras(Scene& scene) {
   std::vector<Camera*> cameras;
-  for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
-    if (camera->isActiveAndEnabled() && camera->gameObject().tag != "UICamera") {
-      cameras.push_back(camera);
+  scene.ForEachObjectOfType<Camera>(false, [&cameras](Camera& camera) {
+    if (camera.isActiveAndEnabled() && camera.gameObject().tag != "UICamera") {
+      cameras.push_back(&camera);
     }
-  }
+  });
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
@@ -88,8 +88,10 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& dama
   std::vector<Camera*> cameras = SceneCameras(scene);
   bool firstClears = !cameras.empty() && cameras.front()->clearColor;
   // Only the first camera, which clears the whole window, may draw from the layer (making the
-  // layer tries a copy into the window, which that camera then draws over).
-  bool mayUseLayer = firstClears && PrepareLayer(drawableSize);
+  // layer tries a copy into the window, which that camera then draws over). The very first
+  // frame is drawn whole anyway, so the layer is made after it: the first picture comes sooner.
+  bool mayUseLayer = firstClears && framesRendered_ > 0 && PrepareLayer(drawableSize);
+  ++framesRendered_;
   // Drawn again in parts only from one camera's settled layer: what another camera draws over
   // it is not followed.
   if (!mayUseLayer || cameras.size() != 1) {
@@ -427,9 +429,11 @@ void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& 
 
 void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
                               std::vector<DrawItem>& items, std::vector<Blob>& blobs) const {
-  for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
+  // The scene's own list, walked in place: a frame gathers no copy of it.
+  scene.ForEachObjectOfType<MeshRenderer>(false, [&](MeshRenderer& drawn) {
+    MeshRenderer* renderer = &drawn;
     if (!renderer->IsDrawn() || renderer->gameObject().layer == Layers::UI) {
-      continue;
+      return;
     }
     glm::mat4 model = renderer->transform().LocalToWorldMatrix();
     Bounds world = renderer->mesh->bounds().Transformed(model);
@@ -441,7 +445,7 @@ void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat
     if (renderer->castsShadowBlob) {
       blobs.push_back({ShadowBlob(*renderer), renderer});
     }
-  }
+  });
 }
 
 // In the order they are drawn: the layer's batches and blobs, the opaque batches, the blobs,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -139,6 +140,7 @@ class GlRenderer {
   int settledObjects_ = 0;
   int impostorsDrawn_ = 0;
   int framesSinceSweep_ = 0;
+  std::uint64_t framesRendered_ = 0;
   glm::ivec2 drawableSize_{0, 0};  // of the layer
   glm::ivec2 windowSize_{0, 0};    // of the frame being drawn
   SettledLayer settled_;

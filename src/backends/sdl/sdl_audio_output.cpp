@@ -10,6 +10,7 @@ namespace liftload {
 namespace {
 
 constexpr int MIXER_FREQUENCY = AudioClip::SAMPLE_RATE;
+constexpr int MIXER_CHANNELS = 1;  // the clips' own: mono
 constexpr int MIXER_CHUNK_BYTES = 1024;
 
 int MixerVolume(float volume, bool mute) {
@@ -26,7 +27,10 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& whyNotAudible)
     whyNotAudible = fmt::format("no audio: {}", SDL_GetError());
     return std::shared_ptr<SdlAudioOutput>(new SdlAudioOutput(false));
   }
-  if (Mix_OpenAudio(MIXER_FREQUENCY, AUDIO_S16SYS, 2, MIXER_CHUNK_BYTES) != 0) {
+  // No changes allowed: SDL converts to whatever the device takes, so the clips' samples can go
+  // to the mixer as they are.
+  if (Mix_OpenAudioDevice(MIXER_FREQUENCY, AUDIO_S16SYS, MIXER_CHANNELS, MIXER_CHUNK_BYTES, nullptr,
+                          0) != 0) {
     whyNotAudible = fmt::format("no audio device: {}", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::shared_ptr<SdlAudioOutput>(new SdlAudioOutput(false));
@@ -45,6 +49,9 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& whyNotAudible)
 SdlAudioOutput::SdlAudioOutput(bool audible) : audible_(audible) {}
 
 SdlAudioOutput::~SdlAudioOutput() {
+  for (Worker& worker : workers_) {
+    worker.thread.join();
+  }
   if (!audible_) {
     return;
   }
@@ -69,14 +76,32 @@ const SdlAudioOutput::Channel* SdlAudioOutput::FindChannel(const std::string& na
   return found == channels_.end() ? nullptr : &found->second;
 }
 
+int SdlAudioOutput::loadedClips() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(chunks_.size());
+}
+
+void SdlAudioOutput::WaitForRenders() {
+  std::vector<Worker> workers;
+  {
+    std::lock_guard lock(mutex_);
+    workers.swap(workers_);
+  }
+  for (Worker& worker : workers) {
+    worker.thread.join();
+  }
+}
+
 Mix_Chunk* SdlAudioOutput::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
   auto found = chunks_.find(clip.get());
   if (found != chunks_.end()) {
     return found->second.chunk.get();
   }
-  std::vector<std::uint8_t> wav = clip->EncodeWav();
+  const std::vector<int16_t>& samples = clip->Samples();
+  // The mixer only reads the samples; the clip, held with the chunk, outlives it.
+  auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data()));
   MixChunkPtr chunk(
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1));
+      Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples.size() * sizeof(int16_t))));
   if (!chunk) {
     return nullptr;
   }
@@ -91,34 +116,55 @@ void SdlAudioOutput::ApplyVolume(int mixerChannel, float volume, bool mute) cons
 
 void SdlAudioOutput::Play(const std::string& name, std::shared_ptr<const AudioClip> clip,
                           float volume, bool loop, bool mute) {
+  std::lock_guard lock(mutex_);
   Channel& channel = ChannelNamed(name);
   channel.volume = volume;
   channel.mute = mute;
   channel.looping = loop;
   channel.endsAtMs =
       SDL_GetTicks64() + static_cast<std::uint64_t>(clip ? clip->length() * 1000 : 0);
+  channel.waiting = nullptr;
   if (!audible_ || !clip) {
     return;
   }
-  Mix_Chunk* chunk = ChunkFor(clip);
-  if (chunk == nullptr) {
+  if (!clip->rendered()) {
+    // The sound before gives way now, as it would to a sound that starts at once.
+    Mix_HaltChannel(MainChannel(channel.group));
+    channel.waiting = clip;
+    channel.waitingLoops = loop;
+    RenderInBackground(clip);
     return;
   }
+  if (Mix_Chunk* chunk = ChunkFor(clip)) {
+    StartMain(channel, chunk, loop);
+  }
+}
+
+void SdlAudioOutput::StartMain(Channel& channel, Mix_Chunk* chunk, bool loop) {
   int mixerChannel = MainChannel(channel.group);
-  ApplyVolume(mixerChannel, volume, mute);
+  ApplyVolume(mixerChannel, channel.volume, channel.mute);
   Mix_PlayChannel(mixerChannel, chunk, loop ? -1 : 0);
 }
 
 void SdlAudioOutput::PlayOneShot(const std::string& name, std::shared_ptr<const AudioClip> clip,
                                  float volume, bool mute) {
+  std::lock_guard lock(mutex_);
   Channel& channel = ChannelNamed(name);
   if (!audible_ || !clip) {
     return;
   }
-  Mix_Chunk* chunk = ChunkFor(clip);
-  if (chunk == nullptr) {
+  channel.mute = mute;
+  if (!clip->rendered()) {
+    waitingOneShots_.push_back({name, clip, volume});
+    RenderInBackground(clip);
     return;
   }
+  if (Mix_Chunk* chunk = ChunkFor(clip)) {
+    StartOneShot(channel, chunk, volume);
+  }
+}
+
+void SdlAudioOutput::StartOneShot(Channel& channel, Mix_Chunk* chunk, float volume) {
   int tag = GroupTag(channel.group);
   int mixerChannel = Mix_GroupAvailable(tag);
   if (mixerChannel < 0) {
@@ -129,16 +175,62 @@ void SdlAudioOutput::PlayOneShot(const std::string& name, std::shared_ptr<const 
   }
   // The volume comes scaled by the channel's; the scale is kept so that a later change of the
   // channel's volume carries over. A muted one-shot still plays, silently.
-  channel.mute = mute;
   oneShotScale_[mixerChannel] = channel.volume > 0.0f ? volume / channel.volume : 1.0f;
-  ApplyVolume(mixerChannel, volume, mute);
+  ApplyVolume(mixerChannel, volume, channel.mute);
   Mix_PlayChannel(mixerChannel, chunk, 0);
 }
 
+void SdlAudioOutput::RenderInBackground(const std::shared_ptr<const AudioClip>& clip) {
+  if (!rendering_.insert(clip.get()).second) {
+    return;
+  }
+  // Workers that have finished are joined here, so that their threads do not pile up.
+  for (Worker& worker : workers_) {
+    if (worker.done->load(std::memory_order_acquire)) {
+      worker.thread.join();
+    }
+  }
+  std::erase_if(workers_, [](const Worker& worker) { return !worker.thread.joinable(); });
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread thread([this, clip, done] {
+    clip->Samples();
+    OnRendered(clip);
+    done->store(true, std::memory_order_release);
+  });
+  workers_.push_back({std::move(thread), std::move(done)});
+}
+
+void SdlAudioOutput::OnRendered(const std::shared_ptr<const AudioClip>& clip) {
+  std::lock_guard lock(mutex_);
+  rendering_.erase(clip.get());
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (chunk == nullptr) {
+    return;
+  }
+  for (auto& [name, channel] : channels_) {
+    if (channel.waiting == clip) {
+      channel.waiting = nullptr;
+      StartMain(channel, chunk, channel.waitingLoops);
+    }
+  }
+  std::vector<WaitingOneShot> stillWaiting;
+  for (WaitingOneShot& oneShot : waitingOneShots_) {
+    if (oneShot.clip == clip) {
+      StartOneShot(ChannelNamed(oneShot.channel), chunk, oneShot.volume);
+    } else {
+      stillWaiting.push_back(std::move(oneShot));
+    }
+  }
+  waitingOneShots_.swap(stillWaiting);
+}
+
 void SdlAudioOutput::Stop(const std::string& name) {
+  std::lock_guard lock(mutex_);
   Channel& channel = ChannelNamed(name);
   channel.looping = false;
   channel.endsAtMs = 0;
+  channel.waiting = nullptr;
+  std::erase_if(waitingOneShots_, [&](const WaitingOneShot& w) { return w.channel == name; });
   if (!audible_) {
     return;
   }
@@ -147,7 +239,11 @@ void SdlAudioOutput::Stop(const std::string& name) {
 }
 
 void SdlAudioOutput::SetVolume(const std::string& name, float volume) {
-  Channel& channel = ChannelNamed(name);
+  std::lock_guard lock(mutex_);
+  ApplyChannelVolume(ChannelNamed(name), volume);
+}
+
+void SdlAudioOutput::ApplyChannelVolume(Channel& channel, float volume) {
   channel.volume = volume;
   if (!audible_) {
     return;
@@ -161,18 +257,20 @@ void SdlAudioOutput::SetVolume(const std::string& name, float volume) {
 }
 
 void SdlAudioOutput::SetMute(const std::string& name, bool mute) {
+  std::lock_guard lock(mutex_);
   Channel& channel = ChannelNamed(name);
   channel.mute = mute;
-  SetVolume(name, channel.volume);
+  ApplyChannelVolume(channel, channel.volume);
 }
 
 bool SdlAudioOutput::IsPlaying(const std::string& name) const {
+  std::lock_guard lock(mutex_);
   const Channel* channel = FindChannel(name);
   if (channel == nullptr) {
     return false;
   }
   if (audible_) {
-    return Mix_Playing(MainChannel(channel->group)) != 0;
+    return channel->waiting != nullptr || Mix_Playing(MainChannel(channel->group)) != 0;
   }
   return channel->looping || SDL_GetTicks64() < channel->endsAtMs;
 }

@@ -28,6 +28,7 @@ namespace {
 constexpr double MAX_DELTA_SECONDS = 0.1;  // after a stall the game steps once, not in a leap
 constexpr int REPORT_WARM_UP_FRAMES = 5;   // shader compiles and first uploads are not counted
 constexpr int SOFTWARE_HEAP_KEPT_BYTES = 64 << 20;
+constexpr int AUTO_MSAA_SAMPLES = 4;  // on a hardware renderer, when none is asked for
 
 void RequestContext(int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -143,21 +144,26 @@ std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& asked, std::strin
     return nullptr;
   }
   const SdlOptions options = WithRememberedWindow(asked);
-  // Multisampling is asked for first; a display that refuses it still gets a window, and so
-  // does one that turns out to be drawn in software when the choice was left to us.
+  // A display that refuses multisampling still gets a window. When the choice is left to us,
+  // the plain window comes first: which renderer draws is only known once a context exists, and
+  // a software one (too slow for multisampling) keeps it, so its driver starts only once; a
+  // hardware one is opened again with multisampling.
   SdlWindowPtr window;
   GlContextPtr context;
-  for (int samples : {options.msaaSamples < 0 ? 4 : options.msaaSamples, 0}) {
+  auto open = [&](int samples) {
     context.reset();
     window = OpenWindow(options, samples);
     if (window) {
       context.reset(SDL_GL_CreateContext(window.get()));
     }
-    bool softwareWithSamples =
-        context && samples > 0 && options.msaaSamples < 0 && IsSoftwareRenderer();
-    if ((context && !softwareWithSamples) || samples == 0) {
-      break;
+    return window && context;
+  };
+  if (options.msaaSamples < 0) {
+    if (open(0) && !IsSoftwareRenderer() && !open(AUTO_MSAA_SAMPLES)) {
+      open(0);
     }
+  } else if (!open(options.msaaSamples) && options.msaaSamples > 0) {
+    open(0);
   }
   if (!window || !context) {
     whyNot = fmt::format("no OpenGL 3.3 window ({})", SDL_GetError());

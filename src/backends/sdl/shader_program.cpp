@@ -1,5 +1,6 @@
 #include "backends/sdl/shader_program.h"
 
+#include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -25,6 +26,24 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return std::string(log.data());
 }
 
+// Lets the driver compile on threads of its own where it offers to; asked once per process
+// (the setting belongs to the context, and the game has one).
+void CompileInBackgroundWhereOffered() {
+  static bool asked = false;
+  if (asked) {
+    return;
+  }
+  asked = true;
+  if (SDL_GL_ExtensionSupported("GL_KHR_parallel_shader_compile") != SDL_TRUE) {
+    return;
+  }
+  using SetThreads = void(APIENTRY*)(GLuint);
+  if (auto set =
+          reinterpret_cast<SetThreads>(SDL_GL_GetProcAddress("glMaxShaderCompilerThreadsKHR"))) {
+    set(0xFFFFFFFFu);  // as many as the driver likes
+  }
+}
+
 }  // namespace
 
 std::string ShaderProgram::WithVersion(std::string_view body, GlslDialect dialect) {
@@ -36,24 +55,13 @@ std::string ShaderProgram::WithVersion(std::string_view body, GlslDialect dialec
 
 ShaderProgram::ShaderProgram(std::string_view vertexBody, std::string_view fragmentBody,
                              GlslDialect dialect) {
-  GlObject vertex = Compile(GL_VERTEX_SHADER, vertexBody, dialect);
-  GlObject fragment = Compile(GL_FRAGMENT_SHADER, fragmentBody, dialect);
-  if (!vertex || !fragment) {
-    return;
-  }
-  GlObject program = GlObject::Program();
-  glAttachShader(program.id(), vertex.id());
-  glAttachShader(program.id(), fragment.id());
-  glLinkProgram(program.id());
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program.id(), GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    error_ = "link: " + InfoLog(program.id(), true);
-    return;
-  }
-  glDetachShader(program.id(), vertex.id());
-  glDetachShader(program.id(), fragment.id());
-  program_ = std::move(program);
+  CompileInBackgroundWhereOffered();
+  vertex_ = Compile(GL_VERTEX_SHADER, vertexBody, dialect);
+  fragment_ = Compile(GL_FRAGMENT_SHADER, fragmentBody, dialect);
+  program_ = GlObject::Program();
+  glAttachShader(program_.id(), vertex_.id());
+  glAttachShader(program_.id(), fragment_.id());
+  glLinkProgram(program_.id());
 }
 
 GlObject ShaderProgram::Compile(GLenum type, std::string_view body, GlslDialect dialect) {
@@ -62,14 +70,36 @@ GlObject ShaderProgram::Compile(GLenum type, std::string_view body, GlslDialect 
   const char* text = source.c_str();
   glShaderSource(shader.id(), 1, &text, nullptr);
   glCompileShader(shader.id());
-  GLint compiled = GL_FALSE;
-  glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &compiled);
-  if (compiled != GL_TRUE) {
-    error_ += fmt::format("{} shader: {}", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                          InfoLog(shader.id(), false));
-    return {};
-  }
   return shader;
+}
+
+void ShaderProgram::Finish() const {
+  if (finished_) {
+    return;
+  }
+  finished_ = true;
+  for (const GlObject* shader : {&vertex_, &fragment_}) {
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader->id(), GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+      error_ += fmt::format("{} shader: {}", shader == &vertex_ ? "vertex" : "fragment",
+                            InfoLog(shader->id(), false));
+    }
+  }
+  GLint linked = GL_FALSE;
+  if (error_.empty()) {
+    glGetProgramiv(program_.id(), GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+      error_ = "link: " + InfoLog(program_.id(), true);
+    }
+  }
+  glDetachShader(program_.id(), vertex_.id());
+  glDetachShader(program_.id(), fragment_.id());
+  vertex_ = {};
+  fragment_ = {};
+  if (linked != GL_TRUE) {
+    program_ = {};
+  }
 }
 
 void ShaderProgram::Set(const char* name, const glm::mat4& value) const {

@@ -13,21 +13,31 @@ namespace liftload {
 enum class GlslDialect { Desktop330, Es300 };
 
 // A linked vertex + fragment program. The sources carry no #version line; it is added here.
+// Construction only hands the sources to the driver; the program's state is asked for on first
+// use (ok(), id(), Use() ...), so that several programs made one after another compile at once
+// where the driver compiles in the background (GL_KHR_parallel_shader_compile, switched on
+// here where offered), and a program is only waited for when it is needed.
 class ShaderProgram {
  public:
   // The source with the dialect's version line in front.
   static std::string WithVersion(std::string_view body, GlslDialect dialect);
 
-  // Compiles and links; on failure program() is empty and error() says why.
+  // Starts compiling and linking; on failure ok() is false and error() says why.
   ShaderProgram(std::string_view vertexBody, std::string_view fragmentBody,
                 GlslDialect dialect = GlslDialect::Desktop330);
 
-  bool ok() const { return static_cast<bool>(program_); }
-  const std::string& error() const { return error_; }
-  GLuint id() const { return program_.id(); }
+  bool ok() const { return id() != 0; }
+  const std::string& error() const {
+    Finish();
+    return error_;
+  }
+  GLuint id() const {
+    Finish();
+    return program_.id();
+  }
 
-  void Use() const { glUseProgram(program_.id()); }
-  GLint Uniform(const char* name) const { return glGetUniformLocation(program_.id(), name); }
+  void Use() const { glUseProgram(id()); }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(id(), name); }
   void Set(const char* name, const glm::mat4& value) const;
   void Set(const char* name, const glm::vec4& value) const;
   void Set(const char* name, const glm::vec3& value) const;
@@ -36,10 +46,15 @@ class ShaderProgram {
   void Set(const char* name, int value) const;
 
  private:
-  GlObject Compile(GLenum type, std::string_view body, GlslDialect dialect);
+  static GlObject Compile(GLenum type, std::string_view body, GlslDialect dialect);
+  // Waits for the driver's verdict, once; afterwards program_ is the linked program or empty.
+  void Finish() const;
 
-  GlObject program_;
-  std::string error_;
+  mutable GlObject vertex_;
+  mutable GlObject fragment_;
+  mutable GlObject program_;
+  mutable std::string error_;
+  mutable bool finished_ = false;
 };
 
 }  // namespace liftload

@@ -424,6 +424,11 @@ void UiRenderer::MarkOpaque(const Box& box) {
 }
 
 void UiRenderer::MarkChanges(FrameDamage& damage) const {
+  // The steady case first: the same quads in the same order, so nothing changed.
+  if (std::equal(marks_.begin(), marks_.end(), lastMarks_.begin(), lastMarks_.end(),
+                 [](const QuadMark& a, const QuadMark& b) { return a.hash == b.hash; })) {
+    return;
+  }
   // Quads drawn in both frames, matched by everything they are drawn with; the rest changed.
   auto matched = [](const std::vector<QuadMark>& in, const std::vector<QuadMark>& against) {
     std::unordered_map<std::uint64_t, int> counts;

@@ -1,0 +1,73 @@
+// Counts the heap allocations of one frame of the whole game on the headless device. This test
+// program replaces the global operator new, so that every allocation of the game is seen.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "screens/game_test_scene.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* Allocate(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+  }
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+    return memory;
+  }
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace liftload {
+namespace {
+
+// The allocations made while frame runs.
+template <class Frame>
+long AllocationsIn(Frame frame) {
+  allocations = 0;
+  counting = true;
+  frame();
+  counting = false;
+  return allocations.load();
+}
+
+TEST(SteadyFrame, TheIdleTitleAllocatesNothing) {
+  testing::GameTestScene game;
+  game.Build();
+  game.Advance(3.0f);  // past the splash, the title settled
+  EXPECT_EQ(AllocationsIn([&] { game.Frame(); }), 0);
+  EXPECT_EQ(AllocationsIn([&] { game.Advance(1.0f); }), 0);
+}
+
+TEST(SteadyFrame, TheCounterSeesAnAllocation) {
+  EXPECT_GE(AllocationsIn([] { delete new int(7); }), 1);
+}
+
+}  // namespace
+}  // namespace liftload
