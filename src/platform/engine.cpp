@@ -71,7 +71,7 @@ void Engine::SetPointerDispatcher(PointerDispatcher dispatcher) {
 
 int Engine::AddFrameHook(FrameHookStage stage, FrameHook hook) {
   int id = nextId_++;
-  hooks_.push_back({id, stage, std::move(hook)});
+  hooks_.push_back({id, stage, std::make_shared<const FrameHook>(std::move(hook))});
   return id;
 }
 
@@ -139,8 +139,8 @@ void Engine::DispatchAppEvents(const std::vector<AppEvent>& events) {
 void Engine::RunHooks(FrameHookStage stage, float deltaTime) {
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].stage == stage && hooks_[i].hook) {
-      FrameHook hook = hooks_[i].hook;  // it may remove itself
-      hook(deltaTime);
+      std::shared_ptr<const FrameHook> hook = hooks_[i].hook;  // it may remove itself
+      (*hook)(deltaTime);
     }
   }
   if (stage == FrameHookStage::Animation) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 #include "platform/device.h"
@@ -72,7 +73,9 @@ class Engine {
   struct HookEntry {
     int id;
     FrameHookStage stage;
-    FrameHook hook;
+    // Shared, so that a running hook is kept alive by a copy that costs no allocation when it
+    // removes itself or another hook.
+    std::shared_ptr<const FrameHook> hook;
   };
   struct ListenerEntry {
     int id;

@@ -148,9 +148,9 @@ void HouseAdNetwork::Update() {
   DeliverDueEvents();
   const Engine* engine = Engine::Current();
   const float deltaTime = engine != nullptr ? engine->deltaTime() : 0.0f;
-  // Copied: finishing an ad may release or add slots.
-  std::vector<std::shared_ptr<HouseAdSlot>> slots = slots_;
-  for (const std::shared_ptr<HouseAdSlot>& slot : slots) {
+  // Copied: finishing an ad may release or add slots. The copy keeps its room between frames.
+  updating_.assign(slots_.begin(), slots_.end());
+  for (const std::shared_ptr<HouseAdSlot>& slot : updating_) {
     if (slot->destroyed) {
       Release(slot);  // let go of without Destroy (its client object went)
       continue;
@@ -166,6 +166,7 @@ void HouseAdNetwork::Update() {
       Advance(*slot, deltaTime);
     }
   }
+  updating_.clear();
 }
 
 void HouseAdNetwork::Advance(HouseAdSlot& slot, float deltaTime) {

@@ -94,6 +94,7 @@ class HouseAdNetwork : public Component {
 
   std::string appId_;
   std::vector<std::shared_ptr<HouseAdSlot>> slots_;
+  std::vector<std::shared_ptr<HouseAdSlot>> updating_;  // Update's copy, kept for its room
   std::vector<PendingEvent> pending_;
   std::shared_ptr<HouseRewardedVideo> video_;
   std::vector<std::string> lastTestDevices_;
