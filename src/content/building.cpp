@@ -237,8 +237,7 @@ void BuildDoors(Builder& b) {
             Palette::ELEVATOR_METAL_DARK);
     for (float side : {-1.0f, 1.0f}) {
       b.Piece(door, side < 0.0f ? "LeafLeft" : "LeafRight", leaf,
-              {side * leafWidth * 0.5f, (DOOR_HEIGHT - 0.02f) * 0.5f, -WALL_THICKNESS * 0.5f},
-              Palette::DOOR);
+              Building::LeafPosition(side, false), Palette::DOOR);
     }
     b.Piece(door, "Lamp", lamp, {0.0f, DOOR_HEIGHT + 0.3f, 0.03f},
             Palette::Shade(Palette::ElevatorAccents()[static_cast<size_t>(i)], 1.2f));
@@ -320,6 +319,13 @@ void BuildDecor(Builder& b) {
 }
 
 }  // namespace
+
+glm::vec3 Building::LeafPosition(float side, bool open) {
+  const float leafWidth = DOOR_WIDTH * 0.5f + 0.02f;
+  // Open, a leaf lies inside the wall beside the opening, a hair short of its edge.
+  const float across = open ? leafWidth * 1.5f - 0.04f : leafWidth * 0.5f;
+  return {side * across, (DOOR_HEIGHT - 0.02f) * 0.5f, -WALL_THICKNESS * 0.5f};
+}
 
 Building::Built Building::Build(Scene& scene) {
   Built built;

@@ -5,11 +5,31 @@
 
 namespace liftload {
 
+struct RandomStream::Engine {
+  std::mt19937 engine;
+};
+
 namespace {
 
-std::mt19937& Engine() {
+uint32_t& SharedSeed() {
+  static uint32_t seed = Random::DEFAULT_SEED;
+  return seed;
+}
+
+std::mt19937& SharedEngine() {
   static std::mt19937 engine(Random::DEFAULT_SEED);
   return engine;
+}
+
+// The engine draws come from: the shared one unless a stream is in use.
+std::mt19937*& CurrentEngine() {
+  static std::mt19937* current = nullptr;
+  return current;
+}
+
+std::mt19937& Engine() {
+  std::mt19937* current = CurrentEngine();
+  return current != nullptr ? *current : SharedEngine();
 }
 
 // One engine output as a double in [0, 1]: 0 and 2^32 - 1 map to exactly 0 and 1.
@@ -21,7 +41,12 @@ double UnitDouble() {
 }  // namespace
 
 void Random::Seed(uint32_t seed) {
-  Engine().seed(seed);
+  SharedSeed() = seed;
+  SharedEngine().seed(seed);
+}
+
+uint32_t Random::seed() {
+  return SharedSeed();
 }
 
 float Random::Value() {
@@ -49,6 +74,22 @@ int Random::Range(int min, int max) {
     bits = static_cast<uint32_t>(Engine()());
   } while (bits >= limit);
   return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(bits % span));
+}
+
+RandomStream::RandomStream(uint32_t streamName) : engine_(std::make_unique<Engine>()) {
+  // seed_seq's mixing is fixed by the standard, like the engine itself.
+  std::seed_seq seeds{Random::seed(), streamName};
+  engine_->engine.seed(seeds);
+}
+
+RandomStream::~RandomStream() = default;
+
+RandomStream::Use::Use(RandomStream& stream) : previous_(CurrentEngine()) {
+  CurrentEngine() = &stream.engine_->engine;
+}
+
+RandomStream::Use::~Use() {
+  CurrentEngine() = static_cast<std::mt19937*>(previous_);
 }
 
 }  // namespace liftload
