@@ -151,6 +151,9 @@ Sequence DemoController::DemoCoroutine(bool needAnimation) {
 // ---- people ----
 
 void DemoController::SpawnCharacters() {
+  lastBatch_.number++;
+  lastBatch_.queueBefore = static_cast<int>(characterElevators.size());
+  lastBatch_.lobbyBefore = static_cast<int>(characterWaits.size());
   if (static_cast<int>(characterElevators.size()) < CHARACTERS_ELEVATOR) {
     int count = Between(0, MAX_SPAWNS);
     for (int i = 0; i < count; ++i) {
@@ -163,6 +166,8 @@ void DemoController::SpawnCharacters() {
       SpawnCharacterWait();
     }
   }
+  lastBatch_.queueAfter = static_cast<int>(characterElevators.size());
+  lastBatch_.lobbyAfter = static_cast<int>(characterWaits.size());
 }
 
 void DemoController::SpawnCharacterElevator() {

@@ -88,6 +88,21 @@ class DemoController : public Component {
   void ChangeCharacterWait(int index);
   static void SpeedUpCharacter(Ref<NavMeshAgent> agent);
 
+  // Takes up to `slots` people from the front of the queue, filling the last slot first; slots
+  // left over stay empty.
+  std::vector<Ref<NavMeshAgent>> TakePassengers(int slots);
+
+  // The sizes of the queue and the lobby the last time a batch of newcomers was considered,
+  // before and after it came in, with a count of the batches so far.
+  struct Batch {
+    int number = 0;
+    int queueBefore = 0;
+    int lobbyBefore = 0;
+    int queueAfter = 0;
+    int lobbyAfter = 0;
+  };
+  const Batch& lastBatch() const { return lastBatch_; }
+
   bool IsRunning() const { return coroutine.IsRunning(); }
   // Elevator cycles running now on elevator index i.
   std::array<int, ELEVATOR_COUNT> CyclesRunning() const;
@@ -108,8 +123,6 @@ class DemoController : public Component {
   void DoorTrigger(int index, const char* action);
   void ShowBuilding(bool shown);
   void SetAnimatorsEnabled(bool camera, bool building);
-  // Takes up to `slots` people from the front of the queue, filling the last slot first.
-  std::vector<Ref<NavMeshAgent>> TakePassengers(int slots);
   void SpawnArrival(int index);
   // Destroys the passengers who have reached the door; true when nobody is left walking.
   bool BoardPassengers(std::vector<Ref<NavMeshAgent>>& passengers);
@@ -118,6 +131,7 @@ class DemoController : public Component {
 
   std::optional<RandomStream> random_;
   std::vector<std::pair<int, SequenceHandle>> cycles_;
+  Batch lastBatch_;
 };
 
 }  // namespace liftload
