@@ -38,6 +38,8 @@ constexpr float MAX_REST = 10.0f;
 
 void DemoController::Awake() {
   random_.emplace(RANDOM_STREAM);
+  characterElevators.reserve(CHARACTERS_ELEVATOR);
+  characterWaits.reserve(CHARACTERS_WAIT);
   characterGenerator = GetComponent<CharacterGenerator>();
   if (building) {
     animatorBuilding = building->GetComponent<Animator>();

@@ -21,20 +21,24 @@ std::mt19937& SharedEngine() {
   return engine;
 }
 
-// The engine draws come from: the shared one unless a stream is in use.
-std::mt19937*& CurrentEngine() {
-  static std::mt19937* current = nullptr;
+RandomStream*& CurrentStream() {
+  static RandomStream* current = nullptr;
   return current;
 }
 
-std::mt19937& Engine() {
-  std::mt19937* current = CurrentEngine();
-  return current != nullptr ? *current : SharedEngine();
+}  // namespace
+
+// The engine draws come from: the shared one unless a stream is in use.
+std::mt19937& RandomEngine() {
+  RandomStream* stream = CurrentStream();
+  return stream != nullptr ? stream->engine_->engine : SharedEngine();
 }
+
+namespace {
 
 // One engine output as a double in [0, 1]: 0 and 2^32 - 1 map to exactly 0 and 1.
 double UnitDouble() {
-  uint32_t bits = static_cast<uint32_t>(Engine()());
+  uint32_t bits = static_cast<uint32_t>(RandomEngine()());
   return static_cast<double>(bits) / 4294967295.0;
 }
 
@@ -71,7 +75,7 @@ int Random::Range(int min, int max) {
   const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
   uint64_t bits;
   do {
-    bits = static_cast<uint32_t>(Engine()());
+    bits = static_cast<uint32_t>(RandomEngine()());
   } while (bits >= limit);
   return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(bits % span));
 }
@@ -84,12 +88,16 @@ RandomStream::RandomStream(uint32_t streamName) : engine_(std::make_unique<Engin
 
 RandomStream::~RandomStream() = default;
 
-RandomStream::Use::Use(RandomStream& stream) : previous_(CurrentEngine()) {
-  CurrentEngine() = &stream.engine_->engine;
+RandomStream* RandomStream::current() {
+  return CurrentStream();
+}
+
+RandomStream::Use::Use(RandomStream& stream) : previous_(CurrentStream()) {
+  CurrentStream() = &stream;
 }
 
 RandomStream::Use::~Use() {
-  CurrentEngine() = static_cast<std::mt19937*>(previous_);
+  CurrentStream() = previous_;
 }
 
 }  // namespace liftload

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 
 namespace liftload {
 
@@ -31,9 +32,6 @@ class Random {
   static int Range(int min, int max);
   // Uniform in [0, 1], both ends possible (one engine output).
   static float Value();
-
- private:
-  friend class RandomStream;
 };
 
 // An engine of its own, seeded from the shared source's seed at the moment it is made and a
@@ -55,10 +53,15 @@ class RandomStream {
     Use& operator=(const Use&) = delete;
 
    private:
-    void* previous_;
+    RandomStream* previous_;  // the stream in use before, or none for the shared source
   };
 
+  // The stream draws come from now, or nullptr for the shared source.
+  static RandomStream* current();
+
  private:
+  // The engine every draw takes its outputs from: the stream in use, else the shared one.
+  friend std::mt19937& RandomEngine();
   struct Engine;
   std::unique_ptr<Engine> engine_;
 };
