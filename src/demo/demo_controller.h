@@ -26,8 +26,12 @@ class NavMeshAgent;
 //
 // The demo runs from the game's first frame; a stage start ends it with the camera rising and
 // the building fading away; the stage select screen starts it again. The collection's reveal
-// borrows the building: it ends the demo with EndDemoCoroutine(false) (hosted here), drives the
-// camera and a door itself, and restarts the demo with StartDemo(false).
+// borrows the building:
+//
+//   StartSequence(demo, demo.EndDemoCoroutine(false));  // its people leave, nothing animates
+//   ... camera trigger "door3", building trigger "door3open", and on the generator
+//   GenerateDemoCharacter(parent, destination, DemoController::elevatorPoints[2], model) ...
+//   demo.StartDemo(false);  // a fresh demo at once, the camera left where it is
 class DemoController : public Component {
  public:
   static constexpr int ELEVATOR_COUNT = 6;
