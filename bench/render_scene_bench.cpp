@@ -31,6 +31,7 @@
 #include "content/game_scene.h"
 #include "content/stage_layout.h"
 #include "data/user_data.h"
+#include "demo/demo_controller.h"
 #include "platform/analytics_client.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -217,9 +218,12 @@ class WalkingCrowd {
   int hook_ = 0;
 };
 
-std::string SceneName(int crowd) {
-  return crowd > 0 ? fmt::format("title + {} walking characters + {} labels", crowd, LABELS)
-                   : std::string("title alone");
+std::string SceneName(int crowd, int demoSeconds) {
+  if (crowd > 0) {
+    return fmt::format("title + {} walking characters + {} labels", crowd, LABELS);
+  }
+  return demoSeconds > 0 ? fmt::format("title after {} s of the building's demo", demoSeconds)
+                         : std::string("title, the demo's first seconds");
 }
 
 struct DrawnMeshes {
@@ -242,10 +246,10 @@ DrawnMeshes CountDrawn(const std::vector<MeshRenderer*>& renderers) {
 }
 
 // What the frames draw, so that a reader sees the size of the scene next to its time.
-void PrintDrawnMeshes(Scene& scene, int crowd) {
+void PrintDrawnMeshes(Scene& scene, int crowd, int demoSeconds) {
   const DrawnMeshes all = CountDrawn(scene.FindObjectsOfType<MeshRenderer>());
-  std::string line = fmt::format("{}: {} mesh renderers drawn, {} triangles", SceneName(crowd),
-                                 all.renderers, all.triangles);
+  std::string line = fmt::format("{}: {} mesh renderers drawn, {} triangles",
+                                 SceneName(crowd, demoSeconds), all.renderers, all.triangles);
   if (GameObject* root = scene.Find(CROWD_ROOT)) {
     const DrawnMeshes people = CountDrawn(root->GetComponentsInChildren<MeshRenderer>());
     line += fmt::format(" ({} of them in the characters, {} a character close up, {} far off)",
@@ -280,12 +284,24 @@ std::unique_ptr<SdlDevice> OpenWindow(int msaaSamples, std::string& whyNot) {
   return device;
 }
 
-void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int crowd) {
+void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int crowd,
+                   int demoSeconds) {
   Engine engine(device);
   const GameScene::Built built = GameScene::Build(engine, GameSceneOptions{});
   if (!StepToTitle(engine, built)) {
     state.SkipWithError("the title did not show");
     return;
+  }
+  // The building behind the title fills up with its own people (its peak comes within a
+  // minute and stays).
+  for (int i = 0; i < demoSeconds * 60; ++i) {
+    engine.Step();
+  }
+  if (demoSeconds > 0) {
+    const DemoController* demo = engine.scene().FindObjectOfType<DemoController>(true);
+    std::cout << fmt::format("the demo after {} s: {} people in the building", demoSeconds,
+                             demo != nullptr ? demo->CharactersAlive() : 0)
+              << std::endl;
   }
   std::unique_ptr<WalkingCrowd> people;
   if (crowd > 0) {
@@ -294,14 +310,14 @@ void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int cro
   for (int i = 0; i < WARM_UP_FRAMES; ++i) {
     engine.Step();
   }
-  PrintDrawnMeshes(engine.scene(), crowd);
+  PrintDrawnMeshes(engine.scene(), crowd, demoSeconds);
   if (crowd > 0) {
     FrameReport firstLap(LAP_FRAMES);
     for (int i = 0; i < LAP_FRAMES; ++i) {
       engine.Step();
       firstLap.Add(device.lastFrameWorkSeconds());
     }
-    std::cout << firstLap.Line(fmt::format("of the crowd's first lap, {}", SceneName(crowd)))
+    std::cout << firstLap.Line(fmt::format("of the crowd's first lap, {}", SceneName(crowd, 0)))
               << std::endl;
   }
   FrameReport report(TIMED_FRAMES);
@@ -320,12 +336,13 @@ void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int cro
   const glm::ivec2 size = device.ScreenSize();
   std::cout << report.Line(fmt::format(
                    "at {}x{}, msaa {}, {}, {} draw calls, {} drawn as pictures, on {}", size.x,
-                   size.y, msaa, SceneName(crowd), device.renderer().drawCalls(),
+                   size.y, msaa, SceneName(crowd, demoSeconds), device.renderer().drawCalls(),
                    device.renderer().impostorsDrawn(), device.glRendererName()))
             << fmt::format(", processor {:.2f} ms a frame, {:.0f}% of the window drawn a frame",
                            cpuMs, drawnShare * 100.0)
             << std::endl;
   state.counters["median_ms"] = report.Median() * 1000.0;
+  state.counters["p95_ms"] = report.Percentile(95.0) * 1000.0;
   state.counters["p99_ms"] = report.Percentile(99.0) * 1000.0;
   if (const char* path = std::getenv("LIFTLOAD_BENCH_SCREENSHOT")) {
     device.Screenshot(path);
@@ -335,6 +352,7 @@ void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int cro
 void BM_RenderScene(benchmark::State& state) {
   const int msaa = static_cast<int>(state.range(0));
   const int crowd = static_cast<int>(state.range(1));
+  const int demoSeconds = static_cast<int>(state.range(2));
   BenchServices services;
   std::string whyNot;
   std::unique_ptr<SdlDevice> device = OpenWindow(msaa, whyNot);
@@ -344,15 +362,16 @@ void BM_RenderScene(benchmark::State& state) {
   }
   // Notices show in the window, as in the game; they go with it.
   SystemServices::Set(device->CreateSystemServices());
-  MeasureFrames(state, *device, msaa, crowd);
+  MeasureFrames(state, *device, msaa, crowd, demoSeconds);
   SystemServices::Set(nullptr);
 }
 // The screenshot is of the last case: the full crowd, without multisampling.
 BENCHMARK(BM_RenderScene)
-    ->ArgNames({"msaa", "characters"})
-    ->Args({0, 0})
-    ->Args({4, CROWD})
-    ->Args({0, CROWD})
+    ->ArgNames({"msaa", "characters", "demo_s"})
+    ->Args({0, 0, 0})
+    ->Args({0, 0, 60})
+    ->Args({4, CROWD, 0})
+    ->Args({0, CROWD, 0})
     ->Iterations(TIMED_FRAMES)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

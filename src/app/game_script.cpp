@@ -2,6 +2,7 @@
 
 #include "app/ad_script_steps.h"
 #include "app/help_script_steps.h"
+#include "app/demo_script_steps.h"
 #include "app/hint_script_steps.h"
 #include "app/script_runner.h"
 #include "app/stage_script_steps.h"
@@ -14,6 +15,7 @@ int GameScript::Run(Engine& engine, Device& device, const std::string& scriptPat
   HintScriptSteps::Register(runner);
   AdScriptSteps::Register(runner);
   HelpScriptSteps::Register(runner);
+  DemoScriptSteps::Register(runner);
   return runner.Run(scriptPath);
 }
 

@@ -225,6 +225,7 @@ void BuildDoors(Builder& b) {
                                 [] { return DoorFrame(DOOR_WIDTH, DOOR_HEIGHT, 0.14f, 0.3f); });
   const float leafWidth = DOOR_WIDTH * 0.5f + 0.02f;
   auto leaf = MeshLibrary::Box({leafWidth, DOOR_HEIGHT - 0.02f, 0.06f});
+  auto car = MeshLibrary::Box({DOOR_WIDTH, DOOR_HEIGHT - 0.02f, 0.02f});
   auto lamp = MeshLibrary::RoundedBox({0.5f, 0.14f, 0.06f}, 0.025f);
   auto roof = MeshLibrary::RoundedBox({1.3f, 0.06f, 2.2f}, 0.025f);
   for (int i = 0; i < Building::DOOR_COUNT; ++i) {
@@ -235,10 +236,12 @@ void BuildDoors(Builder& b) {
     door.transform().localRotation = QuatFromEuler({0.0f, point.x < 0.0f ? 90.0f : -90.0f, 0.0f});
     b.Piece(door, "Frame", frame, {0.0f, 0.0f, -WALL_THICKNESS * 0.5f + 0.02f},
             Palette::ELEVATOR_METAL_DARK);
+    // The lit car behind the leaves: an open door shows it, in the elevator's colour.
+    b.Piece(door, "Car", car, {0.0f, (DOOR_HEIGHT - 0.02f) * 0.5f, -WALL_THICKNESS + 0.015f},
+            Palette::Shade(Palette::ElevatorAccents()[static_cast<size_t>(i)], 1.45f));
     for (float side : {-1.0f, 1.0f}) {
       b.Piece(door, side < 0.0f ? "LeafLeft" : "LeafRight", leaf,
-              {side * leafWidth * 0.5f, (DOOR_HEIGHT - 0.02f) * 0.5f, -WALL_THICKNESS * 0.5f},
-              Palette::DOOR);
+              Building::LeafPosition(side, false), Palette::DOOR);
     }
     b.Piece(door, "Lamp", lamp, {0.0f, DOOR_HEIGHT + 0.3f, 0.03f},
             Palette::Shade(Palette::ElevatorAccents()[static_cast<size_t>(i)], 1.2f));
@@ -320,6 +323,13 @@ void BuildDecor(Builder& b) {
 }
 
 }  // namespace
+
+glm::vec3 Building::LeafPosition(float side, bool open) {
+  const float leafWidth = DOOR_WIDTH * 0.5f + 0.02f;
+  // Open, a leaf lies inside the wall beside the opening, a hair short of its edge.
+  const float across = open ? leafWidth * 1.5f - 0.04f : leafWidth * 0.5f;
+  return {side * across, (DOOR_HEIGHT - 0.02f) * 0.5f, -WALL_THICKNESS * 0.5f};
+}
 
 Building::Built Building::Build(Scene& scene) {
   Built built;

@@ -57,6 +57,10 @@ class Building {
   };
 
   static Built Build(Scene& scene);
+
+  // Where a sliding leaf of a door stands in its door's frame, shut or drawn into the wall;
+  // side -1 is "LeafLeft", +1 "LeafRight".
+  static glm::vec3 LeafPosition(float side, bool open);
 };
 
 }  // namespace liftload

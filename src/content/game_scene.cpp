@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/building.h"
+#include "content/building_animations.h"
 #include "content/character_models.h"
 #include "content/debug_layout.h"
 #include "content/focus_frame_layout.h"
@@ -21,6 +22,7 @@
 #include "content/ui_style.h"
 #include "data/save_notice.h"
 #include "demo/demo_controller.h"
+#include "platform/animator.h"
 #include "platform/app_info.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
@@ -305,6 +307,8 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   generator.characterLabelTemplate = &StageLayout::BuildWeightLabel;
   FillModelLists(generator);
   demo.building = Building::Build(scene).root;
+  demo.building->AddComponent<Animator>(BuildingAnimations::BuildingController());
+  built.mainCamera->gameObject().AddComponent<Animator>(BuildingAnimations::CameraController());
   demo.characterGenerator = generator;
   PauseLayout::Connect(pausePanel, gameController.AddComponent<PauseController>(),
                        stagePanels.stageButtons, *stagePanels.buttonPause);

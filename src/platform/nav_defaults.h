@@ -6,9 +6,9 @@ namespace liftload {
 // place. Distances are world units (a character is a little under two units tall).
 
 // Agents.
-inline constexpr float NAV_AGENT_SPEED = 3.5f;              // units per second, top walking speed
-inline constexpr float NAV_AGENT_ACCELERATION = 8.0f;       // units per second per second
-inline constexpr float NAV_AGENT_ANGULAR_SPEED = 120.0f;    // degrees per second, turning
+inline constexpr float NAV_AGENT_SPEED = 3.5f;            // units per second, top walking speed
+inline constexpr float NAV_AGENT_ACCELERATION = 8.0f;     // units per second per second
+inline constexpr float NAV_AGENT_ANGULAR_SPEED = 360.0f;  // degrees per second: people turn briskly
 inline constexpr float NAV_AGENT_STOPPING_DISTANCE = 0.0f;  // units short of the goal
 inline constexpr float NAV_AGENT_RADIUS = 0.3f;             // units, the footprint's radius
 inline constexpr float NAV_AGENT_HEIGHT = 1.8f;             // units

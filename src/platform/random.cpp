@@ -5,23 +5,52 @@
 
 namespace liftload {
 
+struct RandomStream::Engine {
+  std::mt19937 engine;
+};
+
 namespace {
 
-std::mt19937& Engine() {
+uint32_t& SharedSeed() {
+  static uint32_t seed = Random::DEFAULT_SEED;
+  return seed;
+}
+
+std::mt19937& SharedEngine() {
   static std::mt19937 engine(Random::DEFAULT_SEED);
   return engine;
 }
 
+RandomStream*& CurrentStream() {
+  static RandomStream* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+// The engine draws come from: the shared one unless a stream is in use.
+std::mt19937& RandomEngine() {
+  RandomStream* stream = CurrentStream();
+  return stream != nullptr ? stream->engine_->engine : SharedEngine();
+}
+
+namespace {
+
 // One engine output as a double in [0, 1]: 0 and 2^32 - 1 map to exactly 0 and 1.
 double UnitDouble() {
-  uint32_t bits = static_cast<uint32_t>(Engine()());
+  uint32_t bits = static_cast<uint32_t>(RandomEngine()());
   return static_cast<double>(bits) / 4294967295.0;
 }
 
 }  // namespace
 
 void Random::Seed(uint32_t seed) {
-  Engine().seed(seed);
+  SharedSeed() = seed;
+  SharedEngine().seed(seed);
+}
+
+uint32_t Random::seed() {
+  return SharedSeed();
 }
 
 float Random::Value() {
@@ -46,9 +75,29 @@ int Random::Range(int min, int max) {
   const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
   uint64_t bits;
   do {
-    bits = static_cast<uint32_t>(Engine()());
+    bits = static_cast<uint32_t>(RandomEngine()());
   } while (bits >= limit);
   return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(bits % span));
+}
+
+RandomStream::RandomStream(uint32_t streamName) : engine_(std::make_unique<Engine>()) {
+  // seed_seq's mixing is fixed by the standard, like the engine itself.
+  std::seed_seq seeds{Random::seed(), streamName};
+  engine_->engine.seed(seeds);
+}
+
+RandomStream::~RandomStream() = default;
+
+RandomStream* RandomStream::current() {
+  return CurrentStream();
+}
+
+RandomStream::Use::Use(RandomStream& stream) : previous_(CurrentStream()) {
+  CurrentStream() = &stream;
+}
+
+RandomStream::Use::~Use() {
+  CurrentStream() = previous_;
 }
 
 }  // namespace liftload

@@ -3,7 +3,9 @@
 #include "data/user_data.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/nav_mesh_agent.h"
 #include "platform/random.h"
+#include "platform/sequence_scheduler.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/rect_transform.h"
 #include "stage/character.h"
@@ -210,6 +212,55 @@ glm::vec3 CharacterGenerator::GetSpawnPoint() {
 Ref<GameObject> CharacterGenerator::SpawnCharacter(Ref<GameObject> parent, Scene::Template model,
                                                    glm::vec3 pos) {
   return &scene().Instantiate(model, parent.get(), pos);
+}
+
+// ---- the building's walkers ----
+
+Ref<NavMeshAgent> CharacterGenerator::GenerateDemoCharacter(Ref<GameObject> parent,
+                                                            glm::vec3 destination, glm::vec3 pos,
+                                                            Scene::Template model) {
+  if (!model) {
+    model = GetCharacterModel(0.0f);
+  }
+  Ref<GameObject> body = SpawnCharacter(parent, model, pos);
+  NavMeshAgent& agent = body->AddComponent<NavMeshAgent>();
+  agent.radius = DEMO_AGENT_RADIUS;
+  agent.SetDestination(destination);
+  return agent;
+}
+
+Ref<NavMeshAgent> CharacterGenerator::GenerateDemoCharacter(Ref<GameObject> parent,
+                                                            glm::vec3 destination,
+                                                            Scene::Template model) {
+  return GenerateDemoCharacter(parent, destination, GetSpawnPoint(), std::move(model));
+}
+
+void CharacterGenerator::RemoveCharacter(Ref<NavMeshAgent> agent) {
+  if (agent) {
+    agent->SetDestination(GetSpawnPoint());
+  }
+  StartSequence(*this, RemoveCharacterCoroutine(agent));
+}
+
+namespace {
+
+bool HasLeft(const Ref<NavMeshAgent>& agent) {
+  if (!agent || !agent->gameObject().activeInHierarchy()) {
+    return true;
+  }
+  return !agent->pathPending() &&
+         agent->remainingDistance() <= CharacterGenerator::ARRIVAL_DISTANCE;
+}
+
+}  // namespace
+
+Sequence CharacterGenerator::RemoveCharacterCoroutine(Ref<NavMeshAgent> agent) {
+  while (!HasLeft(agent)) {
+    co_await Wait(ARRIVAL_POLL);
+  }
+  if (agent) {
+    scene().Destroy(&agent->gameObject());
+  }
 }
 
 }  // namespace liftload

@@ -7,11 +7,13 @@
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/scene.h"
+#include "platform/sequence.h"
 
 namespace liftload {
 
 class Character;
 class GameObject;
+class NavMeshAgent;
 class RectTransform;
 class StageController;
 
@@ -65,6 +67,23 @@ class CharacterGenerator : public Component {
   static glm::vec3 GetSpawnPoint();
   // An instance of the model at pos, unrotated, under parent.
   Ref<GameObject> SpawnCharacter(Ref<GameObject> parent, Scene::Template model, glm::vec3 pos);
+
+  // The building's walkers: a new character under parent at pos (a random entrance without
+  // one), walking to destination as a navigation-mesh agent of radius 0.3; without a model, one
+  // drawn as for a stage character among the models the player has found.
+  Ref<NavMeshAgent> GenerateDemoCharacter(Ref<GameObject> parent, glm::vec3 destination,
+                                          glm::vec3 pos, Scene::Template model);
+  Ref<NavMeshAgent> GenerateDemoCharacter(Ref<GameObject> parent, glm::vec3 destination,
+                                          Scene::Template model);
+  // Sends the walker to a random entrance and destroys it on arrival.
+  void RemoveCharacter(Ref<NavMeshAgent> agent);
+  // The waiting part of RemoveCharacter: checks now and every 0.1 s whether the walker has
+  // arrived (or is gone), then destroys it.
+  Sequence RemoveCharacterCoroutine(Ref<NavMeshAgent> agent);
+
+  static constexpr float DEMO_AGENT_RADIUS = 0.3f;
+  static constexpr float ARRIVAL_DISTANCE = 1.0f;  // an entrance is reached this near
+  static constexpr float ARRIVAL_POLL = 0.1f;      // seconds between arrival checks
 
   // 0 (20-40 kg) to 7 (120-150 kg).
   static int WeightClass(float kilograms);

@@ -102,5 +102,54 @@ TEST(Random, WholeIntRangeWorks) {
   }
 }
 
+// A stream in use takes every draw, leaves the shared sequence where it was, and gives the same
+// draws for the same seed and name.
+TEST(RandomStream, DrawsApartFromTheSharedSequence) {
+  Random::Seed(9);
+  const float sharedFirst = Random::Value();
+  const float sharedSecond = Random::Value();
+
+  auto streamDraws = [](uint32_t name) {
+    Random::Seed(9);
+    RandomStream stream(name);
+    std::vector<float> draws;
+    {
+      RandomStream::Use use(stream);
+      draws.push_back(Random::Value());
+      draws.push_back(static_cast<float>(Random::Range(0, 1000)));
+      draws.push_back(Random::Range(-1.0f, 1.0f));
+    }
+    draws.push_back(Random::Value());  // the shared source again, untouched by the stream
+    return draws;
+  };
+  const std::vector<float> first = streamDraws(1);
+  EXPECT_EQ(first, streamDraws(1));
+  EXPECT_NE(first, streamDraws(2));
+  EXPECT_EQ(first[3], sharedFirst);
+  EXPECT_NE(first[0], sharedFirst);
+  EXPECT_EQ(Random::Value(), sharedSecond);
+}
+
+TEST(RandomStream, ScopesNest) {
+  Random::Seed(3);
+  RandomStream outer(1);
+  RandomStream inner(2);
+  RandomStream outerCopy(1);
+  float fromOuter = 0.0f;
+  float afterInner = 0.0f;
+  {
+    RandomStream::Use useOuter(outer);
+    fromOuter = Random::Value();
+    {
+      RandomStream::Use useInner(inner);
+      Random::Value();
+    }
+    afterInner = Random::Value();
+  }
+  RandomStream::Use use(outerCopy);
+  EXPECT_EQ(Random::Value(), fromOuter);
+  EXPECT_EQ(Random::Value(), afterInner);
+}
+
 }  // namespace
 }  // namespace liftload
