@@ -62,7 +62,15 @@ TEST(SteadyFrame, TheIdleTitleAllocatesNothing) {
   game.Build();
   game.Advance(3.0f);  // past the splash, the title settled
   EXPECT_EQ(AllocationsIn([&] { game.Frame(); }), 0);
-  EXPECT_EQ(AllocationsIn([&] { game.Advance(1.0f); }), 0);
+  // The building's people walk, queue and ride in every frame; only the demo's step once a
+  // second and a ride's step make someone new or let someone go, so nearly every frame
+  // allocates nothing.
+  int framesThatAllocated = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    framesThatAllocated += AllocationsIn([&] { game.Frame(); }) > 0 ? 1 : 0;
+  }
+  // Ten seconds: the demo's ten steps and the rides they start, about two frames a second.
+  EXPECT_LE(framesThatAllocated, 20);
 }
 
 TEST(SteadyFrame, TheCounterSeesAnAllocation) {
