@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "collection/character_find_controller.h"
+#include "collection/character_list_controller.h"
 #include "content/building.h"
 #include "content/character_models.h"
+#include "content/collection_layout.h"
 #include "content/debug_layout.h"
 #include "content/hint_layout.h"
 #include "content/pause_layout.h"
@@ -229,6 +232,27 @@ void BindSoundPanel(const SoundPanelLayout::Built& panel, Ref<AudioManager> audi
   Bind(panel.buttonOK, audio, &AudioManager::OnClickOK);
 }
 
+// The collection's object carries the list and the reveal; the title's collection button
+// opens the list over the title.
+Ref<CharacterListController> BuildCollection(const CollectionLayout::Built& collection,
+                                             const TitleLayout::Built& title,
+                                             Ref<TitleController> titleController) {
+  GameObject& object = *collection.collection;
+  CharacterListController& list = object.AddComponent<CharacterListController>();
+  CharacterFindController& find = object.AddComponent<CharacterFindController>();
+  list.titleController = titleController;
+  CollectionLayout::Connect(collection, list, find);
+  Ref<CharacterListController> listRef(list);
+  Ref<GameObject> titleUI = title.titleUI;
+  Bind(title.buttonCollection, [listRef, titleUI] {
+    if (listRef) {
+      listRef->ShowCharacterList(titleUI);
+    }
+  });
+  title.buttonCollection->gameObject().SetActive(true);
+  return listRef;
+}
+
 std::string VersionText() {
   std::string text = Localize::GetString("VERSION").value_or("%1");
   const std::string version = AppInfo::VersionName();
@@ -260,6 +284,8 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   const StageLayout::Panels stagePanels = StageLayout::BuildPanels(canvasObject);
   const PauseLayout::Panel pausePanel = PauseLayout::Build(canvasObject);
   const HintLayout::Panel hintPanel = HintLayout::Build(canvasObject);
+  const CollectionLayout::Built collection =
+      CollectionLayout::Build(scene, canvasObject, *built.mainCamera);
   const SoundPanelLayout::Built soundPanel = SoundPanelLayout::Build(canvasObject);
   title.textVersion->text = VersionText();
 
@@ -310,6 +336,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   stageSelectController.originalStageButton = stageSelect.originalStageButton;
   stageSelectController.stageButtonTemplate = &StageSelectLayout::BuildStageButton;
   stage.stageSelectController = stageSelectController;
+  built.characterListController = BuildCollection(collection, title, titleController);
   if (options.debug) {
     // Built last, so that the developer's strip is drawn over every other panel.
     DebugLayout::Connect(DebugLayout::Build(canvasObject),

@@ -9,6 +9,7 @@ namespace liftload {
 class AudioManager;
 class Camera;
 class Canvas;
+class CharacterListController;
 class Elevator;
 class Engine;
 class EventSystem;
@@ -35,6 +36,7 @@ class GameScene {
     Ref<StageController> stageController;
     Ref<TitleController> titleController;
     Ref<StageSelectController> stageSelectController;
+    Ref<CharacterListController> characterListController;
     Ref<AudioManager> audioManager;
     Ref<EventSystem> eventSystem;
     Ref<Camera> mainCamera;

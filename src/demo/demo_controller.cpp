@@ -33,4 +33,10 @@ void DemoController::EndDemo() {
   isRunning_ = false;
 }
 
+Sequence DemoController::EndDemoCoroutine(bool needAnimation) {
+  (void)needAnimation;  // the building has no closing animation yet
+  EndDemo();
+  co_return;
+}
+
 }  // namespace liftload

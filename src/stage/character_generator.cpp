@@ -3,7 +3,9 @@
 #include "data/user_data.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/nav_mesh_agent.h"
 #include "platform/random.h"
+#include "platform/sequence_scheduler.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/rect_transform.h"
 #include "stage/character.h"
@@ -21,6 +23,9 @@ constexpr int GRID_STEPS_PER_ROW = 7;
 constexpr float GRID_ROW_SLACK = 1.0f;
 constexpr float GRID_ROW_DEPTH = 1.5f;
 constexpr float FACING_OFFSET_Z = 0.1f;  // characters face the elevators, towards -z
+constexpr float DEMO_AGENT_RADIUS = 0.3f;
+constexpr float LEAVING_POLL = 0.1f;      // seconds between checks of a leaving character
+constexpr float ARRIVED_DISTANCE = 1.0f;  // units from an entrance that count as out
 
 glm::vec2 ScreenSize() {
   if (Engine* engine = Engine::Current()) {
@@ -210,6 +215,41 @@ glm::vec3 CharacterGenerator::GetSpawnPoint() {
 Ref<GameObject> CharacterGenerator::SpawnCharacter(Ref<GameObject> parent, Scene::Template model,
                                                    glm::vec3 pos) {
   return &scene().Instantiate(model, parent.get(), pos);
+}
+
+}  // namespace liftload
+
+namespace liftload {
+
+Ref<NavMeshAgent> CharacterGenerator::GenerateDemoCharacter(Ref<GameObject> parent,
+                                                            glm::vec3 destination, glm::vec3 pos,
+                                                            Scene::Template model) {
+  if (!model) {
+    model = GetCharacterModel(0.0f);
+  }
+  Ref<GameObject> body = SpawnCharacter(parent, model, pos);
+  NavMeshAgent& agent = body->AddComponent<NavMeshAgent>();
+  agent.radius = DEMO_AGENT_RADIUS;
+  agent.SetDestination(destination);
+  return agent;
+}
+
+void CharacterGenerator::RemoveCharacter(Ref<NavMeshAgent> agent) {
+  if (!agent) {
+    return;
+  }
+  agent->SetDestination(GetSpawnPoint());
+  liftload::StartSequence(*this, RemoveCharacterCoroutine(agent));
+}
+
+Sequence CharacterGenerator::RemoveCharacterCoroutine(Ref<NavMeshAgent> agent) {
+  while (agent && agent->gameObject().activeInHierarchy() &&
+         (agent->pathPending() || agent->remainingDistance() > ARRIVED_DISTANCE)) {
+    co_await Wait(LEAVING_POLL);
+  }
+  if (agent) {
+    scene().Destroy(&agent->gameObject());
+  }
 }
 
 }  // namespace liftload

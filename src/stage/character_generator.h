@@ -7,11 +7,13 @@
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/scene.h"
+#include "platform/sequence.h"
 
 namespace liftload {
 
 class Character;
 class GameObject;
+class NavMeshAgent;
 class RectTransform;
 class StageController;
 
@@ -65,6 +67,14 @@ class CharacterGenerator : public Component {
   static glm::vec3 GetSpawnPoint();
   // An instance of the model at pos, unrotated, under parent.
   Ref<GameObject> SpawnCharacter(Ref<GameObject> parent, Scene::Template model, glm::vec3 pos);
+
+  // A walking character of the building: the model (none: one by the model choice for a drawn
+  // weight) at pos under parent, with a navigation agent heading for destination.
+  Ref<NavMeshAgent> GenerateDemoCharacter(Ref<GameObject> parent, glm::vec3 destination,
+                                          glm::vec3 pos, Scene::Template model);
+  // Sends the character to a random entrance; it is destroyed when it gets there.
+  void RemoveCharacter(Ref<NavMeshAgent> agent);
+  Sequence RemoveCharacterCoroutine(Ref<NavMeshAgent> agent);
 
   // 0 (20-40 kg) to 7 (120-150 kg).
   static int WeightClass(float kilograms);
