@@ -1,5 +1,6 @@
 #include "app/game_script.h"
 
+#include "app/collection_script_steps.h"
 #include "app/hint_script_steps.h"
 #include "app/script_runner.h"
 #include "app/stage_script_steps.h"
@@ -10,6 +11,7 @@ int GameScript::Run(Engine& engine, Device& device, const std::string& scriptPat
   ScriptRunner runner(engine, device);
   StageScriptSteps::Register(runner);
   HintScriptSteps::Register(runner);
+  CollectionScriptSteps::Register(runner);
   return runner.Run(scriptPath);
 }
 
