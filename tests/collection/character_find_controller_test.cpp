@@ -1,0 +1,159 @@
+#include "collection/character_find_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "collection/collection_test_scene.h"
+#include "demo/demo_controller.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/nav_mesh_agent.h"
+
+namespace liftload {
+namespace {
+
+using testing::CollectionTestScene;
+using testing::Contains;
+
+// A state machine with one state per trigger, so that a test sees which trigger it took last.
+std::shared_ptr<const AnimatorController> StatePerTrigger(
+    const std::vector<std::string>& triggers) {
+  auto controller = std::make_shared<AnimatorController>();
+  controller->State("Idle", AnimationClip("idle"));
+  for (const std::string& trigger : triggers) {
+    controller->State(trigger, AnimationClip(trigger).Length(0.2f));
+    controller->FromAnyState(trigger, trigger);
+  }
+  return controller;
+}
+
+std::vector<std::string> CameraTriggers() {
+  std::vector<std::string> triggers = {"leaveDoor"};
+  for (int n = 1; n <= 6; ++n) {
+    triggers.push_back("door" + std::to_string(n));
+  }
+  return triggers;
+}
+
+std::vector<std::string> BuildingTriggers() {
+  std::vector<std::string> triggers;
+  for (int n = 1; n <= 6; ++n) {
+    triggers.push_back("door" + std::to_string(n) + "open");
+    triggers.push_back("door" + std::to_string(n) + "close");
+  }
+  return triggers;
+}
+
+class CharacterFindTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene_.Start();
+    // The building's and the camera's state machines, where the reveal looks for them.
+    camera_ = &scene_.game.built().mainCamera->gameObject().AddComponent<Animator>(
+        StatePerTrigger(CameraTriggers()));
+    camera_->SetEnabled(false);
+    building_ = &Demo().building->AddComponent<Animator>(StatePerTrigger(BuildingTriggers()));
+    scene_.SetCoins(25);
+    scene_.OpenList();
+    scene_.game.ClearSounds();
+  }
+
+  DemoController& Demo() { return *scene_.find().demoController; }
+  std::string N() { return std::to_string(scene_.find().elevator); }
+  GameObject& Spotlight() { return *scene_.find().spotLight; }
+
+  CollectionTestScene scene_;
+  Animator* camera_ = nullptr;
+  Animator* building_ = nullptr;
+};
+
+TEST_F(CharacterFindTest, TheRevealPausesTheDemoTurnsTheCameraAndWalksTheCharacterOut) {
+  scene_.Tap("Canvas/CharacterListUI/ButtonFind");
+  CharacterFindController& find = scene_.find();
+  EXPECT_FALSE(scene_.ListUI().activeSelf());
+  EXPECT_FALSE(scene_.list().listRootOfCharacters[0]->activeSelf());
+  EXPECT_FALSE(Demo().IsRunning());  // ended at once, without animation
+  EXPECT_TRUE(find.triggersSent.empty());
+  EXPECT_FALSE(camera_->enabled());
+
+  scene_.game.Advance(1.05f);
+  EXPECT_EQ(find.triggersSent, std::vector<std::string>{"camera:door" + N()});
+  EXPECT_TRUE(camera_->enabled());
+  EXPECT_TRUE(Contains(scene_.game.Effects(), "moveSE"));
+  EXPECT_FALSE(find.agent);
+
+  scene_.game.Advance(1.5f);
+  EXPECT_TRUE(camera_->IsInState("door" + N()));
+  EXPECT_FALSE(camera_->enabled());  // keeps the pose it reached
+  EXPECT_EQ(find.triggersSent.back(), "building:door" + N() + "open");
+  EXPECT_TRUE(Contains(scene_.game.Effects(), "elevatorJustChimeSE"));
+  ASSERT_TRUE(find.agent);
+  EXPECT_EQ(find.agent->gameObject().name(), "Kid Backpack");
+  EXPECT_EQ(find.agent->gameObject().parent(), &scene_.list().gameObject());
+  EXPECT_FALSE(scene_.FindUI().activeSelf());
+  EXPECT_FALSE(Spotlight().activeSelf());
+
+  scene_.game.Advance(1.5f);
+  EXPECT_TRUE(building_->IsInState("door" + N() + "open"));
+  EXPECT_TRUE(Contains(scene_.game.Effects(), "clearSE"));
+  EXPECT_TRUE(Spotlight().activeSelf());
+  EXPECT_TRUE(scene_.FindUI().activeSelf());
+  EXPECT_FALSE(scene_.ListUI().activeSelf());
+}
+
+TEST_F(CharacterFindTest, BackToListClosesTheDoorsRestartsTheDemoAndShowsTheNewTab) {
+  scene_.list().UnlockNewCharacter();  // the next find is of the 40-50 class
+  scene_.list().OnClickTabButton(0);
+  scene_.Tap("Canvas/CharacterListUI/ButtonFind");
+  scene_.game.Advance(4.1f);
+  Ref<NavMeshAgent> walker = scene_.find().agent;
+  ASSERT_TRUE(walker);
+
+  scene_.Tap("Canvas/CharacterFindUI/ButtonList");
+
+  CharacterFindController& find = scene_.find();
+  EXPECT_FALSE(scene_.FindUI().activeSelf());
+  EXPECT_FALSE(Spotlight().activeSelf());
+  const std::vector<std::string> expected = {"camera:door" + N(), "building:door" + N() + "open",
+                                             "building:door" + N() + "close", "camera:leaveDoor"};
+  EXPECT_EQ(find.triggersSent, expected);
+  EXPECT_TRUE(camera_->enabled());
+
+  scene_.game.Advance(1.15f);
+  EXPECT_TRUE(camera_->IsInState("leaveDoor"));
+  EXPECT_FALSE(camera_->enabled());
+  EXPECT_TRUE(Demo().IsRunning());
+  EXPECT_FALSE(Demo().lastNeedAnimation());
+  EXPECT_TRUE(scene_.ListUI().activeSelf());
+  EXPECT_EQ(scene_.list().currentTab, 1);
+  EXPECT_TRUE(scene_.list().listRootOfCharacters[1]->activeInHierarchy());
+  EXPECT_TRUE(scene_.list().labelNew->activeInHierarchy());
+  EXPECT_EQ(scene_.TextOf("Canvas/CharacterListUI/Coin/Text"), "15");
+  EXPECT_FALSE(find.isRevealing);
+  // The demo's restart leaves the walking character alone; going back to the title removes it.
+  EXPECT_TRUE(walker);
+
+  scene_.Tap("Canvas/CharacterListUI/ButtonTitle");
+  EXPECT_FALSE(walker);
+}
+
+TEST_F(CharacterFindTest, WithoutStateMachinesTheRevealStillRunsAndRecordsItsTriggers) {
+  scene_.game.engine().scene().Destroy(camera_);
+  scene_.game.engine().scene().Destroy(building_);
+  scene_.find().animatorCamera = nullptr;
+  scene_.find().animatorBuilding = nullptr;
+
+  scene_.Tap("Canvas/CharacterListUI/ButtonFind");
+  scene_.game.Advance(4.1f);
+  scene_.Tap("Canvas/CharacterFindUI/ButtonList");
+  scene_.game.Advance(1.15f);
+
+  EXPECT_EQ(scene_.find().triggersSent.size(), 4u);
+  EXPECT_TRUE(scene_.ListUI().activeSelf());
+}
+
+}  // namespace
+}  // namespace liftload
