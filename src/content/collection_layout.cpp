@@ -44,13 +44,15 @@ constexpr glm::vec2 OFFER_POSITION{0.0f, 360.0f};
 // of the screen with a margin, a little above the rows so that they sit between the tabs and
 // the find button.
 constexpr float SHELF_COLUMNS = 3.0f;
-constexpr float SHELF_VIEW_WIDTH = 5.2f;  // units across the screen at the shelf
+constexpr float SHELF_VIEW_WIDTH = 4.7f;  // units across the screen at the shelf
 constexpr float SHELF_CAMERA_Y = 81.9f;
 constexpr float SHELF_FIELD_OF_VIEW = 60.0f;
 
 constexpr glm::vec3 LABEL_NEW_PLACE{0.0f, 1.55f, 0.0f};  // above the head, in the figure's space
-constexpr glm::vec3 SPOTLIGHT_PLACE{0.0f, -0.6f, 4.0f};  // in the camera's space
-constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.95f, 0.7f, 0.35f};
+// Behind where the new character stops (2 units ahead of the camera), a little low.
+constexpr glm::vec3 SPOTLIGHT_PLACE{0.0f, -0.75f, 3.2f};  // in the camera's space
+constexpr float SPOTLIGHT_RADIUS = 0.55f;
+constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.45f};
 
 void BuildCoinRow(GameObject& panel) {
   GameObject& coin =
@@ -120,12 +122,13 @@ void BuildListPanel(GameObject& canvas, CollectionLayout::Built& built) {
 void BuildFindPanel(GameObject& canvas, CollectionLayout::Built& built) {
   GameObject& panel = UiStyle::Panel(canvas, "CharacterFindUI", UiStyle::CLEAR);
   built.characterFindUI = panel;
-  UiStyle::Card(panel, "Ribbon", TOP, {700.0f, 170.0f}, {0.0f, -330.0f}, UiStyle::ORANGE);
-  UiStyle::Label(panel, "TextNew", TOP, {680.0f, 150.0f}, {0.0f, -330.0f}, UiStyle::FONT_TITLE,
+  // Below the new character's feet, so that tall figures keep their heads clear of it.
+  UiStyle::Card(panel, "Ribbon", BOTTOM, {600.0f, 150.0f}, {0.0f, 410.0f}, UiStyle::ORANGE);
+  UiStyle::Label(panel, "TextNew", BOTTOM, {580.0f, 140.0f}, {0.0f, 410.0f}, UiStyle::FONT_TITLE,
                  UiStyle::WHITE, "NEW_CHARACTER")
       .bold = true;
-  built.buttonList = UiStyle::PrimaryButton(panel, "ButtonList", "BACK", BOTTOM,
-                                            UiStyle::BUTTON_WIDE, {0.0f, 260.0f});
+  built.buttonList = UiStyle::SecondaryButton(panel, "ButtonList", "BACK", BOTTOM,
+                                              UiStyle::BUTTON_MEDIUM, {0.0f, 200.0f});
 }
 
 float ScreenAspect(Scene& scene) {
@@ -168,7 +171,8 @@ GameObject& BuildSpotlight(Camera& mainCamera) {
       mainCamera.gameObject().scene().CreateObject("Spotlight", &mainCamera.gameObject());
   glow.transform().localPosition = SPOTLIGHT_PLACE;
   glow.transform().localRotation = glm::quat(glm::radians(glm::vec3(-90.0f, 0.0f, 0.0f)));
-  glow.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(1.3f, 0.01f, 32), SPOTLIGHT_GLOW);
+  glow.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(SPOTLIGHT_RADIUS, 0.01f, 32),
+                                  SPOTLIGHT_GLOW);
   glow.SetActive(false);
   return glow;
 }

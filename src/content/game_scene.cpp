@@ -12,6 +12,7 @@
 #include "content/debug_layout.h"
 #include "content/hint_layout.h"
 #include "content/pause_layout.h"
+#include "content/reveal_camera.h"
 #include "content/sound_panel_layout.h"
 #include "content/stage_layout.h"
 #include "content/stage_select_layout.h"
@@ -272,6 +273,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
 
   const StageSet::Built stageSet = StageSet::Build(scene);
   built.mainCamera = MakeMainCamera(*stageSet.mainCamera);
+  RevealCamera::Attach(*stageSet.mainCamera);
   Camera& uiCamera = BuildUICamera(scene);
   built.uiCamera = uiCamera;
 

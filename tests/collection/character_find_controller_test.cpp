@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collection/collection_test_scene.h"
+#include "content/stage_set.h"
 #include "demo/demo_controller.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -30,14 +31,6 @@ std::shared_ptr<const AnimatorController> StatePerTrigger(
   return controller;
 }
 
-std::vector<std::string> CameraTriggers() {
-  std::vector<std::string> triggers = {"leaveDoor"};
-  for (int n = 1; n <= 6; ++n) {
-    triggers.push_back("door" + std::to_string(n));
-  }
-  return triggers;
-}
-
 std::vector<std::string> BuildingTriggers() {
   std::vector<std::string> triggers;
   for (int n = 1; n <= 6; ++n) {
@@ -51,10 +44,10 @@ class CharacterFindTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scene_.Start();
-    // The building's and the camera's state machines, where the reveal looks for them.
-    camera_ = &scene_.game.built().mainCamera->gameObject().AddComponent<Animator>(
-        StatePerTrigger(CameraTriggers()));
-    camera_->SetEnabled(false);
+    // The camera's moves come with the scene; the building gets a stand-in state machine where
+    // the reveal looks for it.
+    camera_ = scene_.game.built().mainCamera->GetComponent<Animator>();
+    ASSERT_NE(camera_, nullptr);
     building_ = &Demo().building->AddComponent<Animator>(StatePerTrigger(BuildingTriggers()));
     scene_.SetCoins(25);
     scene_.OpenList();
@@ -86,8 +79,12 @@ TEST_F(CharacterFindTest, TheRevealPausesTheDemoTurnsTheCameraAndWalksTheCharact
   EXPECT_FALSE(find.agent);
 
   scene_.game.Advance(1.5f);
-  EXPECT_TRUE(camera_->IsInState("door" + N()));
-  EXPECT_FALSE(camera_->enabled());  // keeps the pose it reached
+  EXPECT_TRUE(camera_->IsInState("ToDoor" + N()));
+  EXPECT_FALSE(camera_->enabled());  // keeps the pose it reached: facing the elevator's door
+  const Transform& eye = scene_.game.built().mainCamera->transform();
+  const glm::vec3 door =
+      DemoController::elevatorPoints[static_cast<size_t>(find.elevator - 1)] - eye.position();
+  EXPECT_GT(glm::dot(glm::normalize(door), eye.forward()), 0.9f);
   EXPECT_EQ(find.triggersSent.back(), "building:door" + N() + "open");
   EXPECT_TRUE(Contains(scene_.game.Effects(), "elevatorJustChimeSE"));
   ASSERT_TRUE(find.agent);
@@ -123,8 +120,11 @@ TEST_F(CharacterFindTest, BackToListClosesTheDoorsRestartsTheDemoAndShowsTheNewT
   EXPECT_TRUE(camera_->enabled());
 
   scene_.game.Advance(1.15f);
-  EXPECT_TRUE(camera_->IsInState("leaveDoor"));
+  EXPECT_TRUE(camera_->IsInState("Rest"));  // back over the building
   EXPECT_FALSE(camera_->enabled());
+  EXPECT_NEAR(glm::distance(scene_.game.built().mainCamera->transform().position(),
+                            StageSet::CAMERA_POSITION),
+              0.0f, 1e-3f);
   EXPECT_TRUE(Demo().IsRunning());
   EXPECT_FALSE(Demo().lastNeedAnimation());
   EXPECT_TRUE(scene_.ListUI().activeSelf());
