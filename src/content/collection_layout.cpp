@@ -48,7 +48,10 @@ constexpr float SHELF_VIEW_WIDTH = 4.7f;  // units across the screen at the shel
 constexpr float SHELF_CAMERA_Y = 81.9f;
 constexpr float SHELF_FIELD_OF_VIEW = 60.0f;
 
-constexpr glm::vec3 LABEL_NEW_PLACE{0.0f, 1.55f, 0.0f};  // above the head, in the figure's space
+// A gold disc under the feet, in the figure's space: it marks short and tall figures alike and
+// keeps clear of the tabs above the shelf.
+constexpr glm::vec3 LABEL_NEW_PLACE{0.0f, -0.03f, 0.0f};
+constexpr float LABEL_NEW_RADIUS = 0.45f;
 // Behind where the new character stops (2 units ahead of the camera), a little low.
 constexpr glm::vec3 SPOTLIGHT_PLACE{0.0f, -0.75f, 3.2f};  // in the camera's space
 constexpr float SPOTLIGHT_RADIUS = 0.55f;
@@ -160,8 +163,7 @@ Camera& BuildShelfCamera(Scene& scene) {
 GameObject& BuildLabelNew(GameObject& collection) {
   GameObject& label = collection.scene().CreateObject("LabelNew", &collection);
   label.transform().localPosition = LABEL_NEW_PLACE;
-  label.transform().localRotation = glm::quat(glm::radians(glm::vec3(0.0f, 0.0f, 45.0f)));
-  label.AddComponent<MeshRenderer>(MeshLibrary::Box({0.22f, 0.22f, 0.08f}), COIN_GOLD);
+  label.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(LABEL_NEW_RADIUS, 0.06f, 32), COIN_GOLD);
   label.SetActive(false);
   return label;
 }
