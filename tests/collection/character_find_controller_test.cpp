@@ -140,6 +140,22 @@ TEST_F(CharacterFindTest, BackToListClosesTheDoorsRestartsTheDemoAndShowsTheNewT
   EXPECT_FALSE(walker);
 }
 
+TEST_F(CharacterFindTest, TheRevealedCharacterLeavesByAnEntranceWhileTheListIsShown) {
+  scene_.Tap("Canvas/CharacterListUI/ButtonFind");
+  scene_.game.Advance(4.1f);
+  Ref<NavMeshAgent> walker = scene_.find().agent;
+  ASSERT_TRUE(walker);
+  scene_.Tap("Canvas/CharacterFindUI/ButtonList");
+
+  for (int second = 0; second < 30 && walker; ++second) {
+    scene_.game.Advance(1.0f);
+  }
+
+  EXPECT_FALSE(walker);
+  EXPECT_FALSE(scene_.find().agent);
+  EXPECT_TRUE(scene_.ListUI().activeSelf());
+}
+
 TEST_F(CharacterFindTest, WithoutStateMachinesTheRevealStillRunsAndRecordsItsTriggers) {
   scene_.game.engine().scene().Destroy(camera_);
   scene_.game.engine().scene().Destroy(building_);
