@@ -4,7 +4,11 @@ RUN_DIR := build/release
 TEST_DIR := build/debug
 ARGS ?=
 
-.PHONY: run test setup build-release build-debug bench format clean
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := record_reader text_table prefs_reader script_parser
+
+.PHONY: run test setup build-release build-debug package bench fuzz format clean
 
 setup:
 	@bash scripts/setup
@@ -20,6 +24,12 @@ build-debug: setup
 run: build-release
 	@./$(RUN_DIR)/src/liftload $(ARGS)
 
+# The Debian package of the release build, into build/release/package.
+package: build-release
+	@cmake --build $(RUN_DIR) -j $(JOBS) --target liftload_desktop_files
+	@cd $(RUN_DIR) && cpack -G DEB -B package
+	@ls $(RUN_DIR)/package/*.deb
+
 test: build-debug
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -27,6 +37,23 @@ bench: setup
 	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS)
 	@for b in $(RUN_DIR)/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
+
+# Each fuzz target for FUZZ_SECONDS, starting from its committed corpus; new inputs go to
+# build/fuzz/corpus, findings (crash-*, leak-*, timeout-*) to build/fuzz/findings.
+fuzz: setup
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIFTLOAD_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@mkdir -p $(FUZZ_DIR)/findings
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  ./$(FUZZ_DIR)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/findings/$$t- -max_len=65536 \
+	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t 2>$(FUZZ_DIR)/$$t.log || \
+	    { tail -40 $(FUZZ_DIR)/$$t.log; exit 1; }; \
+	  grep -E '^stat::number_of_executed_units|^stat::new_units_added' $(FUZZ_DIR)/$$t.log; \
+	done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +21,13 @@ struct Options {
   bool debug = false;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowSizeGiven = false;  // --window was given (else the last run's size is used)
   bool fullscreen = false;
   std::optional<int> reportFrames;
+  std::string ads = "ok";  // "ok", "fail" (every load fails) or "off" (no ads, no banner)
+  // Simulated insets of a phone's screen (left, top, right, bottom) in pixels of the
+  // 1080 x 1920 canvas; none: the whole screen is safe.
+  std::optional<std::array<int, 4>> safeArea;
 };
 
 // Outcome of parsing: either options to run with, or an exit code with text already printed.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_app.h"
 #include "app/game_script.h"
 #include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_device.h"
@@ -11,6 +12,7 @@
 #include "content/game_scene.h"
 #include "platform/audio_output.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/system_services.h"
 
 namespace liftload {
@@ -24,6 +26,11 @@ SdlOptions WindowOptions(const Options& options) {
   sdl.fullscreen = options.fullscreen;
   // With a script the report starts where the script leaves the game (see Run).
   sdl.reportFrames = options.script.empty() ? options.reportFrames.value_or(0) : 0;
+  // The player's window comes back as it was left; a script's opens as the command line says,
+  // so that it replays the same on any machine, and --window says the size itself.
+  if (options.script.empty() && !options.windowSizeGiven) {
+    sdl.remembered = WindowPlacement::Decode(Prefs::GetString(WindowPlacement::PREF_KEY));
+  }
   return sdl;
 }
 
@@ -45,8 +52,9 @@ int DesktopRunner::Run(const Options& options) {
   }
   SystemServices::Set(device->CreateSystemServices());
 
+  GameApp::ConfigureDevice(options, *device);
   Engine engine(*device);
-  GameScene::Build(engine, GameSceneOptions{options.debug});
+  GameScene::Build(engine, GameApp::SceneOptions(options));
   if (!options.script.empty()) {
     // A script sees the window but steps the game at a fixed rate, as fast as it draws.
     device->SetFixedStep(true);
@@ -61,6 +69,10 @@ int DesktopRunner::Run(const Options& options) {
     device->StartFrameReport(*options.reportFrames);
   }
   engine.Run();
+  if (options.script.empty()) {
+    // Once, as the run ends: every resize would otherwise rewrite the preferences.
+    Prefs::SetString(WindowPlacement::PREF_KEY, device->placement().Encode());
+  }
   return 0;
 }
 

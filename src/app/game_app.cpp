@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <array>
 #include <iostream>
 #include <memory>
 
@@ -17,11 +18,15 @@
 #include "platform/locale.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/system_services.h"
 
+#include "platform/ui/text_measurer.h"
+
 #ifdef LIFTLOAD_HAS_DESKTOP
 #include "app/desktop_runner.h"
+#include "backends/sdl/ttf_text_measurer.h"
 #endif
 
 namespace liftload {
@@ -32,6 +37,19 @@ constexpr const char* PREFS_FILE_NAME = "preferences.txt";
 
 std::string DataDir(const Options& options) {
   return options.dataDir.empty() ? CommandLine::DefaultDataDir() : options.dataDir;
+}
+
+// Texts are fitted with the fonts they are drawn with, in a window and headless alike, so
+// that a script sees the lines a player sees.
+void UseFontMeasurer() {
+#ifdef LIFTLOAD_HAS_DESKTOP
+  std::string whyNot;
+  if (auto measurer = TtfTextMeasurer::Open(whyNot)) {
+    TextMeasurer::Set(std::move(measurer));
+  } else {
+    std::cerr << "liftload: " << whyNot << "; text widths are estimated\n";
+  }
+#endif
 }
 
 // The device services the game needs before its first scene object exists: the files
@@ -53,6 +71,7 @@ void StartServices(const Options& options) {
   AnalyticsClient::Open(dataDir + "/" + AnalyticsClient::FILE_NAME);
   UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
   UserData::GetInstance();
+  UseFontMeasurer();
 }
 
 // The same game without a window: a fixed 1/60 s step, sounds and system requests recorded.
@@ -64,8 +83,9 @@ int RunHeadless(const Options& options) {
   AudioOutput::Set(std::make_shared<RecordingAudioOutput>());
   SystemServices::Set(std::make_shared<RecordingSystemServices>());
   HeadlessDevice device;
+  GameApp::ConfigureDevice(options, device);
   Engine engine(device);
-  GameScene::Build(engine, GameSceneOptions{options.debug});
+  GameScene::Build(engine, GameApp::SceneOptions(options));
   if (!options.script.empty()) {
     return GameScript::Run(engine, device, options.script);
   }
@@ -81,8 +101,26 @@ int RunHeadless(const Options& options) {
 
 }  // namespace
 
+GameSceneOptions GameApp::SceneOptions(const Options& options) {
+  GameSceneOptions scene;
+  scene.debug = options.debug;
+  scene.ads = options.ads == "off"    ? AdsMode::Off
+              : options.ads == "fail" ? AdsMode::Fail
+                                      : AdsMode::Ok;
+  return scene;
+}
+
+void GameApp::ConfigureDevice(const Options& options, Device& device) {
+  if (options.safeArea) {
+    const std::array<int, 4>& insets = *options.safeArea;
+    device.SimulateInsets(glm::vec4(insets[0], insets[1], insets[2], insets[3]));
+  }
+}
+
 int GameApp::Run(const Options& options) {
   StartServices(options);
+  // From here on saves leave the frame; the end of the run waits for the last one.
+  SaveWriter::Start();
   int exitCode = 0;
   if (options.headless) {
     exitCode = RunHeadless(options);
@@ -95,6 +133,7 @@ int GameApp::Run(const Options& options) {
     exitCode = 1;
 #endif
   }
+  SaveWriter::Stop();
   AnalyticsClient::Close();
   return exitCode;
 }

@@ -1,6 +1,8 @@
 #include "app/game_script.h"
 
+#include "app/ad_script_steps.h"
 #include "app/collection_script_steps.h"
+#include "app/help_script_steps.h"
 #include "app/hint_script_steps.h"
 #include "app/script_runner.h"
 #include "app/stage_script_steps.h"
@@ -12,6 +14,8 @@ int GameScript::Run(Engine& engine, Device& device, const std::string& scriptPat
   StageScriptSteps::Register(runner);
   HintScriptSteps::Register(runner);
   CollectionScriptSteps::Register(runner);
+  AdScriptSteps::Register(runner);
+  HelpScriptSteps::Register(runner);
   return runner.Run(scriptPath);
 }
 

@@ -54,12 +54,7 @@ std::vector<int> LockedCharacters(Engine& engine) {
 }
 
 bool ParseCount(const ScriptStep& step, int& count) {
-  float value = 0.0f;
-  if (step.args.size() != 1 || !ScriptRunner::ParseNumber(step.args[0], value)) {
-    return false;
-  }
-  count = static_cast<int>(value);
-  return static_cast<float>(count) == value;
+  return step.args.size() == 1 && ScriptRunner::ParseInteger(step.args[0], count);
 }
 
 StepResult ExpectCount(const ScriptStep& step, const char* what, int actual) {

@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include "app/script_parser.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/key_event.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -25,58 +28,6 @@ namespace liftload {
 namespace {
 
 constexpr std::size_t MAX_LISTED = 8;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string Trim(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && (IsBlank(text[begin]) || text[begin] == '\r')) {
-    ++begin;
-  }
-  while (end > begin && (IsBlank(text[end - 1]) || text[end - 1] == '\r')) {
-    --end;
-  }
-  return std::string(text.substr(begin, end - begin));
-}
-
-// Reads one argument from `pos` on: a run of non-blanks, or a "double-quoted" run that may
-// hold blanks. Moves `pos` past it and the blanks after it. False for an unclosed quote.
-bool NextToken(std::string_view text, std::size_t& pos, std::string& token) {
-  token.clear();
-  if (text[pos] == '"') {
-    std::size_t close = text.find('"', pos + 1);
-    if (close == std::string_view::npos) {
-      return false;
-    }
-    token = std::string(text.substr(pos + 1, close - pos - 1));
-    pos = close + 1;
-  } else {
-    std::size_t start = pos;
-    while (pos < text.size() && !IsBlank(text[pos])) {
-      ++pos;
-    }
-    token = std::string(text.substr(start, pos - start));
-  }
-  while (pos < text.size() && IsBlank(text[pos])) {
-    ++pos;
-  }
-  return true;
-}
-
-bool Tokenize(std::string_view text, std::vector<std::string>& tokens) {
-  std::size_t pos = 0;
-  std::string token;
-  while (pos < text.size()) {
-    if (!NextToken(text, pos, token)) {
-      return false;
-    }
-    tokens.push_back(token);
-  }
-  return true;
-}
 
 // "\n" in an expected text stands for a line break, "\\" for a backslash.
 std::string Unescape(std::string_view text) {
@@ -190,8 +141,9 @@ StepResult WaitStep(ScriptRunner& runner, const ScriptStep& step) {
     return usage;
   }
   float seconds = 0.0f;
-  if (!ScriptRunner::ParseNumber(step.args[0], seconds) || seconds < 0.0f) {
-    return StepResult::Fail(fmt::format("not a number of seconds: {}", Quoted(step.args[0])));
+  if (!ScriptRunner::ParseSeconds(step.args[0], seconds)) {
+    return StepResult::Fail(fmt::format("not a number of seconds from 0 to {}: {}",
+                                        ScriptRunner::MAX_SECONDS, Quoted(step.args[0])));
   }
   return runner.AdvanceFrames(runner.FramesFor(seconds));
 }
@@ -256,7 +208,31 @@ StepResult DragStep(ScriptRunner& runner, const ScriptStep& step) {
   if (seconds < 0.0f) {
     return StepResult::Fail("a drag cannot take negative time");
   }
+  if (seconds > ScriptRunner::MAX_SECONDS) {
+    return StepResult::Fail(
+        fmt::format("a drag takes at most {} seconds", ScriptRunner::MAX_SECONDS));
+  }
   return runner.Drag({n[0], n[1]}, {n[2], n[3]}, seconds);
+}
+
+StepResult KeyStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (step.args.empty()) {
+    return StepResult::Fail("usage: key NAME [NAME...]");
+  }
+  std::vector<KeyEvent> keys;
+  for (const std::string& name : step.args) {
+    std::optional<KeyEvent> key = KeyEvent::FromName(name);
+    if (!key) {
+      return StepResult::Fail(fmt::format("no key {}", Quoted(name)));
+    }
+    keys.push_back(*key);
+  }
+  for (const KeyEvent& key : keys) {
+    if (StepResult result = runner.PressKey(key); result.failed()) {
+      return result;
+    }
+  }
+  return StepResult::Continue();
 }
 
 StepResult ExpectTextStep(ScriptRunner& runner, const ScriptStep& step) {
@@ -332,17 +308,6 @@ StepResult QuitStep(ScriptRunner& runner, const ScriptStep& step) {
 
 }  // namespace
 
-std::string ScriptStep::TextAfter(std::size_t count) const {
-  std::size_t pos = 0;
-  std::string token;
-  for (std::size_t i = 0; i < count && pos < argumentText.size(); ++i) {
-    if (!NextToken(argumentText, pos, token)) {
-      return "";
-    }
-  }
-  return argumentText.substr(pos);
-}
-
 ScriptRunner::ScriptRunner(Engine& engine, Device& device)
     : engine_(engine), device_(device), stateDump_(engine), out_(&std::cerr) {
   RegisterBuiltInSteps();
@@ -353,6 +318,7 @@ void ScriptRunner::RegisterBuiltInSteps() {
   RegisterStep("tap", TapStep);
   RegisterStep("tap-at", TapAtStep);
   RegisterStep("drag", DragStep);
+  RegisterStep("key", KeyStep);
   RegisterStep("expect-text", ExpectTextStep);
   RegisterStep("expect-visible", [](ScriptRunner& runner, const ScriptStep& step) {
     return ExpectShownStep(runner, step, true);
@@ -376,12 +342,26 @@ bool ScriptRunner::HasStep(const std::string& name) const {
 int ScriptRunner::Run(const std::string& scriptPath) {
   std::ifstream file(scriptPath, std::ios::binary);
   if (!file) {
-    *out_ << "script: cannot read " << scriptPath << "\n";
+    *out_ << "script: cannot read " << ScriptParser::EscapeControls(scriptPath) << "\n";
     return 2;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return RunText(text.str());
+  // Read as a stream, never more than the limit allows, so that /dev/zero or a FIFO cannot
+  // fill the memory.
+  std::string text;
+  char buffer[16384];
+  while (text.size() <= MAX_SCRIPT_BYTES && file.read(buffer, sizeof buffer).gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(file.gcount()));
+  }
+  if (text.size() > MAX_SCRIPT_BYTES) {
+    *out_ << fmt::format("script: {} holds more than {} bytes; a script may hold at most that\n",
+                         ScriptParser::EscapeControls(scriptPath), MAX_SCRIPT_BYTES);
+    return 2;
+  }
+  if (file.bad()) {
+    *out_ << "script: cannot read " << ScriptParser::EscapeControls(scriptPath) << "\n";
+    return 2;
+  }
+  return RunText(text);
 }
 
 int ScriptRunner::RunText(const std::string& script) {
@@ -412,46 +392,37 @@ int ScriptRunner::RunText(const std::string& script) {
 // Checks every line before the first step runs, so that a typo at the end of a long script is
 // reported at once.
 bool ScriptRunner::Parse(const std::string& script, std::vector<ScriptStep>& steps) {
-  std::istringstream lines(script);
-  std::string raw;
-  for (int number = 1; std::getline(lines, raw); ++number) {
-    std::string line = Trim(raw);
-    if (line.empty() || line.front() == '#') {
-      continue;
-    }
-    ScriptStep step;
-    step.line = number;
-    std::size_t blank = line.find_first_of(" \t");
-    step.name = line.substr(0, blank);
-    step.argumentText = blank == std::string::npos ? "" : Trim(line.substr(blank));
-    if (!steps_.contains(step.name)) {
-      Report(number, step.name, "unknown step");
-      return false;
-    }
-    if (!Tokenize(step.argumentText, step.args)) {
-      Report(number, step.name, "a quote is not closed");
-      return false;
-    }
-    steps.push_back(std::move(step));
+  ScriptParser::Error error;
+  if (!ScriptParser::Parse(
+          script, [this](const std::string& name) { return steps_.contains(name); }, steps,
+          error)) {
+    Report(error.line, error.step, error.message);
+    return false;
   }
   return true;
 }
 
 void ScriptRunner::Report(int line, const std::string& step, const std::string& message) const {
-  *out_ << fmt::format("script:{}: {}: {}\n", line, step, message);
+  *out_ << fmt::format("script:{}: {}: {}\n", line, ScriptParser::EscapeControls(step),
+                       ScriptParser::EscapeControls(message));
 }
 
 void ScriptRunner::Note(const std::string& message) const {
-  *out_ << fmt::format("script:{}: note: {}\n", currentLine_, message);
+  *out_ << fmt::format("script:{}: note: {}\n", currentLine_,
+                       ScriptParser::EscapeControls(message));
 }
 
 int ScriptRunner::FramesFor(float seconds) const {
   float step = device_.step();
-  if (seconds <= 0.0f || step <= 0.0f) {
+  if (!(seconds > 0.0f) || step <= 0.0f) {
     return 0;
   }
+  // Steps check their seconds against MAX_SECONDS; the bound here only keeps the conversion
+  // defined whatever a caller passes.
+  seconds = std::min(seconds, MAX_SECONDS);
   // The small allowance keeps 1 s at 60 frames despite rounding in the division.
-  return static_cast<int>(std::ceil(seconds / step - 1e-3f));
+  const float frames = std::ceil(seconds / step - 1e-3f);
+  return frames >= 2.0e9f ? 2'000'000'000 : static_cast<int>(frames);
 }
 
 StepResult ScriptRunner::AdvanceFrames(int frames) {
@@ -469,6 +440,11 @@ StepResult ScriptRunner::TapAt(const glm::vec2& screen) {
     return result;
   }
   device_.InjectPointer({PointerEvent::Type::Up, screen});
+  return AdvanceFrames(1);
+}
+
+StepResult ScriptRunner::PressKey(const KeyEvent& key) {
+  device_.InjectKey(key);
   return AdvanceFrames(1);
 }
 
@@ -520,6 +496,31 @@ bool ScriptRunner::ParseNumber(const std::string& text, float& value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+bool ScriptRunner::ParseSeconds(const std::string& text, float& seconds) {
+  return ParseNumber(text, seconds) && seconds >= 0.0f && seconds <= MAX_SECONDS;
+}
+
+bool ScriptRunner::ParseInteger(const std::string& text, int& value) {
+  double number = 0.0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, number);
+  if (ec != std::errc() || ptr != end || !(number >= -2147483648.0) || number > 2147483647.0 ||
+      number != std::floor(number)) {
+    return false;
+  }
+  value = static_cast<int>(number);
+  return true;
+}
+
+bool ScriptRunner::ParseWholeNumber(const std::string& text, int& value) {
+  int number = 0;
+  if (!ParseInteger(text, number) || number < 0) {
+    return false;
+  }
+  value = number;
+  return true;
 }
 
 }  // namespace liftload

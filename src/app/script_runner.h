@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script_parser.h"
 #include "app/state_dump.h"
 
 namespace liftload {
@@ -14,18 +15,9 @@ namespace liftload {
 class Engine;
 class GameObject;
 class Device;
+struct KeyEvent;
 
 // One line of a script: the step name and what follows it.
-struct ScriptStep {
-  int line = 0;
-  std::string name;
-  std::string argumentText;       // everything after the name, blanks at both ends removed
-  std::vector<std::string> args;  // argumentText split at blanks; "double quotes" keep blanks
-
-  // The text after the first `count` arguments, as written (the text of expect-text).
-  std::string TextAfter(std::size_t count) const;
-};
-
 // What a step did: go on, end the script successfully, or fail with a message.
 struct StepResult {
   enum class Kind { Continue, Quit, Fail };
@@ -46,6 +38,7 @@ struct StepResult {
 //   tap PATH                   tap the centre of a UI element's screen rectangle
 //   tap-at X Y                 tap a screen point (pixels, origin top-left)
 //   drag X1 Y1 X2 Y2 [SECONDS] press, move in even steps (default 0.25 s), release
+//   key NAME [NAME...]         press keys, one a frame ("Tab", "Shift+Tab", "Enter", "Esc", "3")
 //   expect-text PATH TEXT      the element's text is exactly TEXT ("\n": line break)
 //   expect-visible PATH        the element is shown
 //   expect-hidden PATH         the element is not shown
@@ -62,10 +55,15 @@ class ScriptRunner {
   using StepHandler = std::function<StepResult(ScriptRunner& runner, const ScriptStep& step)>;
 
   static constexpr float DEFAULT_DRAG_SECONDS = 0.25f;
+  // The longest wait or drag one step may ask for: an hour of play.
+  static constexpr float MAX_SECONDS = 3600.0f;
+  // A script is a short text: longer files (or endless streams) are refused before any step.
+  static constexpr std::size_t MAX_SCRIPT_BYTES = 1u << 20;
 
   ScriptRunner(Engine& engine, Device& device);
 
-  // Runs the script file; returns the exit code (0: every step passed or quit).
+  // Runs the script file (or stream: a FIFO is read as it comes); returns the exit code (0: every
+  // step passed or quit, 1: a step failed, 2: the script could not be read or is too long).
   int Run(const std::string& scriptPath);
   // Runs a script given as text (tests).
   int RunText(const std::string& script);
@@ -85,12 +83,22 @@ class ScriptRunner {
   StepResult AdvanceFrames(int frames);
   StepResult TapAt(const glm::vec2& screen);
   StepResult Drag(const glm::vec2& from, const glm::vec2& to, float seconds);
+  // Presses a key as the player's keyboard would and runs one frame.
+  StepResult PressKey(const KeyEvent& key);
   // The UI element named by a path, or nullptr with a message saying what was found.
   GameObject* FindElement(const std::string& path, std::string& error) const;
   // Prints "script:LINE: note: ..." for something worth knowing that is not a failure.
   void Note(const std::string& message) const;
 
   static bool ParseNumber(const std::string& text, float& value);
+  // A number of seconds from 0 to MAX_SECONDS.
+  static bool ParseSeconds(const std::string& text, float& seconds);
+  // A whole number within the range of int (written as digits or as a float such as "-3.0").
+  static bool ParseInteger(const std::string& text, int& value);
+  // A whole number from 0 to the largest int (written as digits or as a float such as "3.0").
+  static bool ParseWholeNumber(const std::string& text, int& value);
+  // text with its control bytes written as "\xHH", so an echo stays on one line of the terminal.
+  static std::string EscapeControls(std::string_view text);
 
  private:
   void RegisterBuiltInSteps();

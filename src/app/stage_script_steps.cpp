@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/key_event.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -33,13 +34,7 @@ StepResult NoStage() {
 }
 
 bool ParseIndex(const std::string& text, int& index) {
-  float value = 0.0f;
-  if (!ScriptRunner::ParseNumber(text, value) || value < 0.0f ||
-      value != static_cast<float>(static_cast<int>(value))) {
-    return false;
-  }
-  index = static_cast<int>(value);
-  return true;
+  return ScriptRunner::ParseWholeNumber(text, index);
 }
 
 bool OnScreen(const Engine& engine, const glm::vec3& screen) {
@@ -173,14 +168,13 @@ bool ParseSeconds(const ScriptStep& step, size_t at, float& seconds) {
   if (step.args.size() <= at) {
     return true;
   }
-  return step.args.size() == at + 1 && ScriptRunner::ParseNumber(step.args[at], seconds) &&
-         seconds >= 0.0f;
+  return step.args.size() == at + 1 && ScriptRunner::ParseSeconds(step.args[at], seconds);
 }
 
 StepResult DragCharacterStep(ScriptRunner& runner, const ScriptStep& step) {
   const char* usage =
       "usage: drag-character INDEX ELEVATOR [SECONDS] | INDEX elevator ELEVATOR [SECONDS] | "
-      "INDEX floor [SECONDS]";
+      "INDEX floor [SECONDS] (SECONDS from 0 to 3600)";
   if (step.args.size() < 2) {
     return StepResult::Fail(usage);
   }
@@ -223,7 +217,7 @@ StepResult DragCharacterStep(ScriptRunner& runner, const ScriptStep& step) {
 StepResult SolveStep(ScriptRunner& runner, const ScriptStep& step) {
   float seconds = 0.0f;
   if (!ParseSeconds(step, 0, seconds)) {
-    return StepResult::Fail("usage: solve [SECONDS]");
+    return StepResult::Fail("usage: solve [SECONDS] (SECONDS from 0 to 3600)");
   }
   StageController* stage = StageScriptSteps::FindStageController(runner.engine());
   if (stage == nullptr || !stage->characters) {
@@ -252,6 +246,53 @@ StepResult SolveStep(ScriptRunner& runner, const ScriptStep& step) {
                seconds, fmt::format("elevator {}", character->answer));
     if (dragged.failed()) {
       return StepResult::Fail(fmt::format("character {}: {}", i, dragged.message));
+    }
+  }
+  return StepResult::Continue();
+}
+
+// Presses Tab until the character has the keyboard's focus (is the selected one).
+StepResult FocusByTab(ScriptRunner& runner, StageController& stage, const Ref<Character>& person) {
+  const size_t limit = stage.characters ? stage.characters->size() + 1 : 1;
+  for (size_t presses = 0; stage.selectedCharacter != person; ++presses) {
+    if (presses == limit) {
+      return StepResult::Fail(fmt::format("Tab never reached it in {} presses", limit));
+    }
+    if (StepResult pressed = runner.PressKey({Key::Tab, false}); pressed.failed()) {
+      return pressed;
+    }
+  }
+  return StepResult::Continue();
+}
+
+// The keyboard's way through a stage: Tab to each person, then the digit of its elevator.
+StepResult SolveByKeysStep(ScriptRunner& runner, const ScriptStep& step) {
+  if (!step.args.empty()) {
+    return StepResult::Fail("usage: solve-by-keys");
+  }
+  StageController* stage = StageScriptSteps::FindStageController(runner.engine());
+  if (stage == nullptr || !stage->characters) {
+    return NoStage();
+  }
+  const size_t count = stage->characters->size();
+  for (size_t i = 0; i < count; ++i) {
+    EventSystem* events = EventSystem::current();
+    if (!stage->characters || events == nullptr || !events->enabled()) {
+      break;  // solved: the last people board by themselves
+    }
+    Ref<Character> character = (*stage->characters)[i];
+    if (StepResult ready = WaitUntilReady(runner, character); ready.failed()) {
+      return StepResult::Fail(fmt::format("character {}: {}", i, ready.message));
+    }
+    if (character->elevator == ElevatorAt(*stage, character->answer) || character->isLocked) {
+      continue;
+    }
+    if (StepResult focused = FocusByTab(runner, *stage, character); focused.failed()) {
+      return StepResult::Fail(fmt::format("character {}: {}", i, focused.message));
+    }
+    const Key digit = static_cast<Key>(static_cast<int>(Key::Digit1) + character->answer);
+    if (StepResult pressed = runner.PressKey({digit, false}); pressed.failed()) {
+      return pressed;
     }
   }
   return StepResult::Continue();
@@ -539,6 +580,7 @@ void StageScriptSteps::Register(ScriptRunner& runner) {
   runner.RegisterStep("tap-elevator", TapElevatorStep);
   runner.RegisterStep("drag-character", DragCharacterStep);
   runner.RegisterStep("solve", SolveStep);
+  runner.RegisterStep("solve-by-keys", SolveByKeysStep);
   runner.RegisterStep("expect-coins", [](ScriptRunner&, const ScriptStep& step) {
     return ExpectNumberStep(step, "coins", UserData::GetInstance().coins);
   });

@@ -22,6 +22,7 @@ class StageController;
 //   drag-character I elevator J [SECONDS]
 //   drag-character I floor [SECONDS]  drag character I onto the floor, off every elevator
 //   solve [SECONDS]                   drag every character into its answer elevator
+//   solve-by-keys                     Tab to each character, press the digit of its answer
 //   expect-coins N                    the player record holds N coins
 //   expect-stage N                    the stage controller's current stage is N
 //

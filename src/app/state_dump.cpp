@@ -16,6 +16,25 @@ namespace liftload {
 
 namespace {
 
+// What a text measures as laid out in its rectangle, in canvas units (pixels of the
+// 1080 x 1920 screen), so that a script can check that it fits.
+void WriteTextLayout(JsonWriter& json, const TextLayout& layout) {
+  json.Key("textWidth");
+  json.Number(layout.width);
+  json.Key("textHeight");
+  json.Number(layout.height);
+  json.Key("fontSize");
+  json.Int(layout.fontSize);
+  json.Key("lines");
+  json.Int(static_cast<std::int64_t>(layout.lines.size()));
+  json.Key("lineTexts");
+  json.BeginArray(JsonWriter::Layout::OneLine);
+  for (const std::string& line : layout.lines) {
+    json.String(line);
+  }
+  json.EndArray();
+}
+
 void WriteElement(JsonWriter& json, const GameObject& element) {
   json.BeginObject(JsonWriter::Layout::OneLine);
   json.Key("path");
@@ -23,7 +42,8 @@ void WriteElement(JsonWriter& json, const GameObject& element) {
   json.Key("visible");
   json.Bool(UIQuery::IsVisible(element));
   json.Key("text");
-  if (const Text* text = element.GetComponent<Text>()) {
+  const Text* text = element.GetComponent<Text>();
+  if (text != nullptr) {
     json.String(text->text);
   } else {
     json.Null();
@@ -48,6 +68,9 @@ void WriteElement(JsonWriter& json, const GameObject& element) {
   json.Key("h");
   json.Number(rect.height);
   json.EndObject();
+  if (text != nullptr) {
+    WriteTextLayout(json, text->Layout());
+  }
   json.EndObject();
 }
 

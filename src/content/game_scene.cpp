@@ -10,8 +10,12 @@
 #include "content/character_models.h"
 #include "content/collection_layout.h"
 #include "content/debug_layout.h"
+#include "content/focus_frame_layout.h"
+#include "content/help_layout.h"
 #include "content/hint_layout.h"
+#include "content/house_ads_layout.h"
 #include "content/pause_layout.h"
+#include "content/quit_layout.h"
 #include "content/reveal_camera.h"
 #include "content/sound_panel_layout.h"
 #include "content/stage_layout.h"
@@ -19,6 +23,7 @@
 #include "content/stage_set.h"
 #include "content/title_layout.h"
 #include "content/ui_style.h"
+#include "data/save_notice.h"
 #include "demo/demo_controller.h"
 #include "platform/app_info.h"
 #include "platform/audio_source.h"
@@ -33,8 +38,12 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "screens/debug_controller.h"
+#include "screens/help_controller.h"
 #include "screens/hint_controller.h"
+#include "screens/keyboard_controller.h"
 #include "screens/pause_controller.h"
+#include "screens/quit_controller.h"
+#include "screens/safe_area_applier.h"
 #include "screens/stage_button.h"
 #include "screens/stage_select_controller.h"
 #include "screens/title_controller.h"
@@ -270,6 +279,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   Scene& scene = engine.scene();
   scene.BeginBuild();
   Built built;
+  SaveNotice::Attach(engine);
 
   const StageSet::Built stageSet = StageSet::Build(scene);
   built.mainCamera = MakeMainCamera(*stageSet.mainCamera);
@@ -288,7 +298,9 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   const HintLayout::Panel hintPanel = HintLayout::Build(canvasObject);
   const CollectionLayout::Built collection =
       CollectionLayout::Build(scene, canvasObject, *built.mainCamera);
+  const HelpLayout::Panel helpPanel = HelpLayout::Build(canvasObject);
   const SoundPanelLayout::Built soundPanel = SoundPanelLayout::Build(canvasObject);
+  const QuitLayout::Panel quitPanel = QuitLayout::Build(canvasObject);
   title.textVersion->text = VersionText();
 
   for (int i = 0; i < ELEVATOR_COUNT; ++i) {
@@ -300,7 +312,10 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   built.eventSystem = scene.CreateObject("EventSystem").AddComponent<EventSystem>();
   AudioManager& audio = BuildAudioManager(scene, soundPanel);
   built.audioManager = audio;
-  scene.CreateObject("AdController").AddComponent<AdController>();
+  if (options.ads != AdsMode::Off) {
+    HouseAdsLayout::Build(scene, options.ads == AdsMode::Fail);
+    scene.CreateObject("AdController").AddComponent<AdController>();
+  }
 
   GameObject& gameController = scene.CreateObject("GameController");
   gameController.tag = "GameController";
@@ -339,10 +354,34 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   stageSelectController.stageButtonTemplate = &StageSelectLayout::BuildStageButton;
   stage.stageSelectController = stageSelectController;
   built.characterListController = BuildCollection(collection, title, titleController);
+  HelpController& help = scene.CreateObject("HelpController").AddComponent<HelpController>();
+  HelpLayout::Connect(
+      helpPanel, help,
+      {{title.buttonHelp, title.titleUI}, {stageSelect.buttonHelp, stageSelect.stageSelectUI}});
+  built.helpController = help;
   if (options.debug) {
     // Built last, so that the developer's strip is drawn over every other panel.
     DebugLayout::Connect(DebugLayout::Build(canvasObject),
                          gameController.AddComponent<DebugController>(), stageSelectController);
+  }
+
+  // Built after every panel, so that the keyboard's focus is drawn over all of them.
+  GameObject& keyboardObject = scene.CreateObject("KeyboardController");
+  QuitController& quit = keyboardObject.AddComponent<QuitController>();
+  QuitLayout::Connect(quitPanel, quit);
+  KeyboardController& keyboard = keyboardObject.AddComponent<KeyboardController>();
+  keyboard.stageController = stage;
+  keyboard.stageSelectController = stageSelectController;
+  keyboard.quitController = quit;
+  keyboard.focusFrame = FocusFrameLayout::Build(canvasObject);
+  built.keyboardController = keyboard;
+  // Added last, so that they start after the ad controller's first frame has made the banner.
+  for (const Ref<GameObject>& root :
+       {title.titleUI, title.configUI, title.infoUI, stageSelect.stageSelectUI, stagePanels.stageUI,
+        stagePanels.stageClearUI, stagePanels.breakUI, pausePanel.pauseUI, hintPanel.hintUI,
+        soundPanel.soundUI, helpPanel.helpUI, quitPanel.quitUI, collection.characterListUI,
+        collection.characterFindUI}) {
+    root->AddComponent<SafeAreaApplier>();
   }
 
   BindTitle(title, titleController, audio);

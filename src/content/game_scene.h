@@ -14,13 +14,20 @@ class Elevator;
 class Engine;
 class EventSystem;
 class GameObject;
+class HelpController;
+class KeyboardController;
 class StageController;
 class StageSelectController;
 class TitleController;
 
+// Which ads the run serves: the house network's, ones that all fail to load, or none at all
+// (no ad controller, no banner).
+enum class AdsMode { Ok, Fail, Off };
+
 // What the front end asks of the scene.
 struct GameSceneOptions {
   bool debug = false;  // the developer's panel, once the game has one
+  AdsMode ads = AdsMode::Ok;
 };
 
 // Builds the one scene of the game into the engine: the stage set (floor, six elevators, the
@@ -37,6 +44,8 @@ class GameScene {
     Ref<TitleController> titleController;
     Ref<StageSelectController> stageSelectController;
     Ref<CharacterListController> characterListController;
+    Ref<KeyboardController> keyboardController;
+    Ref<HelpController> helpController;
     Ref<AudioManager> audioManager;
     Ref<EventSystem> eventSystem;
     Ref<Camera> mainCamera;

@@ -81,6 +81,10 @@ StageSelectLayout::Built StageSelectLayout::Build(GameObject& canvas) {
                                                CENTER, {380.0f, 130.0f}, {0.0f, -560.0f});
   built.buttonSound = UiStyle::RoundButton(stageSelectUI, "ButtonSound", "\xE2\x99\xAA", TOP_RIGHT,
                                            {-120.0f, -250.0f});
+  Button& help =
+      UiStyle::RoundButton(stageSelectUI, "ButtonHelp", "?", TOP_RIGHT, {-300.0f, -250.0f});
+  help.gameObject().SetActive(false);
+  built.buttonHelp = help;
   return built;
 }
 

@@ -16,7 +16,7 @@ class StageButton;
 //       StageButton1/Text      the original stage button; the others are its copies
 //     ButtonLeft, ButtonRight  the page buttons
 //     ButtonTitle              back to the title
-//     ButtonSound
+//     ButtonSound, ButtonHelp
 class StageSelectLayout {
  public:
   struct Built {
@@ -27,6 +27,7 @@ class StageSelectLayout {
     Ref<Button> buttonRight;
     Ref<Button> buttonTitle;
     Ref<Button> buttonSound;
+    Ref<Button> buttonHelp;  // shown once the help screen is bound
   };
 
   // Builds the screen under the canvas, hidden.

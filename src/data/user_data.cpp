@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "data/xml_util.h"
+#include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "stage/stage_count.h"
 
@@ -15,21 +16,66 @@ namespace {
 std::unique_ptr<UserData> userData;
 std::string filePath;
 std::function<std::array<int, UserData::WEIGHT_CLASSES>()> modelCountSource;
+bool heldInMemory = false;
+UserData::LoadOutcome lastLoadOutcome = UserData::LoadOutcome::FINE;
 
-// The record in the file at path: nullptr when there is no file, or when the file cannot be read
-// as a record, in which case it is moved aside.
-std::unique_ptr<UserData> ReadRecordFile(const std::string& path) {
+// What reading one record file gave.
+struct RecordFile {
+  std::unique_ptr<UserData> record;  // nullptr: no usable record in that file
+  bool mustKeep = false;             // the file is still in place and must not be overwritten
+};
+
+void Note(UserData::LoadOutcome outcome) {
+  // The worst news of a load is the one the player hears.
+  if (static_cast<int>(outcome) > static_cast<int>(lastLoadOutcome)) {
+    lastLoadOutcome = outcome;
+  }
+}
+
+// The record in the file at path. A file that cannot be read stays where it is (mustKeep). One
+// that is no record at all is moved aside; one with fields that do not parse is repaired and kept
+// aside as a copy. When it cannot be kept aside, it stays where it is (mustKeep).
+RecordFile ReadRecordFile(const std::string& path) {
+  RecordFile result;
   if (path.empty() || !Storage::Exists(path)) {
-    return nullptr;
+    return result;
+  }
+  std::optional<std::string> bytes = Storage::Read(path);
+  if (!bytes) {
+    std::cerr << "liftload: the player record " << path
+              << " cannot be read; it is left as it is and this run keeps the record in memory\n";
+    Note(UserData::LoadOutcome::UNREADABLE);
+    result.mustKeep = true;
+    return result;
   }
   std::string error;
-  std::unique_ptr<UserData> record = XmlUtil::Deserialize<UserData>(path, &error);
-  if (!record) {
-    std::optional<std::string> aside = Storage::MoveAside(path);
-    std::cerr << "liftload: the player record " << path << " is damaged (" << error << "); "
-              << (aside ? "moved to " + *aside : std::string("could not move it aside")) << "\n";
+  bool repaired = false;
+  pugi::xml_document document;
+  if (XmlUtil::Parse(*bytes, document, &error)) {
+    result.record = UserData::ReadXml(document, &error, &repaired);
   }
-  return record;
+  if (result.record && !repaired) {
+    return result;
+  }
+  std::optional<std::string> aside =
+      result.record ? Storage::CopyAside(path, *bytes) : Storage::MoveAside(path);
+  if (!aside) {
+    std::cerr << "liftload: the player record " << path << " is damaged (" << error
+              << ") and could not be kept aside; it is left as it is and this run keeps the "
+                 "record in memory\n";
+    Note(UserData::LoadOutcome::NOT_KEPT_ASIDE);
+    result.mustKeep = true;
+    return result;
+  }
+  if (result.record) {
+    std::cerr << "liftload: the player record " << path << " was repaired (" << error
+              << "); the file as it was is kept as " << *aside << "\n";
+    Note(UserData::LoadOutcome::REPAIRED);
+  } else {
+    std::cerr << "liftload: the player record " << path << " is damaged (" << error
+              << "); moved to " << *aside << "\n";
+  }
+  return result;
 }
 
 const char* Text(const pugi::xml_node& element) {
@@ -48,6 +94,7 @@ UserData& UserData::GetInstance() {
 }
 
 void UserData::Load() {
+  lastLoadOutcome = LoadOutcome::FINE;
   filePath = Storage::InternalDir().empty() ? FILE_NAME : Storage::InternalDir() + "/" + FILE_NAME;
   const std::string externalFilePath =
       Storage::ExternalDir().empty() ? std::string() : Storage::ExternalDir() + "/" + FILE_NAME;
@@ -73,42 +120,69 @@ void UserData::MergeUserData(const std::string& internalFilePath,
     filePath = internalFilePath;
   }
   userData.reset();
-  std::unique_ptr<UserData> external = ReadRecordFile(externalFilePath);
-  if (external) {
-    std::unique_ptr<UserData> internal = ReadRecordFile(internalFilePath);
-    if (internal && (external->ClearsSum() < internal->ClearsSum() ||
-                     external->UnlockedCount() < internal->UnlockedCount())) {
-      userData = std::move(internal);
-    } else {
-      userData = std::move(external);
-    }
-    if (userData->Save()) {
-      if (!Storage::Delete(externalFilePath)) {
-        std::cerr << "liftload: could not delete the migrated record " << externalFilePath << "\n";
-      }
-    }
-    // When the save failed the external file stays: it is merged again at the next start.
+  heldInMemory = false;
+  std::unique_ptr<UserData> external = ReadRecordFile(externalFilePath).record;
+  RecordFile internal = ReadRecordFile(internalFilePath);
+  heldInMemory = internal.mustKeep;
+  if (!external) {
+    userData = std::move(internal.record);
     return;
   }
-  userData = ReadRecordFile(internalFilePath);
+  if (internal.record && (external->ClearsSum() < internal.record->ClearsSum() ||
+                          external->UnlockedCount() < internal.record->UnlockedCount())) {
+    userData = std::move(internal.record);
+  } else {
+    userData = std::move(external);
+  }
+  // The external file goes only once the merged record is on disk; until then (a failed save, a
+  // record held in memory) it is merged again at the next start. So this save is made at once,
+  // after anything the writer still has queued, and its own result decides.
+  SaveWriter::Flush();
+  if (!heldInMemory && SaveWriter::Submit(
+                           filePath, [&] { return XmlUtil::Render(*userData); },
+                           "liftload: could not save the migrated player record to " + filePath,
+                           SaveWriter::When::NOW)) {
+    if (!Storage::Delete(externalFilePath)) {
+      std::cerr << "liftload: could not delete the migrated record " << externalFilePath << "\n";
+    }
+  }
 }
 
 bool UserData::Save() {
-  std::string error;
   if (filePath.empty()) {
-    error = "no record file path (Load has not run)";
-  } else if (XmlUtil::Serialize(filePath, *this, &error)) {
-    return true;
+    std::cerr << "liftload: could not save the player record: no record file path (Load has not "
+                 "run)\n";
+    return false;
   }
-  std::cerr << "liftload: could not save the player record: " << error << "\n";
-  return false;
+  if (heldInMemory) {
+    return false;  // the file on disk is the player's and must not be overwritten
+  }
+  std::shared_ptr<const UserData> snapshot = Snapshot();
+  return SaveWriter::Submit(
+      filePath, [snapshot] { return XmlUtil::Render(*snapshot); },
+      "liftload: could not save the player record: cannot write " + filePath);
+}
+
+std::shared_ptr<const UserData> UserData::Snapshot() const {
+  auto copy = std::make_shared<UserData>();
+  copy->coins = coins;
+  copy->isPound = isPound;
+  copy->clears = clears;
+  copy->listIsUnlockCharacters = listIsUnlockCharacters;
+  copy->unlockCharacters = unlockCharacters;
+  copy->timeLastWatchMovie = timeLastWatchMovie;
+  return copy;
 }
 
 bool UserData::AddCoins(int32_t _coins) {
+  RaiseCoins(_coins);
+  return Save();
+}
+
+void UserData::RaiseCoins(int32_t _coins) {
   int64_t sum = int64_t{coins} + int64_t{_coins};
   sum = std::clamp<int64_t>(sum, INT32_MIN, COINS_MAX);
   coins = static_cast<int32_t>(sum);
-  return Save();
 }
 
 void UserData::InitListIsUnlockCharacters() {
@@ -192,6 +266,16 @@ UserData* UserData::Held() {
 void UserData::Reset() {
   userData.reset();
   filePath.clear();
+  heldInMemory = false;
+  lastLoadOutcome = LoadOutcome::FINE;
+}
+
+bool UserData::HeldInMemory() {
+  return heldInMemory;
+}
+
+UserData::LoadOutcome UserData::LastLoadOutcome() {
+  return lastLoadOutcome;
 }
 
 void UserData::WriteXml(pugi::xml_document& document) const {
@@ -221,8 +305,8 @@ void UserData::WriteXml(pugi::xml_document& document) const {
       .set(timeLastWatchMovie.ToRoundTripString().c_str());
 }
 
-std::unique_ptr<UserData> UserData::ReadXml(const pugi::xml_document& document,
-                                            std::string* error) {
+std::unique_ptr<UserData> UserData::ReadXml(const pugi::xml_document& document, std::string* error,
+                                            bool* repaired) {
   pugi::xml_node root = document.find_child(
       [](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
   if (std::string(root.name()) != "UserData") {
@@ -230,39 +314,44 @@ std::unique_ptr<UserData> UserData::ReadXml(const pugi::xml_document& document,
     return nullptr;
   }
   auto record = std::make_unique<UserData>();
-  auto bad = [error](const pugi::xml_node& element) {
-    XmlUtil::SetError(
-        error, std::string("bad value \"") + Text(element) + "\" in <" + element.name() + ">");
-    return nullptr;
+  bool anyBad = false;
+  // A value that does not parse leaves the new-record value in place; the first is named.
+  auto bad = [&](const pugi::xml_node& element) {
+    if (!anyBad) {
+      XmlUtil::SetError(
+          error, std::string("bad value \"") + Text(element) + "\" in <" + element.name() + ">");
+    }
+    anyBad = true;
+  };
+  auto readInt = [&](const pugi::xml_node& element, int32_t& into) {
+    std::optional<int32_t> value = XmlUtil::ParseInt(Text(element));
+    value ? void(into = *value) : bad(element);
+  };
+  auto readBool = [&](const pugi::xml_node& element, bool fallback) {
+    std::optional<bool> value = XmlUtil::ParseBool(Text(element));
+    if (!value) {
+      bad(element);
+    }
+    return value.value_or(fallback);
   };
   for (pugi::xml_node field : root.children()) {
     if (field.type() != pugi::node_element) {
       continue;
     }
     const std::string name = field.name();
-    if (name == "coins" || name == "unlockCharacters") {
-      std::optional<int32_t> value = XmlUtil::ParseInt(Text(field));
-      if (!value) {
-        return bad(field);
-      }
-      (name == "coins" ? record->coins : record->unlockCharacters) = *value;
+    if (name == "coins") {
+      readInt(field, record->coins);
+    } else if (name == "unlockCharacters") {
+      readInt(field, record->unlockCharacters);
     } else if (name == "isPound") {
-      std::optional<bool> value = XmlUtil::ParseBool(Text(field));
-      if (!value) {
-        return bad(field);
-      }
-      record->isPound = *value;
+      record->isPound = readBool(field, false);
     } else if (name == "clears") {
       if (XmlUtil::IsNil(field)) {
         continue;
       }
       std::vector<int32_t> values;
       for (pugi::xml_node entry : field.children("int")) {
-        std::optional<int32_t> value = XmlUtil::ParseInt(Text(entry));
-        if (!value) {
-          return bad(entry);
-        }
-        values.push_back(*value);
+        readInt(entry, values.emplace_back(0));
       }
       record->clears = std::move(values);
     } else if (name == "listIsUnlockCharacters") {
@@ -277,23 +366,19 @@ std::unique_ptr<UserData> UserData::ReadXml(const pugi::xml_document& document,
         }
         std::vector<bool> flags;
         for (pugi::xml_node entry : array.children("boolean")) {
-          std::optional<bool> value = XmlUtil::ParseBool(Text(entry));
-          if (!value) {
-            return bad(entry);
-          }
-          flags.push_back(*value);
+          flags.push_back(readBool(entry, false));
         }
         lists.emplace_back(std::move(flags));
       }
       record->listIsUnlockCharacters = std::move(lists);
     } else if (name == "timeLastWatchMovie") {
       std::optional<DateTime> value = DateTime::ParseRoundTrip(Text(field));
-      if (!value) {
-        return bad(field);
-      }
-      record->timeLastWatchMovie = *value;
+      value ? void(record->timeLastWatchMovie = *value) : bad(field);
     }
     // Unknown elements are ignored, as XmlSerializer does.
+  }
+  if (repaired != nullptr) {
+    *repaired = anyBad;
   }
   return record;
 }

@@ -20,11 +20,19 @@ namespace liftload {
 // file UserData.dat of the internal files directory. Whoever changes a field calls Save().
 //
 // Beyond the plain load-and-save rules, all covered by the tests:
-// - Saves are atomic (Storage::WriteAtomic). A failed save leaves the previous file as it was,
-//   returns false and prints one line to stderr; the game goes on and the next Save tries again.
-// - A record file that exists but cannot be read as a record (damaged, cut short, not XML, wrong
-//   root, a bad number) is moved aside (Storage::MoveAside, never deleted) and the load goes on
-//   as if that file were absent.
+// - Saves are atomic (Storage::WriteAtomic) and go through the SaveWriter: Save copies the record
+//   and hands the copy over, so what it returns the file will hold. A failed save leaves the
+//   previous file as it was and prints one line to stderr; the game goes on, the next Save tries
+//   again, and the player hears of it through SaveNotice.
+// - A record file that is not a record at all (not XML, cut short, wrong root) is moved aside
+//   (Storage::MoveAside, never deleted) and the load goes on as if that file were absent.
+// - A record with fields that do not parse (a bad number, a bad boolean, an empty element) is
+//   repaired: each such field, or array entry, takes its new-record value and every other field
+//   keeps its stored value. The file as it was is kept aside as a copy before the repaired record
+//   replaces it.
+// - A record file that exists but cannot be read (permissions, an I/O error), or a damaged one
+//   that cannot be kept aside, is never overwritten: the game runs on a record in memory and
+//   Save writes nothing for the rest of the run.
 // - With no external files directory (Storage::ExternalDir() empty) the external file is absent.
 // - The external file is deleted only after the merged record was saved internally.
 // - Stored arrays longer than the current length (clears over STAGES, an unlock array over its
@@ -61,11 +69,15 @@ class UserData {
   static void MergeUserData(const std::string& internalFilePath,
                             const std::string& externalFilePath);
 
-  // Writes the record to FilePath(); false (and one line on stderr) when it could not.
+  // Hands a copy of the record to the SaveWriter for FilePath(). False when nothing will be
+  // written (no path, or the record is held in memory only) or, without a writer thread, when the
+  // write failed (with one line on stderr).
   bool Save();
-  // coins + _coins, capped at COINS_MAX (and never below the 32-bit minimum), then Save();
-  // returns Save's result.
+  // RaiseCoins(_coins), then Save(); returns Save's result.
   bool AddCoins(int32_t _coins);
+  // coins + _coins, capped at COINS_MAX (and never below the 32-bit minimum), without saving:
+  // for a change of several fields that reaches the disk as one save.
+  void RaiseCoins(int32_t _coins);
   // Brings the unlock lists in line with the model counts (SetModelCountSource).
   void InitListIsUnlockCharacters();
   // Brings inner array index to length entries: kept when already that long; resized
@@ -86,10 +98,22 @@ class UserData {
   static UserData* Held();
   // Forgets the held record and the file path (as a new process would start).
   static void Reset();
+  // True when this run must not write the record file (it could not be read, or a damaged one
+  // could not be kept aside): the record lives in memory only.
+  static bool HeldInMemory();
+
+  // What the last Load found in the files, for the player's notice.
+  enum class LoadOutcome { FINE, REPAIRED, UNREADABLE, NOT_KEPT_ASIDE };
+  static LoadOutcome LastLoadOutcome();
 
   // XmlUtil's record interface.
   void WriteXml(pugi::xml_document& document) const;
-  static std::unique_ptr<UserData> ReadXml(const pugi::xml_document& document, std::string* error);
+  // Fields that do not parse take their new-record value and set *repaired (when not null).
+  static std::unique_ptr<UserData> ReadXml(const pugi::xml_document& document, std::string* error,
+                                           bool* repaired = nullptr);
+
+ private:
+  std::shared_ptr<const UserData> Snapshot() const;
 };
 
 }  // namespace liftload

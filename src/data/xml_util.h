@@ -18,7 +18,8 @@ namespace liftload {
 //
 // Generic over the record type T, which provides
 //   void WriteXml(pugi::xml_document& document) const;
-//   static std::unique_ptr<T> ReadXml(const pugi::xml_document& document, std::string* error);
+//   static std::unique_ptr<T> ReadXml(const pugi::xml_document& document, std::string* error,
+//                                     bool* repaired);
 // Files go through Storage (an atomic replace); nothing throws: failures come back as results,
 // with a reason in *error when error is not null.
 class XmlUtil {
@@ -30,19 +31,27 @@ class XmlUtil {
   // file, if any, is then left as it was).
   template <class T>
   static bool Serialize(const std::string& filename, const T& data, std::string* error = nullptr) {
-    pugi::xml_document document;
-    data.WriteXml(document);
-    if (!Storage::WriteAtomic(filename, ToText(document))) {
+    if (!Storage::WriteAtomic(filename, Render(data))) {
       SetError(error, "cannot write " + filename);
       return false;
     }
     return true;
   }
 
-  // Reads the file filename as one record; nullptr when it cannot be read, is not one
-  // well-formed XML document, or does not hold a record of type T.
+  // data's document as the bytes Serialize writes.
   template <class T>
-  static std::unique_ptr<T> Deserialize(const std::string& filename, std::string* error = nullptr) {
+  static std::string Render(const T& data) {
+    pugi::xml_document document;
+    data.WriteXml(document);
+    return ToText(document);
+  }
+
+  // Reads the file filename as one record; nullptr when it cannot be read, is not one
+  // well-formed XML document, or does not hold a record of type T. A record whose fields do not
+  // all parse comes back repaired (those fields at their new-record values), with *repaired set.
+  template <class T>
+  static std::unique_ptr<T> Deserialize(const std::string& filename, std::string* error = nullptr,
+                                        bool* repaired = nullptr) {
     std::optional<std::string> bytes = Storage::Read(filename);
     if (!bytes) {
       SetError(error, "cannot read " + filename);
@@ -52,7 +61,7 @@ class XmlUtil {
     if (!Parse(*bytes, document, error)) {
       return nullptr;
     }
-    return T::ReadXml(document, error);
+    return T::ReadXml(document, error, repaired);
   }
 
   // A new document: the declaration and an empty root element named rootName with the two

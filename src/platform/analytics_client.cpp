@@ -10,6 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
 #include "platform/clock.h"
 #include "platform/json_text.h"
 
@@ -34,7 +37,9 @@ class Writer {
       return false;
     }
     std::lock_guard lock(mutex_);
+    path_ = path;
     file_ = std::move(file);
+    size_ = FileSize(file_.get());
     stopping_ = false;
     thread_ = std::thread([this] { Run(); });
     return true;
@@ -85,11 +90,10 @@ class Writer {
       std::deque<std::string> batch;
       batch.swap(lines_);
       const bool stop = stopping_;
+      const uint64_t maxFileBytes = maxFileBytes_;
+      const uint64_t reserveBytes = reserveBytes_;
       lock.unlock();
-      for (const std::string& line : batch) {
-        std::fwrite(line.data(), 1, line.size(), file_.get());
-      }
-      std::fflush(file_.get());
+      Append(batch, maxFileBytes, reserveBytes);
       lock.lock();
       done_ += batch.size();
       written_.notify_all();
@@ -99,6 +103,53 @@ class Writer {
     }
   }
 
+  static uint64_t FileSize(std::FILE* file) {
+    struct stat info;
+    return ::fstat(::fileno(file), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  }
+
+  // The disk space left to an ordinary process where the file lives.
+  uint64_t FreeBytes() const {
+    struct statvfs info;
+    if (::fstatvfs(::fileno(file_.get()), &info) != 0) {
+      return UINT64_MAX;  // nothing known: carry on
+    }
+    return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+  }
+
+  // Writer thread. The player record needs the disk more than analytics does: nothing is
+  // appended while the disk is nearly full, and a file over its limit becomes path + ".1"
+  // (replacing the older one), so the log never takes more than twice the limit.
+  void Append(const std::deque<std::string>& batch, uint64_t maxFileBytes, uint64_t reserveBytes) {
+    for (const std::string& line : batch) {
+      if (size_ > 0 && size_ + line.size() > maxFileBytes) {
+        Rotate();
+      }
+      if (!file_ || FreeBytes() < reserveBytes + line.size()) {
+        continue;  // dropped, as a file that cannot be opened drops its events
+      }
+      size_ += std::fwrite(line.data(), 1, line.size(), file_.get());
+    }
+    if (file_) {
+      std::fflush(file_.get());
+    }
+  }
+
+  void Rotate() {
+    file_.reset();
+    std::rename(path_.c_str(), (path_ + AnalyticsClient::OLDER_SUFFIX).c_str());
+    file_.reset(std::fopen(path_.c_str(), "ab"));
+    size_ = 0;
+  }
+
+ public:
+  void SetLimits(uint64_t maxFileBytes, uint64_t reserveBytes) {
+    std::lock_guard lock(mutex_);
+    maxFileBytes_ = maxFileBytes;
+    reserveBytes_ = reserveBytes;
+  }
+
+ private:
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable written_;
@@ -107,6 +158,10 @@ class Writer {
   uint64_t done_ = 0;
   bool stopping_ = false;
   FilePtr file_;
+  std::string path_;
+  uint64_t size_ = 0;  // of file_, as the writer thread keeps it
+  uint64_t maxFileBytes_ = AnalyticsClient::MAX_FILE_BYTES;
+  uint64_t reserveBytes_ = AnalyticsClient::RESERVE_BYTES;
   std::thread thread_;
 };
 
@@ -133,6 +188,10 @@ bool AnalyticsClient::Open(const std::string& path) {
 
 void AnalyticsClient::Close() {
   TheWriter().Close();
+}
+
+void AnalyticsClient::SetLimits(uint64_t maxFileBytes, uint64_t reserveBytes) {
+  TheWriter().SetLimits(maxFileBytes, reserveBytes);
 }
 
 void AnalyticsClient::Flush() {

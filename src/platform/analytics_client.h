@@ -16,13 +16,22 @@ namespace liftload {
 // out for an event without parameters). A writer thread does the file work, so logging never
 // waits for the disk; Close (also run at normal process exit) writes every event logged before
 // it. Events logged before Open wait in memory and are written when the file opens. A file that
-// cannot be opened loses its events silently: analytics never disturbs the game.
+// cannot be opened loses its events silently: analytics never disturbs the game, nor takes the
+// record's room: while the disk has less than RESERVE_BYTES free nothing is appended, and a file
+// that would grow past MAX_FILE_BYTES is renamed to FILE_NAME + OLDER_SUFFIX (replacing the
+// older one) and started again.
 class AnalyticsClient {
  public:
   using Value = std::variant<bool, int64_t, std::string>;
   using Parameters = std::vector<std::pair<std::string, Value>>;
 
   static constexpr const char* FILE_NAME = "analytics.jsonl";
+  static constexpr const char* OLDER_SUFFIX = ".1";
+  static constexpr uint64_t MAX_FILE_BYTES = 4u << 20;
+  static constexpr uint64_t RESERVE_BYTES = 64u << 20;
+
+  // Sets both limits (tests use small ones); they hold for the lines written from now on.
+  static void SetLimits(uint64_t maxFileBytes, uint64_t reserveBytes);
 
   // Appends to the file at path from now on (Close first when another file is open).
   // False when it cannot be opened.

@@ -20,6 +20,11 @@ DateTime Clock::SystemNow() {
   const int64_t sinceEpoch = duration_cast<duration<int64_t, std::ratio<1, 10'000'000>>>(
                                  system_clock::now().time_since_epoch())
                                  .count();
+  return LocalAt(DateTime::UNIX_EPOCH_TICKS + sinceEpoch);
+}
+
+DateTime Clock::LocalAt(int64_t utcTicks) {
+  const int64_t sinceEpoch = utcTicks - DateTime::UNIX_EPOCH_TICKS;
   const std::time_t seconds = static_cast<std::time_t>(sinceEpoch / DateTime::TICKS_PER_SECOND);
   std::tm local{};
   long offsetSeconds = 0;
@@ -27,9 +32,8 @@ DateTime Clock::SystemNow() {
     offsetSeconds = local.tm_gmtoff;
   }
   const int offsetMinutes = static_cast<int>(offsetSeconds / 60);
-  return DateTime(
-      DateTime::UNIX_EPOCH_TICKS + sinceEpoch + offsetMinutes * DateTime::TICKS_PER_MINUTE,
-      DateTimeKind::LOCAL, offsetMinutes);
+  return DateTime(utcTicks + offsetMinutes * DateTime::TICKS_PER_MINUTE, DateTimeKind::LOCAL,
+                  offsetMinutes);
 }
 
 DateTime Clock::Now() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/date_time.h"
@@ -21,6 +22,8 @@ class Clock {
   // The device clock itself: system time with the offset of the local zone (TZ rules of the C
   // library); what Now() returns when no source is set.
   static DateTime SystemNow();
+  // The local time of a UTC instant (ticks since 0001-01-01 UTC) by the same zone rules.
+  static DateTime LocalAt(int64_t utcTicks);
 };
 
 }  // namespace liftload

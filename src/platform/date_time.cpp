@@ -147,8 +147,14 @@ DateTime DateTime::ToUniversal() const {
 }
 
 double DateTime::HoursBetween(const DateTime& from, const DateTime& to) {
-  return static_cast<double>(to.InstantTicks() - from.InstantTicks()) /
-         static_cast<double>(TICKS_PER_HOUR);
+  // A time without a zone was read from a local wall clock: set against a local time, it is
+  // compared as that wall clock, not as a UTC instant.
+  const bool wallClocks =
+      (from.kind_ == DateTimeKind::UNSPECIFIED && to.kind_ == DateTimeKind::LOCAL) ||
+      (from.kind_ == DateTimeKind::LOCAL && to.kind_ == DateTimeKind::UNSPECIFIED);
+  const int64_t difference =
+      wallClocks ? to.ticks_ - from.ticks_ : to.InstantTicks() - from.InstantTicks();
+  return static_cast<double>(difference) / static_cast<double>(TICKS_PER_HOUR);
 }
 
 std::string DateTime::ToRoundTripString() const {

@@ -63,7 +63,9 @@ class DateTime {
   DateTime AddHours(double hours) const;
   // The same instant as a UTC time (UTC and unspecified times only change kind).
   DateTime ToUniversal() const;
-  // (to - from) in hours, comparing true instants.
+  // (to - from) in hours, comparing true instants; but a time without a zone against a local
+  // time is taken as a reading of the same local wall clock (so 09:00 unspecified and 12:00
+  // local +09:00 are 3 hours apart, not 12).
   static double HoursBetween(const DateTime& from, const DateTime& to);
 
   bool IsIdentical(const DateTime& other) const {

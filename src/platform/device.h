@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_event.h"
 #include "platform/pointer_event.h"
 
 namespace liftload {
@@ -23,6 +24,7 @@ enum class AppEvent {
 struct FrameInput {
   float deltaTime = 1.0f / 60.0f;
   std::vector<PointerEvent> pointer;
+  std::vector<KeyEvent> keys;
   std::vector<AppEvent> app;
 };
 
@@ -46,11 +48,17 @@ class Device {
   virtual void Present(Engine& engine) = 0;
 
   virtual glm::ivec2 ScreenSize() const = 0;
-  // The part of the screen not covered by notches or system bars.
+  // The part of the screen not covered by notches or system bars: the whole screen, less the
+  // simulated insets if any.
   virtual ScreenRect SafeArea() const {
-    glm::ivec2 size = ScreenSize();
-    return {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+    const glm::vec2 size = ScreenSize();
+    const glm::vec2 scale = size / INSET_REFERENCE;
+    return {insets_.x * scale.x, insets_.y * scale.y, size.x - (insets_.x + insets_.z) * scale.x,
+            size.y - (insets_.y + insets_.w) * scale.y};
   }
+  // Makes a desktop window or a headless run report a phone's insets: left, top, right, bottom
+  // in pixels of a 1080 x 1920 screen, scaled to the real one.
+  void SimulateInsets(const glm::vec4& leftTopRightBottom) { insets_ = leftTopRightBottom; }
   // Writes a PNG of what is on screen; false where the device cannot (headless).
   virtual bool Screenshot(const std::string& path) {
     (void)path;
@@ -60,11 +68,17 @@ class Device {
   // Automation: a script moves the pointer through the device, as a player's hand would, and
   // the events arrive with the next frame.
   virtual void InjectPointer(const PointerEvent& event) = 0;
+  // Likewise a key press, as the player's keyboard gives it.
+  virtual void InjectKey(const KeyEvent& event) = 0;
   // The next BeginFrame ends the run.
   virtual void RequestStop() = 0;
   // Seconds one frame advances the game while a script plays: a fixed step, so that a script
   // replays the same game frame for frame on any machine.
   virtual float step() const = 0;
+
+ private:
+  static constexpr glm::vec2 INSET_REFERENCE{1080.0f, 1920.0f};
+  glm::vec4 insets_{0.0f};
 };
 
 }  // namespace liftload

@@ -54,6 +54,7 @@ void Engine::RunFrame(const FrameInput& input) {
   if (pointerDispatcher_) {
     pointerDispatcher_(input.pointer);
   }
+  DispatchKeys(input.keys);
   scene_.RunStarts();
   scene_.RunUpdates();
   sequences_.Tick();
@@ -95,6 +96,32 @@ void Engine::RemoveAppEventListener(int id) {
       entry.listener = nullptr;
     }
   }
+}
+
+int Engine::AddKeyListener(KeyListener listener) {
+  int id = nextId_++;
+  keyListeners_.push_back({id, std::move(listener)});
+  return id;
+}
+
+void Engine::RemoveKeyListener(int id) {
+  for (KeyListenerEntry& entry : keyListeners_) {
+    if (entry.id == id) {
+      entry.listener = nullptr;
+    }
+  }
+}
+
+void Engine::DispatchKeys(const std::vector<KeyEvent>& keys) {
+  for (const KeyEvent& key : keys) {
+    for (size_t i = 0; i < keyListeners_.size(); ++i) {
+      if (keyListeners_[i].listener) {
+        KeyListener listener = keyListeners_[i].listener;  // it may remove itself
+        listener(key);
+      }
+    }
+  }
+  std::erase_if(keyListeners_, [](const KeyListenerEntry& e) { return !e.listener; });
 }
 
 void Engine::DispatchAppEvents(const std::vector<AppEvent>& events) {

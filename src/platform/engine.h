@@ -18,14 +18,15 @@ enum class FrameHookStage { Navigation, Animation };
 
 // The frame loop. It owns the scene and the engine services that act on it, takes time and
 // input from a device and runs one frame in a fixed order:
-//   app events → pointer dispatch (UI, then scene picking) → Start → Update → sequences →
-//   tweens → navigation hooks → animation hooks → LateUpdate → destroyed objects freed →
-//   the device presents.
+//   app events → pointer dispatch (UI, then scene picking) → key listeners → Start → Update →
+//   sequences → tweens → navigation hooks → animation hooks → LateUpdate → destroyed objects freed
+//   → the device presents.
 class Engine {
  public:
   using PointerDispatcher = std::function<void(const std::vector<PointerEvent>&)>;
   using FrameHook = std::function<void(float deltaTime)>;
   using AppEventListener = std::function<void(AppEvent)>;
+  using KeyListener = std::function<void(const KeyEvent&)>;
 
   explicit Engine(Device& device);
   ~Engine() = default;
@@ -63,6 +64,9 @@ class Engine {
   void RemoveFrameHook(int id);
   int AddAppEventListener(AppEventListener listener);
   void RemoveAppEventListener(int id);
+  // Called with each key press of a frame, after the pointer's events.
+  int AddKeyListener(KeyListener listener);
+  void RemoveKeyListener(int id);
 
  private:
   struct HookEntry {
@@ -73,6 +77,10 @@ class Engine {
   struct ListenerEntry {
     int id;
     AppEventListener listener;
+  };
+  struct KeyListenerEntry {
+    int id;
+    KeyListener listener;
   };
 
   // Makes the engine current for its whole life, members included: components and sequence
@@ -87,6 +95,7 @@ class Engine {
   };
 
   void DispatchAppEvents(const std::vector<AppEvent>& events);
+  void DispatchKeys(const std::vector<KeyEvent>& keys);
   void RunHooks(FrameHookStage stage, float deltaTime);
 
   Registration registration_{this};
@@ -98,6 +107,7 @@ class Engine {
   PointerDispatcher pointerDispatcher_;
   std::vector<HookEntry> hooks_;
   std::vector<ListenerEntry> appListeners_;
+  std::vector<KeyListenerEntry> keyListeners_;
   int nextId_ = 1;
   double time_ = 0.0;
   float deltaTime_ = 0.0f;

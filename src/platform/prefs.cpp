@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/save_writer.h"
 #include "platform/storage.h"
 
 namespace liftload {
@@ -134,10 +135,10 @@ void Write() {
   if (filePath.empty()) {
     return;
   }
-  saved = Storage::WriteAtomic(filePath, Prefs::Encode());
-  if (!saved) {
-    std::cerr << "liftload: could not write the preferences file " << filePath << "\n";
-  }
+  // Only the text is made here; the writer thread writes it (at once when there is none).
+  saved = SaveWriter::Submit(
+      filePath, [text = Prefs::Encode()] { return text; },
+      "liftload: could not write the preferences file " + filePath);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ std::vector<std::filesystem::path> CandidateDirs() {
     candidates.push_back(executableDir / "assets");
     candidates.push_back(executableDir / ".." / "share" / "liftload");
   }
+  candidates.emplace_back(LIFTLOAD_INSTALLED_ASSETS);
   candidates.emplace_back(LIFTLOAD_SOURCE_ASSETS);
   return candidates;
 }
@@ -67,6 +68,14 @@ std::string Resources::AssetsDir() {
     }
   }
   return LIFTLOAD_SOURCE_ASSETS;
+}
+
+std::vector<std::string> Resources::SearchedDirs() {
+  std::vector<std::string> dirs;
+  for (const std::filesystem::path& candidate : CandidateDirs()) {
+    dirs.push_back(candidate.lexically_normal().string());
+  }
+  return dirs;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace liftload {
 
@@ -14,10 +15,13 @@ class Resources {
   // directory).
   static std::optional<std::string> LoadText(const std::string& name);
 
-  // The first existing directory of: $LIFTLOAD_ASSETS; "assets" beside the executable;
-  // "../share/liftload" from the executable's directory (an installed game); the source tree's
-  // assets (a build run from its build directory). The source tree's path when none exists.
+  // The first existing directory of SearchedDirs(). The source tree's path when none exists.
   static std::string AssetsDir();
+  // Where the texts are looked for, in order: $LIFTLOAD_ASSETS; "assets" beside the executable
+  // (the build tree puts a copy there); "../share/liftload" from the executable's directory (an
+  // installed game, wherever its prefix was moved); the install prefix's share/liftload; the
+  // source tree's assets (test programs, which have no copy beside them).
+  static std::vector<std::string> SearchedDirs();
 };
 
 }  // namespace liftload

@@ -6,6 +6,8 @@
 
 namespace liftload {
 
+class AdRequest;
+
 // The ad network's one shared rewarded video for the whole run. Screens ask whether a video has
 // loaded, name the receiver of its reward and show it. This base is the client of a run without
 // an ad network: it never has a video, so no screen offers one. An ad network derives from it
@@ -35,6 +37,11 @@ class RewardedVideoClient {
   // nullptr goes back to the client without videos.
   static void SetInstance(std::shared_ptr<RewardedVideoClient> client);
 
+  // Asks the network for a video of the ad unit; a client without videos ignores it.
+  virtual void LoadAd(const AdRequest& request, const std::string& adUnitId) {
+    (void)request;
+    (void)adUnitId;
+  }
   // A video has finished loading and can be shown now.
   virtual bool IsLoaded() const { return false; }
   // Plays the loaded video; nothing happens when none is loaded.

@@ -1,5 +1,6 @@
 #include "platform/storage.h"
 
+#include <chrono>
 #include <utility>
 
 namespace liftload {
@@ -85,16 +86,42 @@ bool Storage::Delete(const std::string& path) {
 
 std::optional<std::string> Storage::MoveAside(const std::string& path) {
   FileSystem& fs = GetFileSystem();
+  if (!fs.Exists(path)) {
+    return std::nullopt;
+  }
+  std::optional<std::string> aside = FreeAsideName(path);
+  if (!aside || !fs.Rename(path, *aside)) {
+    return std::nullopt;
+  }
+  fs.SyncDirectory(DirectoryOf(path));
+  return aside;
+}
+
+std::optional<std::string> Storage::CopyAside(const std::string& path, const std::string& bytes) {
+  std::optional<std::string> aside = FreeAsideName(path);
+  if (!aside || !WriteAtomic(*aside, bytes)) {
+    return std::nullopt;
+  }
+  return aside;
+}
+
+std::optional<std::string> Storage::FreeAsideName(const std::string& path) {
+  FileSystem& fs = GetFileSystem();
   for (int n = 1; n < 1000; ++n) {
     std::string aside = path + DAMAGED_INFIX + std::to_string(n);
-    if (fs.Exists(aside)) {
-      continue;
+    if (!fs.Exists(aside)) {
+      return aside;
     }
-    if (!fs.Rename(path, aside)) {
-      return std::nullopt;
+  }
+  // A thousand damaged files already: the time makes a name no earlier run can have taken.
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  for (int k = 1; k < 1000; ++k) {
+    std::string aside = path + DAMAGED_INFIX + std::to_string(seconds) + "-" + std::to_string(k);
+    if (!fs.Exists(aside)) {
+      return aside;
     }
-    fs.SyncDirectory(DirectoryOf(path));
-    return aside;
   }
   return std::nullopt;
 }

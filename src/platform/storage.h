@@ -31,9 +31,13 @@ class Storage {
   static bool WriteAtomic(const std::string& path, const std::string& bytes);
   // Removes the file; true when it was removed.
   static bool Delete(const std::string& path);
-  // Renames a damaged file to the first free name path + ".damaged-N" (N = 1, 2, ...) beside it,
-  // never deleting anything; returns the new path, nullopt when the rename failed.
+  // Renames a damaged file to a free name beside it, never deleting anything: the first free
+  // path + ".damaged-N" (N = 1 to 999), else one made of the time, path + ".damaged-T-K".
+  // Returns the new path; nullopt when no free name was found or the rename failed.
   static std::optional<std::string> MoveAside(const std::string& path);
+  // Writes bytes (what was read from path) atomically to a free aside name as MoveAside picks
+  // it, leaving path itself in place; returns the new path, nullopt when it could not.
+  static std::optional<std::string> CopyAside(const std::string& path, const std::string& bytes);
 
   // The file layer every operation uses; nullptr restores the POSIX one.
   static void SetFileSystem(std::shared_ptr<FileSystem> fileSystem);
@@ -43,6 +47,9 @@ class Storage {
   static constexpr const char* TEMP_SUFFIX = ".new";
   // Infix of the names MoveAside gives.
   static constexpr const char* DAMAGED_INFIX = ".damaged-";
+
+ private:
+  static std::optional<std::string> FreeAsideName(const std::string& path);
 };
 
 }  // namespace liftload

@@ -228,6 +228,39 @@ void Character::OnEndDrag(const PointerEventData& data) {
   }
 }
 
+bool Character::Board(Ref<Elevator> target) {
+  if (IsDeaf() || !target || target == elevator) {
+    return false;
+  }
+  // As OnBeginDrag and OnEndDrag do, one after the other.
+  AudioManager::PlayCharacterClickSE();
+  if (Ref<Character> selected = SelectedCharacter()) {
+    selected->Deselect();
+  }
+  if (Ref<Elevator> riding = elevator) {
+    riding->SubCharacter(this, true);
+  }
+  StopMotion();
+  AudioManager::PlayCharacterClickSE();
+  target->AddCharacter(this, true);
+  return true;
+}
+
+bool Character::Leave() {
+  Ref<Elevator> riding = elevator;
+  if (IsDeaf() || !riding) {
+    return false;
+  }
+  if (SelectedCharacter() == this) {
+    Deselect();
+  }
+  AudioManager::PlayCharacterBackSE();
+  riding->SubCharacter(this, true);
+  StopMotion();
+  ReturnToFloor();
+  return true;
+}
+
 Ref<Elevator> Character::DropTarget() const {
   std::vector<BoxCollider*> found =
       Physics::OverlapSphere(_transform->position(), DROP_RADIUS, layerMaskElevator);

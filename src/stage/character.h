@@ -66,6 +66,13 @@ class Character : public Component,
   void SetHUDPosition();
   void OnUpadteTweenMove();
 
+  // The moves of a drag without the pointer (the keyboard's): boards `target` as a drop on it
+  // would, from the floor or from another elevator. False when the character ignores the
+  // player or already rides there.
+  bool Board(Ref<Elevator> target);
+  // A rider goes back to its floor place as a tap on it would send it. False on the floor.
+  bool Leave();
+
   void OnPointerClick(const PointerEventData& data) override;
   void OnBeginDrag(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;

@@ -134,6 +134,14 @@ void Elevator::AddCharacter(Ref<Character> character, bool check) {
   if (!character) {
     return;
   }
+  // A rider chosen by the keyboard may be sent on from its elevator; it rides in one at a time.
+  if (character->elevator == this) {
+    Layout();
+    return;
+  }
+  if (Ref<Elevator> riding = character->elevator) {
+    riding->SubCharacter(character, false);
+  }
   character->elevator = this;
   characters.push_back(character);
   totalWeight += character->weight;

@@ -277,6 +277,9 @@ Sequence StageController::StageClearSequence(bool wait) {
   RecordClear();
   SetText(textStageClear.get(), ReplacePlaceholder(TextOf("STAGE_CLEAR"), std::to_string(stage)));
   GetCoins();
+  // The clear, the hint charge and the reward reach the disk together: a save in between would
+  // let a crash keep the clear and lose its coin for good.
+  UserData::GetInstance().Save();
   SetShown(textStageClear, true);
   ShowNextStageButton();
   SetShown(stageUI, false);
@@ -298,7 +301,6 @@ void StageController::RecordClear() {
     record.clears[static_cast<size_t>(stage - 1)] += 1;
   }
   record.coins -= hintUsed;
-  record.Save();
 }
 
 int StageController::ClearsOfStage() const {
@@ -361,7 +363,7 @@ void StageController::GetCoins() {
   int amount = CoinsOf(stage);
   SetText(TextAt(coins, "Text"), ReplacePlaceholder(TextOf("GET_COINS"), CoinAmountText(amount)));
   SetShown(coins, true);
-  UserData::GetInstance().AddCoins(amount);
+  UserData::GetInstance().RaiseCoins(amount);  // saved with the clear
 }
 
 // ---- promotion ----

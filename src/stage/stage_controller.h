@@ -87,7 +87,7 @@ class StageController : public Component {
 
   // Starts the StageClear sequence; wait adds a pause for the riders to settle.
   void StageClear(bool wait);
-  // Pays and announces the first-clear reward.
+  // Pays and announces the first-clear reward; the clear saves it with the rest of the record.
   void GetCoins();
   void OnClickReview();
   void OnClickShare();
@@ -115,6 +115,7 @@ class StageController : public Component {
   void ShowElevators();
   void FinishStart();
   std::vector<Ref<Character>> FloorCharacters() const;
+  // Counts the clear and charges the hints, in memory: the clear saves once after the reward.
   void RecordClear();
   int ClearsOfStage() const;
   void ShowNextStageButton();

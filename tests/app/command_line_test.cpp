@@ -17,13 +17,33 @@ TEST_P(CommandLineRejects, ExitsWithTwo) {
   EXPECT_EQ(result.exitCode, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineRejects,
-                         ::testing::Values(BadArgs{{"liftload", "--frames", "-3"}},
-                                           BadArgs{{"liftload", "--frames", "ten"}},
-                                           BadArgs{{"liftload", "--lang", "fr"}},
-                                           BadArgs{{"liftload", "--window", "540by960"}},
-                                           BadArgs{{"liftload", "--seed", "x"}},
-                                           BadArgs{{"liftload", "--no-such-option"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRejects,
+    ::testing::Values(
+        BadArgs{{"liftload", "--frames", "-3"}}, BadArgs{{"liftload", "--frames", "ten"}},
+        BadArgs{{"liftload", "--lang", "fr"}}, BadArgs{{"liftload", "--window", "540by960"}},
+        BadArgs{{"liftload", "--seed", "x"}}, BadArgs{{"liftload", "--no-such-option"}},
+        BadArgs{{"liftload", "--frames", "9223372036854775808"}},
+        BadArgs{{"liftload", "--frames", "1000000001"}}, BadArgs{{"liftload", "--frames", "1e3"}},
+        BadArgs{{"liftload", "--frames", ""}}, BadArgs{{"liftload", "--seed", "4294967296"}},
+        BadArgs{{"liftload", "--report-frames", "0"}}, BadArgs{{"liftload", "--data-dir", ""}},
+        BadArgs{{"liftload", "--data-dir", "/proc/version"}},
+        BadArgs{{"liftload", "--data-dir", "/proc/version/d"}},
+        BadArgs{{"liftload", "--data-dir", "/tmp/" + std::string(300, 'n')}}));
+
+// The one line a bad value gives names the option and the range as a person writes it.
+TEST(CommandLine, RangeMessageIsShort) {
+  ::testing::internal::CaptureStderr();
+  CommandLine::Parse({"liftload", "--frames", "9223372036854775808"});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "liftload: --frames takes a whole number from 0 to 1000000000 (see --help)\n");
+}
+
+TEST(CommandLine, DataDirThatCanBeMadeIsTaken) {
+  ParseResult result = CommandLine::Parse({"liftload", "--data-dir", "/tmp/liftload-none/a/b"});
+  ASSERT_TRUE(result.options.has_value());
+  EXPECT_EQ(result.options->dataDir, "/tmp/liftload-none/a/b");
+}
 
 TEST(CommandLine, ReadsEveryOption) {
   ParseResult result = CommandLine::Parse({"liftload", "--headless", "--data-dir", "/tmp/d",

@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/temp_dir.h"
 #include "platform/ui/ui_fixture.h"
@@ -167,8 +171,12 @@ TEST_F(ScriptRunnerTest, WrongArgumentsFailWithTheUsage) {
   };
   const Case cases[] = {
       {"wait\n", "script:1: wait: usage: wait SECONDS\n"},
-      {"wait soon\n", "script:1: wait: not a number of seconds: \"soon\"\n"},
-      {"wait -1\n", "script:1: wait: not a number of seconds: \"-1\"\n"},
+      {"wait soon\n", "script:1: wait: not a number of seconds from 0 to 3600: \"soon\"\n"},
+      {"wait -1\n", "script:1: wait: not a number of seconds from 0 to 3600: \"-1\"\n"},
+      {"wait 1e9\n", "script:1: wait: not a number of seconds from 0 to 3600: \"1e9\"\n"},
+      {"drag 0 0 1 1 1e9\n", "script:1: drag: a drag takes at most 3600 seconds\n"},
+      {"t\x01p\x1b[2J x\n", "script:1: t\\x01p\\x1b[2J: unknown step\n"},
+      {"tap-at 1 \x7f\n", "script:1: tap-at: not a number: \"\\x7f\"\n"},
       {"tap-at 10\n", "script:1: tap-at: usage: tap-at X Y\n"},
       {"drag 1 2 3 x\n", "script:1: drag: not a number: \"x\"\n"},
       {"quit now\n", "script:1: quit: usage: quit\n"},
@@ -249,6 +257,31 @@ TEST_F(ScriptRunnerTest, ExpectedTextMayHoldLineBreaks) {
       "script:1: expect-text: Canvas/TitleUI/Message: expected \"two lines\", found "
       "\"two\\nlines\"\n",
       output.str());
+}
+
+TEST_F(ScriptRunnerTest, AnOverlongLineFailsBeforeAnyStepRuns) {
+  EXPECT_EQ(1, Run("wait 1\ntap " + std::string(ScriptParser::MAX_LINE_BYTES, 'x') + "\n"));
+  EXPECT_EQ(output.str(), "script:2: tap: the line is longer than 4096 bytes\n");
+  EXPECT_EQ(0, ui.engine.frameCount());
+}
+
+TEST_F(ScriptRunnerTest, AnEndlessStreamIsRefusedAtTheSizeLimit) {
+  EXPECT_EQ(2, runner.Run("/dev/zero"));
+  EXPECT_EQ(output.str(),
+            "script: /dev/zero holds more than 1048576 bytes; a script may hold at most that\n");
+}
+
+TEST_F(ScriptRunnerTest, AFifoIsReadAsAStream) {
+  liftload::testing::TempDir dir;
+  const std::string fifo = dir.File("steps");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(fifo);  // blocks until the runner opens the other end
+    out << "tap ButtonStart\n";
+  });
+  EXPECT_EQ(0, runner.Run(fifo)) << output.str();
+  writer.join();
+  EXPECT_EQ("started", message->text);
 }
 
 TEST_F(ScriptRunnerTest, MissingScriptFileIsAnError) {

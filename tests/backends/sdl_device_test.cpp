@@ -178,6 +178,26 @@ TEST_F(SdlDeviceTest, ClosingTheWindowEndsTheRun) {
   EXPECT_FALSE(engine_->Step());
 }
 
+TEST_F(SdlDeviceTest, KeysOfTheWindowAndOfAScriptReachTheGame) {
+  std::vector<std::string> heard;
+  engine_->AddKeyListener([&heard](const KeyEvent& key) { heard.push_back(key.Name()); });
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  device_->InjectKey({Key::Digit4, false});
+  ASSERT_TRUE(engine_->Step());
+  EXPECT_EQ(heard, (std::vector<std::string>{"Escape", "4"}));
+}
+
+TEST_F(SdlDeviceTest, ThePlacementIsTheWindowsSizeOnADisplay) {
+  WindowPlacement placement = device_->placement();
+  EXPECT_FALSE(placement.fullscreen);
+  EXPECT_EQ(placement.rect.width, 270);
+  EXPECT_EQ(placement.rect.height, 480);
+  EXPECT_FALSE(SdlDevice::Displays().empty());
+}
+
 TEST_F(SdlDeviceTest, PicturesAreDrawnByName) {
   GameObject& coin = engine_->scene().CreateObject("Coin", &image_->gameObject());
   RectTransform::Of(coin).Place({0.85f, 0.5f}, {160, 160});

@@ -139,3 +139,49 @@ TEST_F(SdlEventTranslatorTest, ClosingTheWindowIsAQuitRequest) {
 
 }  // namespace
 }  // namespace liftload
+
+namespace liftload {
+namespace {
+
+SDL_Event KeyDown(SDL_Keycode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = code;
+  event.key.keysym.mod = mod;
+  event.key.repeat = repeat;
+  return event;
+}
+
+std::vector<KeyEvent> KeysOf(std::initializer_list<SDL_Event> events) {
+  SdlEventTranslator translator;
+  FrameInput input;
+  for (const SDL_Event& event : events) {
+    EXPECT_FALSE(translator.Translate(event, input));
+  }
+  EXPECT_TRUE(input.pointer.empty());
+  return input.keys;
+}
+
+TEST(SdlKeyTranslationTest, TheGamesKeysArriveWithShift) {
+  EXPECT_EQ(KeysOf({KeyDown(SDLK_TAB), KeyDown(SDLK_TAB, KMOD_LSHIFT), KeyDown(SDLK_3),
+                    KeyDown(SDLK_KP_5), KeyDown(SDLK_KP_ENTER), KeyDown(SDLK_ESCAPE),
+                    KeyDown(SDLK_h), KeyDown(SDLK_BACKSPACE)}),
+            (std::vector<KeyEvent>{{Key::Tab, false},
+                                   {Key::Tab, true},
+                                   {Key::Digit3, false},
+                                   {Key::Digit5, false},
+                                   {Key::Enter, false},
+                                   {Key::Escape, false},
+                                   {Key::H, false},
+                                   {Key::Backspace, false}}));
+}
+
+TEST(SdlKeyTranslationTest, OnlyFocusMovesRepeatAndDesktopShortcutsAreLeftAlone) {
+  EXPECT_EQ(KeysOf({KeyDown(SDLK_RIGHT, KMOD_NONE, 1), KeyDown(SDLK_RETURN, KMOD_NONE, 1),
+                    KeyDown(SDLK_ESCAPE, KMOD_NONE, 1), KeyDown(SDLK_q, KMOD_LCTRL),
+                    KeyDown(SDLK_TAB, KMOD_LALT), KeyDown(SDLK_F5), KeyDown(SDLK_a)}),
+            (std::vector<KeyEvent>{{Key::Right, false}}));
+}
+
+}  // namespace
+}  // namespace liftload

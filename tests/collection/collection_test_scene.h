@@ -33,15 +33,17 @@ class FakeVideo : public RewardedVideoClient {
 // The whole game with the title up and the collection one tap away.
 class CollectionTestScene {
  public:
-  CollectionTestScene() { RewardedVideoClient::SetInstance(video); }
+  CollectionTestScene() = default;
   ~CollectionTestScene() { RewardedVideoClient::SetInstance(nullptr); }
   CollectionTestScene(const CollectionTestScene&) = delete;
   CollectionTestScene& operator=(const CollectionTestScene&) = delete;
 
-  // Builds the scene and lets the title come up.
+  // Builds the scene and lets the title come up; the test's video then stands in for the
+  // house network's, which the ad controller put in place on its first frame.
   void Start() {
     game.Build();
     game.Advance(1.2f);
+    RewardedVideoClient::SetInstance(video);
   }
 
   CharacterListController& list() { return *game.built().characterListController; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/hint_script_steps.h"
 #include "app/script_runner.h"
 #include "app/stage_script_steps.h"
 #include "demo/demo_controller.h"
@@ -318,6 +319,22 @@ TEST_F(StageStepsTest, StepsRefuseWhatTheStageDoesNotHold) {
                              "drag-character x floor\n", "expect-coins 5\n", "expect-stage 2\n"}) {
     EXPECT_EQ(Run(script), 1) << script;
     EXPECT_NE(output_.find("script:1:"), std::string::npos) << output_;
+  }
+}
+
+// Values no int or frame count can hold fail their step, naming its line, instead of converting
+// out of range.
+TEST_F(StageStepsTest, OutOfRangeValuesFailTheirLine) {
+  for (const char* step :
+       {"drag-character 99999999999 0", "drag-character 0 99999999999", "drag-character 0 1 1e9",
+        "solve 1e30", "tap-character 1e10", "tap-stage-button 99999999999", "expect-coins 1e12"}) {
+    ScriptRunner runner(game_.engine(), game_.device());
+    StageScriptSteps::Register(runner);
+    HintScriptSteps::Register(runner);
+    std::ostringstream out;
+    runner.SetOutput(out);
+    EXPECT_EQ(runner.RunText(std::string("wait 0\n") + step + "\n"), 1) << step;
+    EXPECT_EQ(out.str().rfind("script:2: ", 0), 0u) << out.str();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/xml_util.h"
 #include "platform/fault_file_system.h"
+#include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
 #include "stage/stage_count.h"
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "grown_weight_class", "long_arrays_cut", "no_unlock_lists", "nil_inner_array",
                       "no_bom", "unknown_element", "damaged_internal",
                       "damaged_internal_good_external", "damaged_external_good_internal",
-                      "wrong_root", "bad_number", "trailing_garbage", "empty_file"));
+                      "wrong_root", "bad_number", "trailing_garbage", "empty_file",
+                      "bad_field_repaired"));
 
 TEST_F(UserDataTest, FirstStartRecordHoldsTheNewRecordValues) {
   UserData& record = UserData::GetInstance();
@@ -362,6 +364,154 @@ TEST(UserDataUnlockLists, AllClassesFollowTheModelCounts) {
   EXPECT_EQ(record.UnlockedCount(), 16);
   UserData::SetModelCountSource(nullptr);
 }
+
+}  // namespace
+}  // namespace liftload
+
+namespace liftload {
+namespace {
+
+// The POSIX file layer with two refusals a test can switch on: reading one path (an unreadable
+// file: permissions, an I/O error) and renaming anything to a name with ".damaged-" in it.
+class RefusingFileSystem : public PosixFileSystem {
+ public:
+  std::optional<std::string> ReadFile(const std::string& path) override {
+    if (path == unreadable) {
+      return std::nullopt;
+    }
+    return PosixFileSystem::ReadFile(path);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    if (refuseAside && to.find(Storage::DAMAGED_INFIX) != std::string::npos) {
+      return false;
+    }
+    return PosixFileSystem::Rename(from, to);
+  }
+  Handle OpenForWrite(const std::string& path) override {
+    if (refuseAside && path.find(Storage::DAMAGED_INFIX) != std::string::npos) {
+      return INVALID_HANDLE;
+    }
+    return PosixFileSystem::OpenForWrite(path);
+  }
+
+  std::string unreadable;
+  bool refuseAside = false;
+};
+
+class UserDataKeepTest : public UserDataTest {
+ protected:
+  void SetUp() override {
+    UserDataTest::SetUp();
+    Storage::SetFileSystem(fs_);
+  }
+  // A record with progress in it, as the game wrote it.
+  std::string Progress() { return Fixture("damaged_external_good_internal/internal.dat"); }
+
+  std::shared_ptr<RefusingFileSystem> fs_ = std::make_shared<RefusingFileSystem>();
+};
+
+// With the writer thread on, Save still means: what the record holds when Save returns is what
+// the file will hold, whatever the record does afterwards.
+TEST_F(UserDataTest, SaveTakesTheRecordAsItIsWhenCalled) {
+  UserData& record = UserData::GetInstance();
+  SaveWriter::Start();
+  record.coins = 5;
+  EXPECT_TRUE(record.Save());
+  record.coins = 6;  // changed, not saved
+  SaveWriter::Stop();
+  UserData::Reset();
+  EXPECT_EQ(UserData::GetInstance().coins, 5);
+}
+
+TEST_F(UserDataKeepTest, UnreadableRecordIsKeptAndNeverOverwritten) {
+  WriteFile(InternalFile(), Progress());
+  fs_->unreadable = InternalFile();
+  UserData& record = UserData::GetInstance();
+  EXPECT_TRUE(UserData::HeldInMemory());
+  EXPECT_EQ(UserData::LastLoadOutcome(), UserData::LoadOutcome::UNREADABLE);
+  record.AddCoins(5);
+  EXPECT_FALSE(record.Save());
+  EXPECT_EQ(ReadFile(InternalFile()), Progress()) << "the player's file is left as it was";
+  EXPECT_FALSE(FileExists(InternalFile() + ".damaged-1")) << "a read error is not damage";
+  fs_->unreadable.clear();
+  UserData::Reset();
+  EXPECT_EQ(UserData::GetInstance().coins, 40) << "the next start reads the progress";
+}
+
+TEST_F(UserDataKeepTest, UnreadableRecordIsNotReplacedByAnExternalOne) {
+  WriteFile(InternalFile(), Progress());
+  WriteFile(ExternalFile(), Fixture("external_only/external.dat"));
+  fs_->unreadable = InternalFile();
+  UserData::GetInstance();
+  EXPECT_EQ(ReadFile(InternalFile()), Progress());
+  EXPECT_TRUE(FileExists(ExternalFile())) << "merged again once the record can be read";
+}
+
+TEST_F(UserDataKeepTest, DamagedRecordThatCannotBeMovedAsideIsNeverOverwritten) {
+  const std::string damaged = "<UserData><coins>12";
+  WriteFile(InternalFile(), damaged);
+  fs_->refuseAside = true;
+  UserData& record = UserData::GetInstance();
+  EXPECT_TRUE(UserData::HeldInMemory());
+  EXPECT_EQ(UserData::LastLoadOutcome(), UserData::LoadOutcome::NOT_KEPT_ASIDE);
+  EXPECT_EQ(record.coins, 0) << "the game runs on a new record in memory";
+  EXPECT_FALSE(record.AddCoins(1));
+  EXPECT_EQ(ReadFile(InternalFile()), damaged);
+}
+
+TEST_F(UserDataKeepTest, DamagedRecordFindsAFreeNameWhenTheNumberedOnesAreTaken) {
+  for (int n = 1; n < 1000; ++n) {
+    WriteFile(InternalFile() + Storage::DAMAGED_INFIX + std::to_string(n), "older");
+  }
+  const std::string damaged = "not a record";
+  WriteFile(InternalFile(), damaged);
+  UserData::GetInstance();
+  EXPECT_FALSE(UserData::HeldInMemory());
+  int keptAside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    keptAside += entry.path().string() != InternalFile() && ReadFile(entry.path()) == damaged;
+  }
+  EXPECT_EQ(keptAside, 1) << "the damaged file was moved aside, not overwritten";
+  EXPECT_EQ(ReadFile(InternalFile()), Fixture("first_start/expected.dat"));
+}
+
+// A bad field costs that field only: everything else keeps its stored value, the file as it was
+// stays aside, and the next start finds the repaired record without complaint.
+struct BadField {
+  std::string from;
+  std::string to;
+};
+
+class UserDataRepair : public UserDataTest, public ::testing::WithParamInterface<BadField> {};
+
+TEST_P(UserDataRepair, KeepsEveryOtherField) {
+  std::string stored = Fixture("damaged_external_good_internal/internal.dat");
+  const std::size_t at = stored.find(GetParam().from);
+  ASSERT_NE(at, std::string::npos);
+  stored.replace(at, GetParam().from.size(), GetParam().to);
+  WriteFile(InternalFile(), stored);
+  UserData& record = UserData::GetInstance();
+  EXPECT_EQ(UserData::LastLoadOutcome(), UserData::LoadOutcome::REPAIRED);
+  EXPECT_FALSE(UserData::HeldInMemory());
+  EXPECT_EQ(record.clears[5], 1) << "the progress is kept";
+  EXPECT_EQ(record.isPound, false);
+  EXPECT_EQ(record.coins, GetParam().from.find("coins") != std::string::npos ? 0 : 40);
+  EXPECT_EQ(ReadFile(InternalFile() + ".damaged-1"), stored) << "the original is kept aside";
+  UserData::Reset();
+  UserData::GetInstance();
+  EXPECT_EQ(UserData::LastLoadOutcome(), UserData::LoadOutcome::FINE);
+  EXPECT_EQ(UserData::GetInstance().clears[5], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UserDataRepair,
+    ::testing::Values(BadField{"<isPound>false</isPound>", "<isPound>True</isPound>"},
+                      BadField{"<coins>40</coins>", "<coins></coins>"},
+                      BadField{"<coins>40</coins>", "<coins>forty</coins>"},
+                      BadField{"<unlockCharacters>0</unlockCharacters>",
+                               "<unlockCharacters>-</unlockCharacters>"},
+                      BadField{"<timeLastWatchMovie>0001-01-01T00:00:00</timeLastWatchMovie>",
+                               "<timeLastWatchMovie>soon</timeLastWatchMovie>"}));
 
 }  // namespace
 }  // namespace liftload

@@ -101,18 +101,57 @@ TEST_P(XmlUtilRejects, DamagedDocument) {
   EXPECT_FALSE(error.empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(Table, XmlUtilRejects,
+                         ::testing::Values("", "   ", "\xEF\xBB\xBF", "not xml", "<UserData>",
+                                           "<UserData><coins>1", "<Other />",
+                                           "<UserData /><UserData />", "<UserData />junk",
+                                           "junk<UserData />"));
+
+// A well-formed record with a field that does not parse is read, not thrown away: that field
+// keeps its new-record value, the others their stored ones, and the reader says it repaired.
+class XmlUtilRepairs : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(XmlUtilRepairs, BadFieldTakesItsNewRecordValue) {
+  TempDir dir;
+  WriteFile(dir.File("a.dat"), "<UserData><unlockCharacters>6</unlockCharacters>" + GetParam() +
+                                   "<coins>3</coins></UserData>");
+  std::string error;
+  bool repaired = false;
+  std::unique_ptr<UserData> read =
+      XmlUtil::Deserialize<UserData>(dir.File("a.dat"), &error, &repaired);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(repaired);
+  EXPECT_NE(error.find("bad value"), std::string::npos) << error;
+  EXPECT_EQ(read->unlockCharacters, 6);
+  EXPECT_EQ(read->coins, 3);
+  EXPECT_FALSE(read->isPound);
+  EXPECT_TRUE(read->timeLastWatchMovie.IsIdentical(DateTime::MinValue()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Table, XmlUtilRejects,
-    ::testing::Values("", "   ", "\xEF\xBB\xBF", "not xml", "<UserData>", "<UserData><coins>1",
-                      "<Other />", "<UserData /><UserData />", "<UserData />junk",
-                      "junk<UserData />", "<UserData><coins>1.5</coins></UserData>",
-                      "<UserData><coins>2147483648</coins></UserData>",
-                      "<UserData><coins /></UserData>",
-                      "<UserData><isPound>yes</isPound></UserData>",
-                      "<UserData><clears><int>x</int></clears></UserData>",
-                      "<UserData><listIsUnlockCharacters><ArrayOfBoolean><boolean>2</boolean>"
-                      "</ArrayOfBoolean></listIsUnlockCharacters></UserData>",
-                      "<UserData><timeLastWatchMovie>yesterday</timeLastWatchMovie></UserData>"));
+    Table, XmlUtilRepairs,
+    ::testing::Values("<coins>1.5</coins>", "<coins>2147483648</coins>", "<coins />",
+                      "<coins></coins>", "<isPound>yes</isPound>", "<isPound>True</isPound>",
+                      "<clears><int>x</int></clears>",
+                      "<listIsUnlockCharacters><ArrayOfBoolean><boolean>2</boolean>"
+                      "</ArrayOfBoolean></listIsUnlockCharacters>",
+                      "<timeLastWatchMovie>yesterday</timeLastWatchMovie>"));
+
+TEST(XmlUtil, BadArrayEntryKeepsTheOthers) {
+  TempDir dir;
+  WriteFile(dir.File("a.dat"),
+            "<UserData><clears><int>4</int><int>x</int><int>6</int></clears>"
+            "<listIsUnlockCharacters><ArrayOfBoolean><boolean>true</boolean><boolean>maybe"
+            "</boolean></ArrayOfBoolean></listIsUnlockCharacters></UserData>");
+  bool repaired = false;
+  std::unique_ptr<UserData> read =
+      XmlUtil::Deserialize<UserData>(dir.File("a.dat"), nullptr, &repaired);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(repaired);
+  EXPECT_EQ(read->clears, (std::vector<int32_t>{4, 0, 6}));
+  ASSERT_TRUE(read->listIsUnlockCharacters);
+  EXPECT_EQ((*read->listIsUnlockCharacters)[0], (std::vector<bool>{true, false}));
+}
 
 TEST(XmlUtil, MissingFileIsAnError) {
   std::string error;

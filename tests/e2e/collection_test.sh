@@ -18,6 +18,17 @@ fail() {
   failures=$((failures + 1))
 }
 
+never=0001-01-01T00:00:00
+
+# A record of COINS coins, kilograms, stages 1 to 99 cleared, the last video paid at LAST.
+write_collection_record() {
+  local data="$1" coins="$2" last="$3"
+  mkdir -p "$data"
+  write_record "$data/UserData.dat" "$coins" 99
+  sed -i "s|<timeLastWatchMovie>.*</timeLastWatchMovie>|<timeLastWatchMovie>$last</timeLastWatchMovie>|" \
+    "$data/UserData.dat"
+}
+
 # Runs the script NAME in the data directory DATA with the seed SEED.
 run() {
   local name="$1" data="$2" seed="$3"
@@ -46,8 +57,7 @@ dump_value() {
 }
 
 finds="$work/finds"
-mkdir -p "$finds"
-write_record "$finds/UserData.dat" 25 99
+write_collection_record "$finds" 25 "$never"
 if run find_twice "$finds" 5; then
   [ "$(record_value "$finds" coins)" = 5 ] || fail find_twice "coins $(record_value "$finds" coins), expected 25 - 2 x 10"
   [ "$(record_value "$finds" unlockCharacters)" = 2 ] || fail find_twice "unlockCharacters is not 2"
@@ -98,6 +108,25 @@ for seed in 1 2 3 4 5 6; do
   fi
 done
 [ "$found_seen" = 1 ] || fail stage_100 "no found model turned up in six stages"
+
+# The rewarded video on the collection: watched to its end, closed early, paid too recently.
+data="$work/video_watch"
+write_collection_record "$data" 5 "$never"
+if run video_watch "$data" 5; then
+  [ "$(record_value "$data" coins)" = 15 ] || fail video_watch "coins $(record_value "$data" coins), expected 15"
+  [ "$(record_value "$data" timeLastWatchMovie)" != "$never" ] || fail video_watch "the time was not saved"
+  [ "$(grep -c '"name":"MovieReward"' "$data/analytics.jsonl")" = 1 ] ||
+    fail video_watch "not exactly one MovieReward event"
+fi
+data="$work/video_close"
+write_collection_record "$data" 5 "$never"
+if run video_close "$data" 5; then
+  [ "$(record_value "$data" coins)" = 5 ] || fail video_close "a video closed early paid coins"
+  [ "$(record_value "$data" timeLastWatchMovie)" = "$never" ] || fail video_close "a video closed early set the time"
+fi
+data="$work/video_recent"
+write_collection_record "$data" 5 "$(date -d '-2 hours -59 minutes' +%Y-%m-%dT%H:%M:%S)"
+run video_recent "$data" 5 || true
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2

@@ -52,7 +52,7 @@ if play two_hints 3 4; then
   grep -q '"screens"' "$data/two_hints.json" || fail two_hints "the dump has no screens section"
 fi
 
-if play no_coins 0 0; then
+if play no_coins 0 0 --ads off; then
   data="$work/no_coins"
   [ "$(record_value "$data" coins)" = 0 ] || fail no_coins "coins changed"
   grep -q '"hintButton": *"unpressable"' "$data/no_coins.json" ||

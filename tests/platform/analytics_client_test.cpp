@@ -25,6 +25,7 @@ class AnalyticsClientTest : public ::testing::Test {
   }
   void TearDown() override {
     AnalyticsClient::Close();
+    AnalyticsClient::SetLimits(AnalyticsClient::MAX_FILE_BYTES, AnalyticsClient::RESERVE_BYTES);
     Clock::ResetSource();
   }
 
@@ -68,6 +69,28 @@ TEST_F(AnalyticsClientTest, AppendsToWhatIsThere) {
   AnalyticsClient::LogEvent("Info");
   AnalyticsClient::Close();
   EXPECT_EQ(Written(), "old\n{\"time\":\"2026-12-23T10:04:05.123+09:00\",\"name\":\"Info\"}\n");
+}
+
+TEST_F(AnalyticsClientTest, TheFileStaysUnderItsLimit) {
+  const std::string line = AnalyticsClient::ToJsonLine(Clock::Now(), "LookHelp", nullptr) + "\n";
+  AnalyticsClient::SetLimits(10 * line.size(), 0);
+  ASSERT_TRUE(AnalyticsClient::Open(path_));
+  for (int i = 0; i < 45; ++i) {
+    AnalyticsClient::LogEvent("LookHelp");
+  }
+  AnalyticsClient::Flush();
+  EXPECT_EQ(Written().size(), 5 * line.size()) << "the newest lines";
+  EXPECT_EQ(liftload::testing::ReadFile(path_ + AnalyticsClient::OLDER_SUFFIX).size(),
+            10 * line.size())
+      << "one older file, the ones before it gone";
+}
+
+TEST_F(AnalyticsClientTest, NothingIsAppendedWhenTheDiskIsNearlyFull) {
+  AnalyticsClient::SetLimits(AnalyticsClient::MAX_FILE_BYTES, UINT64_MAX / 2);
+  ASSERT_TRUE(AnalyticsClient::Open(path_));
+  AnalyticsClient::LogEvent("LookHelp");
+  AnalyticsClient::Flush();
+  EXPECT_EQ(Written(), "");
 }
 
 TEST_F(AnalyticsClientTest, UnopenableFileIsReportedAndHarmless) {

@@ -51,6 +51,23 @@ TEST_F(AudioSourceTest, PlayStartsTheClipWithTheSourceSettings) {
   EXPECT_TRUE(source_.isPlaying());
 }
 
+// Hours of play keep the newest requests only, and the playing state is untouched by that.
+TEST_F(AudioSourceTest, TheRecordOfALongRunStaysBounded) {
+  source_.clip = song_;
+  source_.loop = true;
+  output_->Clear();
+  const std::size_t requests = 5 * RecordingAudioOutput::KEPT_EVENTS + 7;
+  for (std::size_t i = 0; i < requests; ++i) {
+    source_.PlayOneShot(ding_);
+  }
+  source_.Play();
+  EXPECT_GE(output_->events().size(), RecordingAudioOutput::KEPT_EVENTS);
+  EXPECT_LT(output_->events().size(), 2 * RecordingAudioOutput::KEPT_EVENTS);
+  EXPECT_EQ(output_->events().size() + output_->Dropped(), requests + 1);
+  EXPECT_EQ(output_->events().back().kind, Kind::PLAY) << "the newest is kept";
+  EXPECT_EQ(output_->PlayingClip("music"), "song");
+}
+
 TEST_F(AudioSourceTest, PlayWithoutClipDoesNothing) {
   source_.Play();
   EXPECT_TRUE(output_->Plays().empty());

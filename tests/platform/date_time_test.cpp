@@ -120,6 +120,19 @@ TEST(DateTime, ComparesTrueInstants) {
   EXPECT_EQ(tokyo.ToUniversal().ToRoundTripString(), "2021-03-04T00:00:00Z");
 }
 
+TEST(DateTime, TimeWithoutAZoneCountsAsTheLocalWallClock) {
+  auto stored = *DateTime::ParseRoundTrip("2021-03-04T09:00:00");
+  auto tokyo = *DateTime::ParseRoundTrip("2021-03-04T12:01:00+09:00");
+  auto newYork = *DateTime::ParseRoundTrip("2021-03-04T11:59:00-05:00");
+  EXPECT_NEAR(DateTime::HoursBetween(stored, tokyo), 3.0 + 1.0 / 60.0, 1e-9);
+  EXPECT_NEAR(DateTime::HoursBetween(stored, newYork), 2.0 + 59.0 / 60.0, 1e-9);
+  EXPECT_NEAR(DateTime::HoursBetween(tokyo, stored), -(3.0 + 1.0 / 60.0), 1e-9);
+  // Against a UTC time, or another time without a zone, it stays as it is.
+  auto utc = *DateTime::ParseRoundTrip("2021-03-04T12:00:00Z");
+  EXPECT_DOUBLE_EQ(DateTime::HoursBetween(stored, utc), 3.0);
+  EXPECT_DOUBLE_EQ(DateTime::HoursBetween(stored, stored.AddHours(2.0)), 2.0);
+}
+
 TEST(DateTime, Arithmetic) {
   auto t = *DateTime::ParseRoundTrip("2021-12-31T23:00:00+09:00");
   EXPECT_EQ(t.AddHours(1.5).ToRoundTripString(), "2022-01-01T00:30:00+09:00");

@@ -66,10 +66,12 @@ TEST_F(EngineTest, FrameRunsItsStepsInOrder) {
   options.onUpdate = [this] { log.push_back("tween"); };
   engine.tweens().MoveTo(object.transform(), {1, 0, 0}, 10.0f, options);
   device.InjectPointer({PointerEvent::Type::Down, {10, 10}});
+  engine.AddKeyListener([this](const KeyEvent& key) { log.push_back("key " + key.Name()); });
+  device.InjectKey({Key::Tab, true});
 
   ASSERT_TRUE(engine.Step());
-  EXPECT_EQ(log, (Log{"app SplashFinished", "pointer 1", "Start", "Update", "sequence", "tween",
-                      "navigation", "animation", "LateUpdate"}));
+  EXPECT_EQ(log, (Log{"app SplashFinished", "pointer 1", "key Shift+Tab", "Start", "Update",
+                      "sequence", "tween", "navigation", "animation", "LateUpdate"}));
   log.clear();
   ASSERT_TRUE(engine.Step());
   EXPECT_EQ(log, (Log{"pointer 0", "Update", "sequence", "tween", "navigation", "animation",
@@ -130,6 +132,24 @@ TEST_F(EngineTest, RemovedAppListenerHearsNothingMore) {
   device.InjectAppEvent(AppEvent::Paused);
   ASSERT_TRUE(engine.Step());
   EXPECT_EQ(heard, 1);
+}
+
+TEST_F(EngineTest, KeysReachListenersInOrderUntilRemoved) {
+  Log keys;
+  int id = 0;
+  id = engine.AddKeyListener([&](const KeyEvent& key) {
+    keys.push_back(key.Name());
+    if (key.key == Key::Escape) {
+      engine.RemoveKeyListener(id);  // inside its own call
+    }
+  });
+  device.InjectKey({Key::Digit1, false});
+  device.InjectKey({Key::Escape, false});
+  device.InjectKey({Key::Enter, false});
+  ASSERT_TRUE(engine.Step());
+  device.InjectKey({Key::H, false});
+  ASSERT_TRUE(engine.Step());
+  EXPECT_EQ(keys, (Log{"1", "Escape"}));
 }
 
 TEST_F(EngineTest, CurrentIsTheNewestLiveEngine) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/temp_dir.h"
 
@@ -62,6 +63,19 @@ TEST_F(ResourcesTest, DirectoryThatDoesNotExistIsPassedOver) {
   // Tests run from the build tree, where only the source tree's assets exist.
   EXPECT_TRUE(std::filesystem::equivalent(Resources::AssetsDir(), LIFTLOAD_SOURCE_ASSETS));
   EXPECT_TRUE(Resources::LoadText("en").has_value());
+}
+
+TEST_F(ResourcesTest, SearchGoesFromTheEnvironmentPastTheExecutableToThePrefixAndTheSources) {
+  const std::filesystem::path executableDir =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::vector<std::string> expected = {
+      std::filesystem::path(dir_.Path()).lexically_normal().string(),
+      (executableDir / "assets").lexically_normal().string(),
+      (executableDir / ".." / "share" / "liftload").lexically_normal().string(),
+      std::filesystem::path(LIFTLOAD_INSTALLED_ASSETS).lexically_normal().string(),
+      std::filesystem::path(LIFTLOAD_SOURCE_ASSETS).lexically_normal().string(),
+  };
+  EXPECT_EQ(Resources::SearchedDirs(), expected);
 }
 
 }  // namespace

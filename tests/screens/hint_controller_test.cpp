@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ad_request.h"
+#include "platform/house_ad_network.h"
 #include "platform/rewarded_video_client.h"
 #include "platform/ui/button.h"
 #include "stage/hint_test_stage.h"
@@ -210,6 +214,141 @@ TEST_F(HintControllerTest, RewardAfterTheScreenIsGonePaysNobody) {
   video_->WatchToTheEnd();
 
   EXPECT_EQ(UserData::GetInstance().coins, 0);
+}
+
+// The process's time zone for one test, by the C library's own rules (TZ and tzset).
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    const char* old = std::getenv("TZ");
+    had_ = old != nullptr;
+    old_ = had_ ? old : "";
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~ScopedTimeZone() {
+    if (had_) {
+      ::setenv("TZ", old_.c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+struct ZoneCase {
+  const char* name;
+  const char* zone;
+  int expectedOffsetMinutes;
+  int minutesSinceVideo;  // of the local wall clock
+  bool offered;
+};
+
+class VideoSpacingInTimeZones : public HintControllerTest,
+                                public ::testing::WithParamInterface<ZoneCase> {};
+
+// A record written without a zone holds the local wall-clock time of the last video; the 3-hour
+// rule counts on that clock, whatever the zone's offset from UTC.
+TEST_P(VideoSpacingInTimeZones, StoredTimeWithoutAZoneIsLocalWallClockTime) {
+  const ZoneCase& c = GetParam();
+  ScopedTimeZone zone(c.zone);
+  // 2026-12-23 01:00 UTC, read through the zone as the device's clock reads it.
+  const int64_t utc = DateTime::FromParts(2026, 12, 23, 1, 0, 0, 0, DateTimeKind::UTC)->Ticks();
+  Clock::SetSource([utc] { return Clock::LocalAt(utc); });
+  const DateTime now = Clock::Now();
+  ASSERT_EQ(now.OffsetMinutes(), c.expectedOffsetMinutes);
+  const DateTime wallClock(now.Ticks());  // the same reading, without its zone
+  UserData::GetInstance().timeLastWatchMovie = wallClock.AddSeconds(-60.0 * c.minutesSinceVideo);
+  SetCoins(0);
+
+  hint_->OnClickHint();
+
+  EXPECT_EQ(hint_->IsVideoAllowedByTime(), c.offered);
+  EXPECT_EQ(Shown("ButtonMovie"), c.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, VideoSpacingInTimeZones,
+    ::testing::Values(ZoneCase{"TokyoThreeHoursOneMinuteAgo", "Asia/Tokyo", 540, 181, true},
+                      ZoneCase{"TokyoTwoHoursFiftyNineAgo", "Asia/Tokyo", 540, 179, false},
+                      ZoneCase{"NewYorkTwoHoursFiftyNineAgo", "America/New_York", -300, 179, false},
+                      ZoneCase{"NewYorkThreeHoursOneMinuteAgo", "America/New_York", -300, 181,
+                               true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HintControllerTest, RewardSavesTheLocalTimeWithItsOffsetInTheRecordFile) {
+  SetCoins(0);
+  hint_->OnClickHint();
+  hint_->OnClickMovie();
+  video_->WatchToTheEnd();
+
+  const std::string file = testing::ReadFile(stage_.dir.File(UserData::FILE_NAME));
+  EXPECT_NE(file.find("<timeLastWatchMovie>2026-12-23T10:00:00+09:00</timeLastWatchMovie>"),
+            std::string::npos)
+      << file;
+}
+
+// The hint screen over the house network's own video, as the game runs it.
+class HintWithHouseVideoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stage_.Build([this](HintTestStage& s, GameObject& gameController) {
+      GameObject& ads = gameController.scene().CreateObject("HouseAds");
+      network_ = &ads.AddComponent<HouseAdNetwork>();
+      network_->loadSeconds = 1.0f;
+      hintUI_ = &s.Panel("HintUI");
+      s.Label(s.Element(*hintUI_, "Coin"), "Text");
+      s.Element(*hintUI_, "ButtonHint").AddComponent<Button>();
+      s.Label(*hintUI_->Find("ButtonHint"), "Text");
+      s.Element(*hintUI_, "ButtonMovie").AddComponent<Button>();
+      s.Label(*hintUI_->Find("ButtonMovie"), "Text");
+      hint_ = &gameController.AddComponent<HintController>();
+      hint_->hintUI = hintUI_;
+      hint_->buttons = s.stageButtons;
+    });
+    HouseAdNetwork::Initialize("app");
+    RewardedVideoClient::Instance().LoadAd(AdRequest::Builder().Build(), "unit");
+    stage_.Start(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
+    stage_.Advance(1.5f);
+  }
+  void TearDown() override { RewardedVideoClient::SetInstance(nullptr); }
+
+  bool Shown(const char* path) const { return hintUI_->Find(path)->activeSelf(); }
+  std::shared_ptr<HouseAdSlot> Playing() const { return network_->FullScreenAd(); }
+
+  HintTestStage stage_;
+  HouseAdNetwork* network_ = nullptr;
+  GameObject* hintUI_ = nullptr;
+  HintController* hint_ = nullptr;
+};
+
+TEST_F(HintWithHouseVideoTest, VideoToItsEndPaysTenOnceAFrameAfterItEnds) {
+  UserData::GetInstance().coins = 0;
+  hint_->OnClickHint();
+  ASSERT_TRUE(Shown("ButtonMovie"));
+  hint_->OnClickMovie();
+  ASSERT_NE(Playing(), nullptr);
+
+  while (Playing()) {
+    stage_.RunFrame();
+  }
+  EXPECT_EQ(UserData::GetInstance().coins, 0);
+  stage_.RunFrame();
+  EXPECT_EQ(UserData::GetInstance().coins, 10);
+  EXPECT_TRUE(Shown("ButtonHint"));
+  EXPECT_FALSE(Shown("ButtonMovie"));
+
+  // The network readies another video, but the 3-hour rule keeps it from being offered.
+  stage_.Advance(2.0f);
+  EXPECT_TRUE(RewardedVideoClient::Instance().IsLoaded());
+  stage_.controller->hintUsed = 10;  // every coin taken again
+  hint_->UpdateHintButton();
+  EXPECT_FALSE(Shown("ButtonMovie"));
+  EXPECT_EQ(UserData::GetInstance().coins, 10);
 }
 
 TEST(RewardedVideoClientTest, WithoutAnAdNetworkThereIsNeverAVideo) {

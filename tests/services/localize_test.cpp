@@ -162,8 +162,8 @@ TEST(LocalizeResources, PlaceholdersWhereCallersFillThem) {
   for (const char* name : {"en", "ja"}) {
     for (const auto& [key, text] : LoadResource(name)) {
       const bool hasPlaceholder = text.find("%1") != std::string::npos;
-      const bool wanted =
-          PLACEHOLDER_KEYS.contains(key) || key == "VERSION" || key == "AD_REWARD_IN";
+      const bool wanted = PLACEHOLDER_KEYS.contains(key) || key == "VERSION" ||
+                          key == "AD_REWARD_IN" || key == "AD_STAGE_TITLE";
       EXPECT_EQ(hasPlaceholder, wanted) << key << " in " << name;
     }
   }

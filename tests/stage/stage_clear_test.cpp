@@ -5,8 +5,10 @@
 
 #include "data/user_data.h"
 #include "platform/analytics_client.h"
+#include "platform/fault_file_system.h"
 #include "platform/game_object.h"
 #include "platform/physics_raycaster.h"
+#include "platform/storage.h"
 #include "platform/temp_dir.h"
 #include "platform/ui/event_system.h"
 #include "stage/stage_controller.h"
@@ -66,6 +68,36 @@ TEST_F(StageClearTest, FirstClearOfStageOnePaysACoin) {
   EXPECT_EQ(Stage().stage, 2);
   EXPECT_NE(scene_.RecordFile().find("<coins>1</coins>"), std::string::npos);
   EXPECT_EQ(scene_.Effects(), (std::vector<std::string>{"moveSE", "clearSE"}));
+}
+
+// The process dies at each file call of a first clear in turn: the next start finds either no
+// clear or the clear with its coin, never the clear without the coin.
+class StageClearCrash : public ::testing::TestWithParam<long> {};
+
+TEST_P(StageClearCrash, NeverKeepsTheClearWithoutItsCoin) {
+  StageTestScene scene;
+  scene.StartStageNow(1);
+  Storage::SetFileSystem(
+      std::make_shared<FaultFileSystem>(GetParam(), FaultFileSystem::Mode::CRASH));
+  scene.SolveByAnswers();
+  scene.Advance(2.1f);
+  Storage::SetFileSystem(nullptr);
+  UserData::Reset();
+  const UserData& next = UserData::GetInstance();
+  EXPECT_EQ(next.coins, next.clears[0]) << "cleared " << next.clears[0] << " time(s)";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, StageClearCrash, ::testing::Range(1L, 15L));
+
+TEST_F(StageClearTest, AClearWritesTheRecordOnce) {
+  scene_.StartStageNow(1);
+  auto counting = std::make_shared<FaultFileSystem>(0);
+  Storage::SetFileSystem(counting);
+  scene_.SolveByAnswers();
+  scene_.Advance(2.1f);
+  Storage::SetFileSystem(nullptr);
+  EXPECT_LE(counting->Calls(), 6) << "one atomic write: open, write, sync, close, rename, sync";
+  EXPECT_NE(scene_.RecordFile().find("<coins>1</coins>"), std::string::npos);
 }
 
 TEST_F(StageClearTest, InputComesBackOnlyForThePanels) {

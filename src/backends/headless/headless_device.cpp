@@ -11,6 +11,8 @@ bool HeadlessDevice::BeginFrame(FrameInput& input) {
   input.deltaTime = step_;
   input.pointer.clear();
   input.pointer.swap(pointer_);
+  input.keys.clear();
+  input.keys.swap(keys_);
   input.app.clear();
   if (framesBegun_ == 0) {
     // No splash screen to wait for: it is over as soon as the game runs.

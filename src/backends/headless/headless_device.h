@@ -32,6 +32,7 @@ class HeadlessDevice : public Device {
 
   // Delivered in the next frame, in the order injected.
   void InjectPointer(const PointerEvent& event) override { pointer_.push_back(event); }
+  void InjectKey(const KeyEvent& event) override { keys_.push_back(event); }
   void InjectAppEvent(AppEvent event) { app_.push_back(event); }
   // The next BeginFrame returns false.
   void RequestStop() override { stopRequested_ = true; }
@@ -46,6 +47,7 @@ class HeadlessDevice : public Device {
   float step_ = kDefaultStep;
   std::int64_t frameLimit_ = 0;
   std::vector<PointerEvent> pointer_;
+  std::vector<KeyEvent> keys_;
   std::vector<AppEvent> app_;
   bool stopRequested_ = false;
   std::int64_t framesBegun_ = 0;

@@ -2,29 +2,40 @@
 
 namespace liftload {
 
+void RecordingAudioOutput::Record(Event event) {
+  events_.push_back(std::move(event));
+  // Let the oldest go in one block once twice the kept number has gathered: constant work per
+  // request on average, and never fewer than KEPT_EVENTS of the newest kept.
+  if (events_.size() >= 2 * KEPT_EVENTS) {
+    const std::size_t drop = events_.size() - KEPT_EVENTS;
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
+  }
+}
+
 void RecordingAudioOutput::Play(const std::string& channel, std::shared_ptr<const AudioClip> clip,
                                 float volume, bool loop, bool mute) {
-  events_.push_back({Kind::PLAY, channel, clip ? clip->name() : "", volume, mute, loop});
+  Record({Kind::PLAY, channel, clip ? clip->name() : "", volume, mute, loop});
   playing_[channel] = {clip, loop, clip ? clip->length() : 0.0};
 }
 
 void RecordingAudioOutput::PlayOneShot(const std::string& channel,
                                        std::shared_ptr<const AudioClip> clip, float volume,
                                        bool mute) {
-  events_.push_back({Kind::PLAY_ONE_SHOT, channel, clip ? clip->name() : "", volume, mute, false});
+  Record({Kind::PLAY_ONE_SHOT, channel, clip ? clip->name() : "", volume, mute, false});
 }
 
 void RecordingAudioOutput::Stop(const std::string& channel) {
-  events_.push_back({Kind::STOP, channel, "", 0, false, false});
+  Record({Kind::STOP, channel, "", 0, false, false});
   playing_.erase(channel);
 }
 
 void RecordingAudioOutput::SetVolume(const std::string& channel, float volume) {
-  events_.push_back({Kind::SET_VOLUME, channel, "", volume, false, false});
+  Record({Kind::SET_VOLUME, channel, "", volume, false, false});
 }
 
 void RecordingAudioOutput::SetMute(const std::string& channel, bool mute) {
-  events_.push_back({Kind::SET_MUTE, channel, "", 0, mute, false});
+  Record({Kind::SET_MUTE, channel, "", 0, mute, false});
 }
 
 bool RecordingAudioOutput::IsPlaying(const std::string& channel) const {

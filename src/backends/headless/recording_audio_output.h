@@ -11,10 +11,13 @@ namespace liftload {
 
 // The headless sound device: plays nothing and writes down every request in order, so tests
 // and scripts can check what would have been heard. Time passes only through Advance, which
-// ends main sounds that do not loop once their clip is over.
+// ends main sounds that do not loop once their clip is over. A long run keeps only its newest
+// requests (at least KEPT_EVENTS of them), so hours of headless play take bounded memory.
 class RecordingAudioOutput : public AudioOutput {
  public:
   enum class Kind { PLAY, PLAY_ONE_SHOT, STOP, SET_VOLUME, SET_MUTE };
+
+  static constexpr std::size_t KEPT_EVENTS = 4096;
 
   struct Event {
     Kind kind;
@@ -44,7 +47,12 @@ class RecordingAudioOutput : public AudioOutput {
   std::vector<Event> PlaysOn(const std::string& channel) const;
   // The name of the clip the channel's main sound plays, "" when it plays none.
   std::string PlayingClip(const std::string& channel) const;
-  void Clear() { events_.clear(); }
+  void Clear() {
+    events_.clear();
+    dropped_ = 0;
+  }
+  // How many of the oldest requests were let go to keep the record bounded.
+  std::size_t Dropped() const { return dropped_; }
 
  private:
   struct MainSound {
@@ -53,7 +61,10 @@ class RecordingAudioOutput : public AudioOutput {
     double remaining = 0;  // seconds, for a sound that does not loop
   };
 
+  void Record(Event event);
+
   std::vector<Event> events_;
+  std::size_t dropped_ = 0;
   std::map<std::string, MainSound> playing_;
 };
 

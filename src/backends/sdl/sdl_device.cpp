@@ -46,9 +46,28 @@ SdlWindowPtr OpenWindow(const SdlOptions& options, int samples) {
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
-  return SdlWindowPtr(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, std::max(options.windowWidth, 1),
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  if (options.remembered) {
+    x = options.remembered->rect.x;
+    y = options.remembered->rect.y;
+  }
+  return SdlWindowPtr(SDL_CreateWindow(options.title.c_str(), x, y,
+                                       std::max(options.windowWidth, 1),
                                        std::max(options.windowHeight, 1), flags));
+}
+
+// The remembered window brought onto today's displays; the options of this run win over it.
+SdlOptions WithRememberedWindow(const SdlOptions& options) {
+  if (!options.remembered) {
+    return options;
+  }
+  SdlOptions opened = options;
+  opened.remembered = options.remembered->FitTo(SdlDevice::Displays());
+  opened.windowWidth = opened.remembered->rect.width;
+  opened.windowHeight = opened.remembered->rect.height;
+  opened.fullscreen = options.fullscreen || opened.remembered->fullscreen;
+  return opened;
 }
 
 bool IsSoftwareRenderer() {
@@ -82,7 +101,19 @@ bool HasEnvironment(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& options, std::string& whyNot) {
+std::vector<DesktopRect> SdlDevice::Displays() {
+  std::vector<DesktopRect> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+      displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+  }
+  return displays;
+}
+
+std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& asked, std::string& whyNot) {
 #if defined(__linux__) && !defined(__ANDROID__)
   // Asked before SDL starts, so that its Wayland probe prints nothing of its own: the player
   // reads one line.
@@ -102,6 +133,7 @@ std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& options, std::str
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  const SdlOptions options = WithRememberedWindow(asked);
   // Multisampling is asked for first; a display that refuses it still gets a window, and so
   // does one that turns out to be drawn in software when the choice was left to us.
   SdlWindowPtr window;
@@ -165,7 +197,32 @@ SdlDevice::SdlDevice(SdlWindowPtr window, GlContextPtr context, const SdlOptions
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   glName_ = name != nullptr ? name : "";
   UpdateScale();
+  windowed_ = {0, 0, std::max(options.windowWidth, 1), std::max(options.windowHeight, 1)};
+  if (options.remembered) {
+    windowed_ = options.remembered->rect;
+  }
+  if (fullscreen_) {
+    // Out of full screen it comes back centred on its display.
+    SDL_Rect display;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &display) == 0 &&
+        !options.remembered) {
+      windowed_.x = display.x + (display.w - windowed_.width) / 2;
+      windowed_.y = display.y + (display.h - windowed_.height) / 2;
+    }
+  } else {
+    RememberWindowedRect();
+  }
   frameStart_ = SDL_GetPerformanceCounter();
+}
+
+void SdlDevice::RememberWindowedRect() {
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  if (fullscreen_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                               SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+    return;
+  }
+  SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_.get(), &windowed_.width, &windowed_.height);
 }
 
 SdlDevice::~SdlDevice() {
@@ -224,6 +281,10 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
       UpdateScale();
     }
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          event.window.event == SDL_WINDOWEVENT_MOVED)) {
+      RememberWindowedRect();
+    }
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                           event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
       windowHoldsLastFrame_ = false;
     }
@@ -231,6 +292,8 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
   }
   input.pointer.insert(input.pointer.end(), injected_.begin(), injected_.end());
   injected_.clear();
+  input.keys.insert(input.keys.end(), injectedKeys_.begin(), injectedKeys_.end());
+  injectedKeys_.clear();
   toast_->Advance(input.deltaTime);
   return !quit_;
 }

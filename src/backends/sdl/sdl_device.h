@@ -46,6 +46,7 @@ class SdlDevice : public Device {
 
   // A script's pointer events join the player's at the next frame.
   void InjectPointer(const PointerEvent& event) override { injected_.push_back(event); }
+  void InjectKey(const KeyEvent& event) override { injectedKeys_.push_back(event); }
   void RequestStop() override { quit_ = true; }
   // While a script plays, every frame advances the game by exactly this step, however long
   // it took to draw, so that the script replays the same game as on the headless device.
@@ -56,6 +57,11 @@ class SdlDevice : public Device {
   std::shared_ptr<SystemServices> CreateSystemServices();
 
   void SetFullscreen(bool fullscreen);
+  // The window's last size and place out of full screen, and whether it is in full screen now:
+  // what the next run opens with.
+  WindowPlacement placement() const { return {windowed_, fullscreen_}; }
+  // The usable part of every display (without panels and docks), in window points.
+  static std::vector<DesktopRect> Displays();
   bool fullscreen() const { return fullscreen_; }
   // Frames per second at most; 0 runs as fast as the machine allows (benchmarks).
   void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond; }
@@ -90,6 +96,7 @@ class SdlDevice : public Device {
   bool ProbeKeptDepth();
   bool Capture(const std::string& path);
   void HandleKey(const SDL_KeyboardEvent& key);
+  void RememberWindowedRect();
   void UpdateScale();
   void WaitForFrameCap();
   void RecordFrame(double workSeconds);
@@ -104,6 +111,7 @@ class SdlDevice : public Device {
   std::optional<FrameReport> report_;
   std::string glName_;
   bool fullscreen_ = false;
+  DesktopRect windowed_;
   int frameCap_ = 60;
   int warmUpFrames_ = 0;
   std::clock_t reportCpuStart_ = 0;  // the process's processor time when the report began
@@ -111,6 +119,7 @@ class SdlDevice : public Device {
   bool quit_ = false;
   bool fixedStep_ = false;
   std::vector<PointerEvent> injected_;
+  std::vector<KeyEvent> injectedKeys_;
   std::uint64_t frameStart_ = 0;  // performance counter when the current frame began
   double lastWork_ = 0.0;
   std::int64_t frames_ = 0;

@@ -25,6 +25,9 @@ bool SdlEventTranslator::Translate(const SDL_Event& event, FrameInput& input) {
     case SDL_FINGERUP:
       OnFinger(event.tfinger, input);
       return false;
+    case SDL_KEYDOWN:
+      OnKey(event.key, input);
+      return false;
     case SDL_WINDOWEVENT:
       return OnWindow(event.window, input);
     case SDL_QUIT:
@@ -33,6 +36,63 @@ bool SdlEventTranslator::Translate(const SDL_Event& event, FrameInput& input) {
     default:
       return false;
   }
+}
+
+std::optional<Key> SdlEventTranslator::KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // a phone's back button
+      return Key::Escape;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_h:
+      return Key::H;
+    default:
+      break;
+  }
+  if (code >= SDLK_0 && code <= SDLK_9) {
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+  }
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
+    return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDLK_KP_1));
+  }
+  if (code == SDLK_KP_0) {
+    return Key::Digit0;
+  }
+  return std::nullopt;
+}
+
+void SdlEventTranslator::OnKey(const SDL_KeyboardEvent& key, FrameInput& input) {
+  std::optional<Key> known = KeyOf(key.keysym.sym);
+  if (!known) {
+    return;
+  }
+  // Only moving the focus repeats while the key is held; a held Enter or Esc presses once.
+  const bool repeats = *known == Key::Tab || *known == Key::Left || *known == Key::Right ||
+                       *known == Key::Up || *known == Key::Down;
+  if (key.repeat != 0 && !repeats) {
+    return;
+  }
+  // With Ctrl or Alt held the key belongs to the desktop, not to the game.
+  if ((key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
+    return;
+  }
+  input.keys.push_back({*known, (key.keysym.mod & KMOD_SHIFT) != 0});
 }
 
 void SdlEventTranslator::OnMouseButton(const SDL_MouseButtonEvent& button, bool down,

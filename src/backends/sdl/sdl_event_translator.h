@@ -19,6 +19,8 @@ namespace liftload {
 // - Minimising or losing focus says Paused once; restoring or regaining focus says Resumed
 //   once. A press held when the app pauses is released where it was, so nothing stays pressed.
 // - Closing the window says QuitRequested.
+// - The keys the game knows become key presses (Shift noted); others, and any key with Ctrl,
+//   Alt or the system key held, are left to the desktop.
 class SdlEventTranslator {
  public:
   // Mouse positions come in window points; on a HiDPI screen the drawable has more pixels.
@@ -27,6 +29,9 @@ class SdlEventTranslator {
   // Adds what the event means to the frame's input. True if it was a quit request.
   bool Translate(const SDL_Event& event, FrameInput& input);
 
+  // The game's key for an SDL key code; none for keys the game does not use.
+  static std::optional<Key> KeyOf(SDL_Keycode code);
+
   bool pointerDown() const { return mouseDown_ || finger_.has_value(); }
   bool paused() const { return paused_; }
 
@@ -34,6 +39,7 @@ class SdlEventTranslator {
   void OnMouseButton(const SDL_MouseButtonEvent& button, bool down, FrameInput& input);
   void OnMouseMotion(const SDL_MouseMotionEvent& motion, FrameInput& input);
   void OnFinger(const SDL_TouchFingerEvent& finger, FrameInput& input);
+  void OnKey(const SDL_KeyboardEvent& key, FrameInput& input);
   bool OnWindow(const SDL_WindowEvent& window, FrameInput& input);
   void SetPaused(bool paused, FrameInput& input);
   void Emit(PointerEvent::Type type, const glm::vec2& position, FrameInput& input);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "backends/sdl/window_placement.h"
 
 namespace liftload {
 
@@ -17,6 +20,9 @@ struct SdlOptions {
   int msaaSamples = -1;
   int reportFrames = 0;  // > 0: print a frame-time line after that many frames, then quit
   bool hidden = false;   // no visible window (benchmarks)
+  // The last run's window: when set, the window opens at its place and size (and in full
+  // screen if it was, or if fullscreen is set), moved onto a display that can show it whole.
+  std::optional<WindowPlacement> remembered;
 };
 
 }  // namespace liftload

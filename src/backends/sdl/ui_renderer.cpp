@@ -520,9 +520,12 @@ void UiRenderer::DrawText(const Text& text, const Rect& screen, const glm::vec4&
   if (text.text.empty()) {
     return;
   }
-  int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+  // The lines and size the text was fitted to in canvas units, drawn at this screen's scale.
+  const TextLayout& layout = text.Layout();
+  int pixels = static_cast<int>(std::lround(static_cast<float>(layout.fontSize) * scale));
   float across = HorizontalFraction(text.alignment);
-  const TextTexture* block = texts_.Get(text.text, pixels, text.bold, across);
+  const TextTexture* block = texts_.Get(
+      layout.lines.size() == 1 ? layout.lines.front() : layout.Joined(), pixels, text.bold, across);
   if (block == nullptr) {
     return;
   }

@@ -1,0 +1,34 @@
+#include "screens/quit_controller.h"
+
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "services/audio_manager.h"
+
+namespace liftload {
+
+void QuitController::Ask() {
+  if (quitUI) {
+    AudioManager::PlayButtonSE();
+    quitUI->SetActive(true);
+  }
+}
+
+void QuitController::OnClickQuit() {
+  AudioManager::PlayButtonSE();
+  if (Engine* engine = Engine::Current()) {
+    engine->device().RequestStop();
+  }
+}
+
+void QuitController::OnClickCancel() {
+  AudioManager::PlayButtonSE();
+  if (quitUI) {
+    quitUI->SetActive(false);
+  }
+}
+
+bool QuitController::isAsking() const {
+  return quitUI && quitUI->activeInHierarchy();
+}
+
+}  // namespace liftload
