@@ -33,8 +33,8 @@ constexpr glm::vec4 SHELF_BACKGROUND{0.93f, 0.95f, 0.98f, 1.0f};
 constexpr int TABS_PER_ROW = 4;
 constexpr glm::vec2 TAB_SIZE{240.0f, 110.0f};
 constexpr float TAB_SPACING = 255.0f;
-constexpr float TAB_TOP_ROW_Y = -440.0f;
-constexpr float TAB_ROW_STEP = 125.0f;
+constexpr float TAB_TOP_ROW_Y = -390.0f;
+constexpr float TAB_ROW_STEP = 118.0f;
 constexpr float TAB_OTHER_SCALE = 0.8f;
 
 constexpr glm::vec2 OFFER_SIZE{860.0f, 160.0f};
@@ -44,8 +44,8 @@ constexpr glm::vec2 OFFER_POSITION{0.0f, 360.0f};
 // of the screen with a margin, a little above the rows so that they sit between the tabs and
 // the find button.
 constexpr float SHELF_COLUMNS = 3.0f;
-constexpr float SHELF_VIEW_WIDTH = 4.7f;  // units across the screen at the shelf
-constexpr float SHELF_CAMERA_Y = 81.9f;
+constexpr float SHELF_VIEW_WIDTH = 5.2f;  // units across the screen at the shelf
+constexpr float SHELF_CAMERA_Y = 82.6f;
 constexpr float SHELF_FIELD_OF_VIEW = 60.0f;
 
 // A gold disc under the feet, in the figure's space: it marks short and tall figures alike and
@@ -59,7 +59,7 @@ constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.45f};
 
 void BuildCoinRow(GameObject& panel) {
   GameObject& coin =
-      UiStyle::Element(panel, "Coin", TOP_RIGHT, {340.0f, 100.0f}, {-200.0f, -290.0f});
+      UiStyle::Element(panel, "Coin", TOP_RIGHT, {340.0f, 100.0f}, {-200.0f, -250.0f});
   Image& back = coin.AddComponent<Image>();
   back.color = UiStyle::CARD;
   back.cornerRadius = 50.0f;
@@ -109,7 +109,7 @@ Button& OfferButton(GameObject& panel, const char* name) {
 void BuildListPanel(GameObject& canvas, CollectionLayout::Built& built) {
   GameObject& panel = UiStyle::Panel(canvas, "CharacterListUI", UiStyle::CLEAR);
   built.characterListUI = panel;
-  UiStyle::Label(panel, "TextTitle", TOP, {600.0f, 110.0f}, {-200.0f, -290.0f},
+  UiStyle::Label(panel, "TextTitle", TOP, {600.0f, 110.0f}, {-200.0f, -250.0f},
                  UiStyle::FONT_HEADING, UiStyle::ORANGE, "COLLECTION")
       .bold = true;
   BuildCoinRow(panel);
