@@ -109,6 +109,11 @@ for seed in 1 2 3 4 5 6; do
 done
 [ "$found_seen" = 1 ] || fail stage_100 "no found model turned up in six stages"
 
+# By keyboard: Enter finds (the list's first focus), Esc goes back from the reveal and the list.
+data="$work/keys"
+write_collection_record "$data" 25 "$never"
+run keys "$data" 5 || true
+
 # The rewarded video on the collection: watched to its end, closed early, paid too recently.
 data="$work/video_watch"
 write_collection_record "$data" 5 "$never"
