@@ -1,6 +1,7 @@
 #include "app/game_script.h"
 
 #include "app/ad_script_steps.h"
+#include "app/collection_script_steps.h"
 #include "app/help_script_steps.h"
 #include "app/demo_script_steps.h"
 #include "app/hint_script_steps.h"
@@ -13,6 +14,7 @@ int GameScript::Run(Engine& engine, Device& device, const std::string& scriptPat
   ScriptRunner runner(engine, device);
   StageScriptSteps::Register(runner);
   HintScriptSteps::Register(runner);
+  CollectionScriptSteps::Register(runner);
   AdScriptSteps::Register(runner);
   HelpScriptSteps::Register(runner);
   DemoScriptSteps::Register(runner);

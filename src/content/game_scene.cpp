@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "collection/character_find_controller.h"
+#include "collection/character_list_controller.h"
 #include "content/building.h"
 #include "content/building_animations.h"
 #include "content/character_models.h"
+#include "content/collection_layout.h"
 #include "content/debug_layout.h"
 #include "content/focus_frame_layout.h"
 #include "content/help_layout.h"
@@ -241,6 +244,27 @@ void BindSoundPanel(const SoundPanelLayout::Built& panel, Ref<AudioManager> audi
   Bind(panel.buttonOK, audio, &AudioManager::OnClickOK);
 }
 
+// The collection's object carries the list and the reveal; the title's collection button
+// opens the list over the title.
+Ref<CharacterListController> BuildCollection(const CollectionLayout::Built& collection,
+                                             const TitleLayout::Built& title,
+                                             Ref<TitleController> titleController) {
+  GameObject& object = *collection.collection;
+  CharacterListController& list = object.AddComponent<CharacterListController>();
+  CharacterFindController& find = object.AddComponent<CharacterFindController>();
+  list.titleController = titleController;
+  CollectionLayout::Connect(collection, list, find);
+  Ref<CharacterListController> listRef(list);
+  Ref<GameObject> titleUI = title.titleUI;
+  Bind(title.buttonCollection, [listRef, titleUI] {
+    if (listRef) {
+      listRef->ShowCharacterList(titleUI);
+    }
+  });
+  title.buttonCollection->gameObject().SetActive(true);
+  return listRef;
+}
+
 std::string VersionText() {
   std::string text = Localize::GetString("VERSION").value_or("%1");
   const std::string version = AppInfo::VersionName();
@@ -273,6 +297,8 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   const StageLayout::Panels stagePanels = StageLayout::BuildPanels(canvasObject);
   const PauseLayout::Panel pausePanel = PauseLayout::Build(canvasObject);
   const HintLayout::Panel hintPanel = HintLayout::Build(canvasObject);
+  const CollectionLayout::Built collection =
+      CollectionLayout::Build(scene, canvasObject, *built.mainCamera);
   const HelpLayout::Panel helpPanel = HelpLayout::Build(canvasObject);
   const SoundPanelLayout::Built soundPanel = SoundPanelLayout::Build(canvasObject);
   const QuitLayout::Panel quitPanel = QuitLayout::Build(canvasObject);
@@ -331,6 +357,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   stageSelectController.originalStageButton = stageSelect.originalStageButton;
   stageSelectController.stageButtonTemplate = &StageSelectLayout::BuildStageButton;
   stage.stageSelectController = stageSelectController;
+  built.characterListController = BuildCollection(collection, title, titleController);
   HelpController& help = scene.CreateObject("HelpController").AddComponent<HelpController>();
   HelpLayout::Connect(
       helpPanel, help,
@@ -356,7 +383,8 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
   for (const Ref<GameObject>& root :
        {title.titleUI, title.configUI, title.infoUI, stageSelect.stageSelectUI, stagePanels.stageUI,
         stagePanels.stageClearUI, stagePanels.breakUI, pausePanel.pauseUI, hintPanel.hintUI,
-        soundPanel.soundUI, helpPanel.helpUI, quitPanel.quitUI}) {
+        soundPanel.soundUI, helpPanel.helpUI, quitPanel.quitUI, collection.characterListUI,
+        collection.characterFindUI}) {
     root->AddComponent<SafeAreaApplier>();
   }
 

@@ -9,6 +9,7 @@ namespace liftload {
 class AudioManager;
 class Camera;
 class Canvas;
+class CharacterListController;
 class Elevator;
 class Engine;
 class EventSystem;
@@ -42,6 +43,7 @@ class GameScene {
     Ref<StageController> stageController;
     Ref<TitleController> titleController;
     Ref<StageSelectController> stageSelectController;
+    Ref<CharacterListController> characterListController;
     Ref<KeyboardController> keyboardController;
     Ref<HelpController> helpController;
     Ref<AudioManager> audioManager;

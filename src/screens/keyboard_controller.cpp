@@ -35,7 +35,7 @@ constexpr std::array<std::array<std::string_view, 2>, 2> PAGE_BUTTONS{{
 
 // What Esc presses: the first of these a tap could reach now, the panels on top first. A stage
 // in play pauses; the title screen asks whether to quit instead (see GoBack).
-constexpr std::array<std::string_view, 11> BACK_BUTTONS{
+constexpr std::array<std::string_view, 13> BACK_BUTTONS{
     "QuitUI/ButtonQuitCancel",
     "BreakUI/ButtonClose",
     "SoundUI/ButtonOK",
@@ -47,16 +47,24 @@ constexpr std::array<std::string_view, 11> BACK_BUTTONS{
     "StageClearUI/ButtonStageSelect",
     PAUSE_BUTTON,
     "StageSelectUI/ButtonTitle",
+    "CharacterFindUI/ButtonList",
+    "CharacterListUI/ButtonTitle",
 };
 // A panel of another screen (the help pages, say) is closed by its own button of these names.
 constexpr std::array<std::string_view, 4> CLOSING_NAMES{"ButtonClose", "ButtonOK", "ButtonBack",
                                                         "ButtonResume"};
 
 // Where the focus starts when a screen or panel comes up: the way forward.
-constexpr std::array<std::string_view, 6> DEFAULT_BUTTONS{
-    "StageClearUI/ButtonNextStage", "QuitUI/ButtonQuitCancel",
-    "PauseUI/ButtonResume",         "HintUI/ButtonHint",
-    "HintUI/ButtonMovie",           TITLE_START_BUTTON,
+constexpr std::array<std::string_view, 9> DEFAULT_BUTTONS{
+    "StageClearUI/ButtonNextStage",
+    "QuitUI/ButtonQuitCancel",
+    "PauseUI/ButtonResume",
+    "HintUI/ButtonHint",
+    "HintUI/ButtonMovie",
+    "CharacterFindUI/ButtonList",
+    "CharacterListUI/ButtonFind",
+    "CharacterListUI/ButtonMovie",
+    TITLE_START_BUTTON,
 };
 
 bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject* object) {

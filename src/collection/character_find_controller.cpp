@@ -1,0 +1,132 @@
+#include "collection/character_find_controller.h"
+
+#include "collection/character_list_controller.h"
+#include "demo/demo_controller.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/nav_mesh_agent.h"
+#include "platform/random.h"
+#include "platform/sequence_scheduler.h"
+#include "platform/transform.h"
+#include "services/audio_manager.h"
+#include "stage/character_generator.h"
+
+namespace liftload {
+
+namespace {
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (object) {
+    object->SetActive(shown);
+  }
+}
+
+}  // namespace
+
+void CharacterFindController::Awake() {
+  characterListController = GetComponent<CharacterListController>();
+  if (GameObject* gameController = scene().FindWithTag("GameController")) {
+    demoController = gameController->GetComponent<DemoController>();
+  }
+  if (demoController) {
+    characterGenerator = demoController->GetComponent<CharacterGenerator>();
+  }
+  if (Camera* main = Camera::main()) {
+    _camera = &main->transform();
+    spotLight = main->gameObject().Find("Spotlight");
+    animatorCamera = main->GetComponent<Animator>();
+  }
+}
+
+// The building and camera may get their state machines after this controller wakes: they are
+// looked up again when first needed.
+Animator* CharacterFindController::BuildingAnimator() {
+  if (!animatorBuilding && demoController && demoController->building) {
+    animatorBuilding = demoController->building->GetComponent<Animator>();
+  }
+  return animatorBuilding.get();
+}
+
+Animator* CharacterFindController::CameraAnimator() {
+  if (!animatorCamera && _camera != nullptr) {
+    animatorCamera = _camera->gameObject().GetComponent<Animator>();
+  }
+  return animatorCamera.get();
+}
+
+void CharacterFindController::SetCameraTrigger(const std::string& trigger) {
+  triggersSent.push_back("camera:" + trigger);
+  if (Animator* animator = CameraAnimator()) {
+    animator->SetTrigger(trigger);
+  }
+}
+
+void CharacterFindController::SetBuildingTrigger(const std::string& trigger) {
+  triggersSent.push_back("building:" + trigger);
+  if (Animator* animator = BuildingAnimator()) {
+    animator->SetTrigger(trigger);
+  }
+}
+
+void CharacterFindController::EnableCamera(bool enabled) {
+  if (Animator* animator = CameraAnimator()) {
+    animator->SetEnabled(enabled);
+  }
+}
+
+Sequence CharacterFindController::ShowCharacterFind(Scene::Template model) {
+  isRevealing = true;
+  triggersSent.clear();
+  elevator = Random::Range(1, ELEVATORS + 1);
+  if (demoController) {
+    liftload::StartSequence(*demoController, demoController->EndDemoCoroutine(false));
+  }
+  co_await Wait(DEMO_END_WAIT);
+
+  EnableCamera(true);
+  SetCameraTrigger("door" + std::to_string(elevator));
+  AudioManager::PlayMoveSE();
+  co_await Wait(CAMERA_MOVE_WAIT);
+
+  AudioManager::PlayelElevatorJustChimeSE();
+  SetBuildingTrigger("door" + std::to_string(elevator) + "open");
+  if (characterGenerator && _camera != nullptr) {
+    const glm::vec3 destination = _camera->position() + _camera->forward() * DESTINATION_AHEAD;
+    const glm::vec3 door = DemoController::elevatorPoints[static_cast<size_t>(elevator - 1)];
+    agent = characterGenerator->GenerateDemoCharacter(gameObject(), destination, door, model);
+    modelName = agent ? agent->gameObject().name() : "";
+  }
+  EnableCamera(false);
+  co_await Wait(STEP_OUT_WAIT);
+
+  AudioManager::PlayClearSE();
+  SetShown(spotLight, true);
+  SetShown(characterFindUI, true);
+}
+
+void CharacterFindController::OnClickList() {
+  liftload::StartSequence(*this, BackToList());
+}
+
+Sequence CharacterFindController::BackToList() {
+  SetShown(characterFindUI, false);
+  SetShown(spotLight, false);
+  SetBuildingTrigger("door" + std::to_string(elevator) + "close");
+  if (characterGenerator) {
+    characterGenerator->RemoveCharacter(agent);
+  }
+  EnableCamera(true);
+  SetCameraTrigger("leaveDoor");
+  co_await Wait(LEAVE_WAIT);
+
+  EnableCamera(false);
+  if (demoController) {
+    demoController->StartDemo(false);
+  }
+  isRevealing = false;
+  if (characterListController) {
+    characterListController->ShowCharacterList(nullptr);
+  }
+}
+
+}  // namespace liftload

@@ -1,0 +1,226 @@
+#include "content/collection_layout.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <functional>
+
+#include "collection/character_find_controller.h"
+#include "collection/character_list_controller.h"
+#include "content/mesh_library.h"
+#include "content/ui_style.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace liftload {
+
+namespace {
+
+constexpr glm::vec2 TOP{0.5f, 1.0f};
+constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
+constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
+constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
+constexpr glm::vec4 SHELF_BACKGROUND{0.93f, 0.95f, 0.98f, 1.0f};
+
+// Two rows of four tabs under the heading, clear of the banner at the top of the screen.
+constexpr int TABS_PER_ROW = 4;
+constexpr glm::vec2 TAB_SIZE{240.0f, 110.0f};
+constexpr float TAB_SPACING = 255.0f;
+constexpr float TAB_TOP_ROW_Y = -390.0f;
+constexpr float TAB_ROW_STEP = 118.0f;
+constexpr float TAB_OTHER_SCALE = 0.8f;
+
+constexpr glm::vec2 OFFER_SIZE{860.0f, 160.0f};
+constexpr glm::vec2 OFFER_POSITION{0.0f, 360.0f};
+
+// The shelf camera: centred on the three columns, far enough back that they fill the width
+// of the screen with a margin, a little above the rows so that they sit between the tabs and
+// the find button.
+constexpr float SHELF_COLUMNS = 3.0f;
+constexpr float SHELF_VIEW_WIDTH = 5.2f;  // units across the screen at the shelf
+constexpr float SHELF_CAMERA_Y = 82.6f;
+constexpr float SHELF_FIELD_OF_VIEW = 60.0f;
+
+// A gold disc under the feet, in the figure's space: it marks short and tall figures alike and
+// keeps clear of the tabs above the shelf.
+constexpr glm::vec3 LABEL_NEW_PLACE{0.0f, -0.03f, 0.0f};
+constexpr float LABEL_NEW_RADIUS = 0.45f;
+// Behind where the new character stops (2 units ahead of the camera), a little low.
+constexpr glm::vec3 SPOTLIGHT_PLACE{0.0f, -0.75f, 3.2f};  // in the camera's space
+constexpr float SPOTLIGHT_RADIUS = 0.55f;
+constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.45f};
+
+void BuildCoinRow(GameObject& panel) {
+  GameObject& coin =
+      UiStyle::Element(panel, "Coin", TOP_RIGHT, {340.0f, 100.0f}, {-200.0f, -250.0f});
+  Image& back = coin.AddComponent<Image>();
+  back.color = UiStyle::CARD;
+  back.cornerRadius = 50.0f;
+  back.raycastTarget = false;
+  GameObject& icon = UiStyle::Element(coin, "Icon", {0.0f, 0.5f}, {70.0f, 70.0f}, {55.0f, 0.0f});
+  Image& gold = icon.AddComponent<Image>();
+  gold.color = COIN_GOLD;
+  gold.cornerRadius = 35.0f;
+  gold.raycastTarget = false;
+  UiStyle::Label(coin, "Text", {0.5f, 0.5f}, {230.0f, 90.0f}, {40.0f, 0.0f}, UiStyle::FONT_HEADING,
+                 UiStyle::INK)
+      .bold = true;
+}
+
+void BuildTabs(GameObject& panel, CollectionLayout::Built& built) {
+  GameObject& list = UiStyle::Element(panel, "CharacterList", TOP, {1080.0f, 260.0f}, {0, 0});
+  RectTransform::Of(list).Stretch();
+  GameObject& tabs = UiStyle::Element(list, "TabButtons", TOP, {1080.0f, 260.0f}, {0, 0});
+  RectTransform::Of(tabs).Stretch();
+  for (int i = 0; i < CollectionLayout::CLASSES; ++i) {
+    const int column = i % TABS_PER_ROW;
+    const int row = i / TABS_PER_ROW;
+    const glm::vec2 position{(static_cast<float>(column) - 1.5f) * TAB_SPACING,
+                             TAB_TOP_ROW_Y - static_cast<float>(row) * TAB_ROW_STEP};
+    const int lower = CharacterListController::listWeights[static_cast<size_t>(i)][0];
+    Button& tab =
+        UiStyle::SecondaryButton(tabs, fmt::format("Button{}", lower), "", TOP, TAB_SIZE, position);
+    if (GameObject* caption = tab.gameObject().Find("Text")) {
+      Text& text = *caption->GetComponent<Text>();
+      text.text = CharacterListController::TabCaption(i, false);
+      text.fontSize = UiStyle::FONT_SMALL;
+      text.bold = true;
+    }
+    tab.gameObject().transform().localScale = glm::vec3(i == 0 ? 1.0f : TAB_OTHER_SCALE);
+    built.tabButtons[static_cast<size_t>(i)] = tab;
+  }
+}
+
+Button& OfferButton(GameObject& panel, const char* name) {
+  Button& button = UiStyle::PrimaryButton(panel, name, "", BOTTOM, OFFER_SIZE, OFFER_POSITION);
+  if (GameObject* caption = button.gameObject().Find("Text")) {
+    caption->GetComponent<Text>()->fontSize = UiStyle::FONT_BODY;
+  }
+  return button;
+}
+
+void BuildListPanel(GameObject& canvas, CollectionLayout::Built& built) {
+  GameObject& panel = UiStyle::Panel(canvas, "CharacterListUI", UiStyle::CLEAR);
+  built.characterListUI = panel;
+  UiStyle::Label(panel, "TextTitle", TOP, {600.0f, 110.0f}, {-200.0f, -250.0f},
+                 UiStyle::FONT_HEADING, UiStyle::ORANGE, "COLLECTION")
+      .bold = true;
+  BuildCoinRow(panel);
+  BuildTabs(panel, built);
+  built.buttonFind = OfferButton(panel, "ButtonFind");
+  Button& movie = OfferButton(panel, "ButtonMovie");
+  movie.gameObject().SetActive(false);
+  built.buttonMovie = movie;
+  built.buttonTitle = UiStyle::SecondaryButton(panel, "ButtonTitle", "BACK_TO_TITLE", BOTTOM,
+                                               UiStyle::BUTTON_MEDIUM, {0.0f, 170.0f});
+}
+
+void BuildFindPanel(GameObject& canvas, CollectionLayout::Built& built) {
+  GameObject& panel = UiStyle::Panel(canvas, "CharacterFindUI", UiStyle::CLEAR);
+  built.characterFindUI = panel;
+  // Below the new character's feet, so that tall figures keep their heads clear of it.
+  UiStyle::Card(panel, "Ribbon", BOTTOM, {600.0f, 150.0f}, {0.0f, 410.0f}, UiStyle::ORANGE);
+  UiStyle::Label(panel, "TextNew", BOTTOM, {580.0f, 140.0f}, {0.0f, 410.0f}, UiStyle::FONT_TITLE,
+                 UiStyle::WHITE, "NEW_CHARACTER")
+      .bold = true;
+  built.buttonList = UiStyle::SecondaryButton(panel, "ButtonList", "BACK", BOTTOM,
+                                              UiStyle::BUTTON_MEDIUM, {0.0f, 200.0f});
+}
+
+float ScreenAspect(Scene& scene) {
+  (void)scene;
+  glm::vec2 screen{1080.0f, 1920.0f};
+  if (Engine* engine = Engine::Current()) {
+    screen = engine->screenSize();
+  }
+  return screen.x / screen.y;
+}
+
+Camera& BuildShelfCamera(Scene& scene) {
+  GameObject& object = scene.CreateObject("ShelfCamera");
+  Camera& camera = object.AddComponent<Camera>();
+  camera.fieldOfView = SHELF_FIELD_OF_VIEW;
+  camera.backgroundColor = SHELF_BACKGROUND;
+  camera.depth = 1;
+  const float aspect = ScreenAspect(scene);
+  const float s = SHELF_COLUMNS * aspect;
+  const float halfWidth = std::tan(glm::radians(SHELF_FIELD_OF_VIEW) * 0.5f) * aspect;
+  const float distance = SHELF_VIEW_WIDTH * 0.5f / halfWidth;
+  // Columns at -0.5 s, 0.5 s and 1.5 s: the middle one is the centre.
+  object.transform().localPosition = {0.5f * s, SHELF_CAMERA_Y,
+                                      CharacterListController::characterPosition.z - distance};
+  object.SetActive(false);
+  return camera;
+}
+
+GameObject& BuildLabelNew(GameObject& collection) {
+  GameObject& label = collection.scene().CreateObject("LabelNew", &collection);
+  label.transform().localPosition = LABEL_NEW_PLACE;
+  label.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(LABEL_NEW_RADIUS, 0.06f, 32), COIN_GOLD);
+  label.SetActive(false);
+  return label;
+}
+
+GameObject& BuildSpotlight(Camera& mainCamera) {
+  GameObject& glow =
+      mainCamera.gameObject().scene().CreateObject("Spotlight", &mainCamera.gameObject());
+  glow.transform().localPosition = SPOTLIGHT_PLACE;
+  glow.transform().localRotation = glm::quat(glm::radians(glm::vec3(-90.0f, 0.0f, 0.0f)));
+  glow.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(SPOTLIGHT_RADIUS, 0.01f, 32),
+                                  SPOTLIGHT_GLOW);
+  glow.SetActive(false);
+  return glow;
+}
+
+template <class T>
+void Bind(const Ref<Button>& button, Ref<T> target, std::function<void(T&)> action) {
+  button->onClick.AddListener([target, action] {
+    if (T* object = target.get()) {
+      action(*object);
+    }
+  });
+}
+
+}  // namespace
+
+CollectionLayout::Built CollectionLayout::Build(Scene& scene, GameObject& canvas,
+                                                Camera& mainCamera) {
+  Built built;
+  BuildListPanel(canvas, built);
+  BuildFindPanel(canvas, built);
+  GameObject& collection = scene.CreateObject("CharacterList");
+  built.collection = collection;
+  BuildLabelNew(collection);
+  built.shelfCamera = BuildShelfCamera(scene);
+  built.spotLight = BuildSpotlight(mainCamera);
+  return built;
+}
+
+void CollectionLayout::Connect(const Built& built, CharacterListController& list,
+                               CharacterFindController& find) {
+  list.characterListUI = built.characterListUI;
+  list.shelfCamera = built.shelfCamera;
+  find.characterFindUI = built.characterFindUI;
+  Ref<CharacterListController> listRef(list);
+  for (int i = 0; i < CLASSES; ++i) {
+    Bind<CharacterListController>(built.tabButtons[static_cast<size_t>(i)], listRef,
+                                  [i](CharacterListController& c) { c.OnClickTabButton(i); });
+  }
+  Bind<CharacterListController>(built.buttonFind, listRef,
+                                [](CharacterListController& c) { c.OnClickFind(); });
+  Bind<CharacterListController>(built.buttonMovie, listRef,
+                                [](CharacterListController& c) { c.OnClickMovie(); });
+  Bind<CharacterListController>(built.buttonTitle, listRef,
+                                [](CharacterListController& c) { c.OnClickTitle(); });
+  Bind<CharacterFindController>(built.buttonList, Ref<CharacterFindController>(find),
+                                [](CharacterFindController& c) { c.OnClickList(); });
+}
+
+}  // namespace liftload

@@ -1,0 +1,155 @@
+#include "collection/character_find_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "collection/collection_test_scene.h"
+#include "content/building_animations.h"
+#include "demo/demo_controller.h"
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/nav_mesh_agent.h"
+
+namespace liftload {
+namespace {
+
+using testing::CollectionTestScene;
+using testing::Contains;
+
+class CharacterFindTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene_.Start();
+    // The camera's moves and the building's doors come with the scene.
+    camera_ = scene_.game.built().mainCamera->GetComponent<Animator>();
+    ASSERT_NE(camera_, nullptr);
+    building_ = Demo().building->GetComponent<Animator>();
+    ASSERT_NE(building_, nullptr);
+    scene_.SetCoins(25);
+    scene_.OpenList();
+    scene_.game.ClearSounds();
+  }
+
+  DemoController& Demo() { return *scene_.find().demoController; }
+  std::string N() { return std::to_string(scene_.find().elevator); }
+  GameObject& Spotlight() { return *scene_.find().spotLight; }
+
+  CollectionTestScene scene_;
+  Animator* camera_ = nullptr;
+  Animator* building_ = nullptr;
+};
+
+TEST_F(CharacterFindTest, TheRevealPausesTheDemoTurnsTheCameraAndWalksTheCharacterOut) {
+  scene_.Tap("Canvas/CharacterListUI/ButtonFind");
+  CharacterFindController& find = scene_.find();
+  EXPECT_FALSE(scene_.ListUI().activeSelf());
+  EXPECT_FALSE(scene_.list().listRootOfCharacters[0]->activeSelf());
+  EXPECT_FALSE(Demo().IsRunning());  // ended at once, without animation
+  EXPECT_TRUE(find.triggersSent.empty());
+  EXPECT_FALSE(camera_->enabled());
+
+  scene_.game.Advance(1.05f);
+  EXPECT_EQ(find.triggersSent, std::vector<std::string>{"camera:door" + N()});
+  EXPECT_TRUE(camera_->enabled());
+  EXPECT_TRUE(Contains(scene_.game.Effects(), "moveSE"));
+  EXPECT_FALSE(find.agent);
+
+  scene_.game.Advance(1.5f);
+  EXPECT_TRUE(camera_->IsInState("Door" + N()));
+  EXPECT_FALSE(camera_->enabled());  // keeps the pose it reached: facing the elevator's door
+  const Transform& eye = scene_.game.built().mainCamera->transform();
+  const glm::vec3 door =
+      DemoController::elevatorPoints[static_cast<size_t>(find.elevator - 1)] - eye.position();
+  EXPECT_GT(glm::dot(glm::normalize(door), eye.forward()), 0.9f);
+  EXPECT_EQ(find.triggersSent.back(), "building:door" + N() + "open");
+  EXPECT_TRUE(Contains(scene_.game.Effects(), "elevatorJustChimeSE"));
+  ASSERT_TRUE(find.agent);
+  EXPECT_EQ(find.agent->gameObject().name(), "Kid Backpack");
+  EXPECT_EQ(find.agent->gameObject().parent(), &scene_.list().gameObject());
+  EXPECT_FALSE(scene_.FindUI().activeSelf());
+  EXPECT_FALSE(Spotlight().activeSelf());
+
+  scene_.game.Advance(1.5f);
+  EXPECT_TRUE(
+      building_->IsInState("Open", static_cast<size_t>(building_->LayerIndex("Door" + N()))));
+  EXPECT_TRUE(Contains(scene_.game.Effects(), "clearSE"));
+  EXPECT_TRUE(Spotlight().activeSelf());
+  EXPECT_TRUE(scene_.FindUI().activeSelf());
+  EXPECT_FALSE(scene_.ListUI().activeSelf());
+}
+
+TEST_F(CharacterFindTest, BackToListClosesTheDoorsRestartsTheDemoAndShowsTheNewTab) {
+  scene_.list().UnlockNewCharacter();  // the next find is of the 40-50 class
+  scene_.list().OnClickTabButton(0);
+  scene_.Tap("Canvas/CharacterListUI/ButtonFind");
+  scene_.game.Advance(4.1f);
+  Ref<NavMeshAgent> walker = scene_.find().agent;
+  ASSERT_TRUE(walker);
+
+  scene_.Tap("Canvas/CharacterFindUI/ButtonList");
+
+  CharacterFindController& find = scene_.find();
+  EXPECT_FALSE(scene_.FindUI().activeSelf());
+  EXPECT_FALSE(Spotlight().activeSelf());
+  const std::vector<std::string> expected = {"camera:door" + N(), "building:door" + N() + "open",
+                                             "building:door" + N() + "close", "camera:leaveDoor"};
+  EXPECT_EQ(find.triggersSent, expected);
+  EXPECT_TRUE(camera_->enabled());
+
+  scene_.game.Advance(1.15f);
+  EXPECT_TRUE(camera_->IsInState("LeaveDoor" + N()));  // back over the building
+  EXPECT_FALSE(camera_->enabled());
+  EXPECT_NEAR(glm::distance(scene_.game.built().mainCamera->transform().position(),
+                            BuildingAnimations::TITLE_CAMERA_POSITION),
+              0.0f, 1e-3f);
+  EXPECT_TRUE(Demo().IsRunning());
+  EXPECT_FALSE(camera_->IsTriggerSet("lower"));  // the demo came back without its animation
+  EXPECT_TRUE(scene_.ListUI().activeSelf());
+  EXPECT_EQ(scene_.list().currentTab, 1);
+  EXPECT_TRUE(scene_.list().listRootOfCharacters[1]->activeInHierarchy());
+  EXPECT_TRUE(scene_.list().labelNew->activeInHierarchy());
+  EXPECT_EQ(scene_.TextOf("Canvas/CharacterListUI/Coin/Text"), "15");
+  EXPECT_FALSE(find.isRevealing);
+  // The demo's restart leaves the walking character alone; going back to the title removes it.
+  EXPECT_TRUE(walker);
+
+  scene_.Tap("Canvas/CharacterListUI/ButtonTitle");
+  EXPECT_FALSE(walker);
+}
+
+TEST_F(CharacterFindTest, TheRevealedCharacterLeavesByAnEntranceWhileTheListIsShown) {
+  scene_.Tap("Canvas/CharacterListUI/ButtonFind");
+  scene_.game.Advance(4.1f);
+  Ref<NavMeshAgent> walker = scene_.find().agent;
+  ASSERT_TRUE(walker);
+  scene_.Tap("Canvas/CharacterFindUI/ButtonList");
+
+  for (int second = 0; second < 30 && walker; ++second) {
+    scene_.game.Advance(1.0f);
+  }
+
+  EXPECT_FALSE(walker);
+  EXPECT_FALSE(scene_.find().agent);
+  EXPECT_TRUE(scene_.ListUI().activeSelf());
+}
+
+TEST_F(CharacterFindTest, WithoutStateMachinesTheRevealStillRunsAndRecordsItsTriggers) {
+  scene_.game.engine().scene().Destroy(camera_);
+  scene_.game.engine().scene().Destroy(building_);
+  scene_.find().animatorCamera = nullptr;
+  scene_.find().animatorBuilding = nullptr;
+
+  scene_.Tap("Canvas/CharacterListUI/ButtonFind");
+  scene_.game.Advance(4.1f);
+  scene_.Tap("Canvas/CharacterFindUI/ButtonList");
+  scene_.game.Advance(1.15f);
+
+  EXPECT_EQ(scene_.find().triggersSent.size(), 4u);
+  EXPECT_TRUE(scene_.ListUI().activeSelf());
+}
+
+}  // namespace
+}  // namespace liftload
