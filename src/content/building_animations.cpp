@@ -11,9 +11,9 @@ namespace liftload {
 
 namespace {
 
-constexpr float DOOR_CAMERA_DISTANCE = 4.0f;  // from the door, across the aisle
-constexpr float DOOR_CAMERA_HEIGHT = 2.2f;
-constexpr float DOOR_CAMERA_PITCH = 14.0f;  // degrees, looking a little down
+constexpr float DOOR_CAMERA_DISTANCE = 4.5f;  // from the door to the middle of the aisle
+constexpr float DOOR_CAMERA_HEIGHT = 1.4f;    // eye height: a person stepping out is seen whole
+constexpr float DOOR_CAMERA_PITCH = 25.0f;    // degrees, looking down at who comes out
 
 AnimationClip Still(const std::string& name) {
   return AnimationClip(name);

@@ -22,6 +22,7 @@ constexpr float MOVED_BY_HAND = 1e-3f;
 // Slower than this (units per second) an agent keeps its heading: the direction of a crawl
 // near the goal is noise.
 constexpr float TURN_MIN_SPEED = 0.05f;
+constexpr float BRAKE_MIN_SPEED = 0.3f;  // units per second, the slowest a braking walker goes
 // Corners of the path looked at for the remaining distance; past them it counts straight.
 constexpr int DISTANCE_CORNERS = 32;
 
@@ -189,7 +190,23 @@ void NavCrowd::Prepare(NavMeshAgent& agent) {
   if (agent.requestPending_) {
     RequestMove(agent);
   }
+  Brake(agent);
   ApplyVelocity(agent);
+}
+
+void NavCrowd::Brake(NavMeshAgent& agent) {
+  // No faster than a speed it can still shed over the distance left, so that a walker stops at
+  // the end of its way instead of running past it and turning back. A little speed is always
+  // allowed, so that it does arrive.
+  dtCrowdAgent* detour = crowd_->getEditableAgent(agent.crowdIndex_);
+  float maxSpeed = std::max(agent.speed, 0.0f);
+  if (agent.walking_ && agent.acceleration > 0.0f) {
+    const glm::vec3 here = ToVec(detour->npos);
+    const float left = glm::length(glm::vec2(agent.pathEnd_.x - here.x, agent.pathEnd_.z - here.z));
+    const float braking = std::sqrt(2.0f * agent.acceleration * left);
+    maxSpeed = std::min(maxSpeed, std::max(braking, BRAKE_MIN_SPEED));
+  }
+  detour->params.maxSpeed = maxSpeed;
 }
 
 bool NavCrowd::Join(NavMeshAgent& agent) {

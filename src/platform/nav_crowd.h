@@ -54,6 +54,7 @@ class NavCrowd : public Component {
   void Prepare(NavMeshAgent& agent);
   bool Join(NavMeshAgent& agent);
   void Leave(NavMeshAgent& agent);
+  void Brake(NavMeshAgent& agent);
   void PushSettings(NavMeshAgent& agent);
   void RequestMove(NavMeshAgent& agent);
   void ApplyVelocity(NavMeshAgent& agent);

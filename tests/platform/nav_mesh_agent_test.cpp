@@ -247,6 +247,26 @@ TEST_F(NavMeshAgentTest, TurnsTowardsWhereItWalksAtItsAngularSpeed) {
   EXPECT_NEAR(Heading(agent.gameObject()), 90.0f, 1.0f) << "facing where it walks";
 }
 
+TEST_F(NavMeshAgentTest, BrakesToStopAtItsDestinationWithoutRunningPastAndTurningBack) {
+  NavMeshSource source;
+  source.AddRectangle({-10.0f, -2.0f}, {10.0f, 2.0f});
+  MakeCrowd(source);
+  NavMeshAgent& agent = MakeAgent({-6.0f, 0.0f, 0.0f});
+  const glm::vec3 goal{2.0f, 0.0f, 0.0f};
+  agent.SetDestination(goal);  // along +X at full speed, then a stop in the middle of the floor
+
+  float farthest = -100.0f;
+  for (int frame = 0; frame < 5 * 60; ++frame) {
+    Frames(1);
+    farthest = std::max(farthest, agent.transform().position().x);
+    // Settling on the spot may creep, slower than makes it turn; walking back would.
+    EXPECT_GE(agent.velocity().x, -0.05f) << "never walks back, frame " << frame;
+  }
+  EXPECT_LE(farthest, goal.x + 0.05f) << "did not run past its destination";
+  EXPECT_LT(Across(agent.transform().position(), goal), 0.05f);
+  EXPECT_NEAR(Heading(agent.gameObject()), 90.0f, 1.0f) << "still facing the way it came";
+}
+
 TEST_F(NavMeshAgentTest, ZeroVelocityStopsItOnTheSpotAndItSetsOffAgain) {
   NavMeshSource source;
   source.AddRectangle({-10.0f, -2.0f}, {10.0f, 2.0f});
