@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "data/xml_util.h"
-#include "platform/fault_file_system.h"
 #include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
 #include "stage/stage_count.h"
+#include "support/fault_file_system.h"
 
 namespace liftload {
 namespace {

@@ -5,7 +5,6 @@
 
 #include "data/user_data.h"
 #include "platform/analytics_client.h"
-#include "platform/fault_file_system.h"
 #include "platform/game_object.h"
 #include "platform/physics_raycaster.h"
 #include "platform/storage.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/event_system.h"
 #include "stage/stage_controller.h"
 #include "stage/stage_test_scene.h"
+#include "support/fault_file_system.h"
 
 namespace liftload {
 namespace {
