@@ -6,7 +6,6 @@
 #include "platform/game_object.h"
 #include "platform/ref.h"
 #include "platform/scene.h"
-#include "stage/stage_count.h"
 
 namespace liftload {
 
@@ -25,8 +24,9 @@ class StageSelectController : public Component {
   static constexpr int ELEVATORS_MIN = 2;
   static constexpr int ELEVATORS_MAX = 6;
   static constexpr int CHARACTERS_MAX = 24;
-  // Stages the screen offers; the same number sizes a new player record's clears.
-  static inline int& STAGES = StageCount::STAGES;
+  // Stages the screen offers, 300 at start; the same number sizes the player record's clears
+  // (the game hands it to UserData as its stage count source).
+  static inline int STAGES = 300;
 
   static constexpr const char* PREF_CURRENT_PAGE = "currentPage";
 
