@@ -26,6 +26,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/physics_raycaster.h"
+#include "platform/placeholder.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -239,13 +240,8 @@ void BindSoundPanel(const SoundPanelLayout::Built& panel, Ref<AudioManager> audi
 }
 
 std::string VersionText() {
-  std::string text = Localize::GetString("VERSION").value_or("%1");
-  const std::string version = AppInfo::VersionName();
-  for (size_t at = text.find("%1"); at != std::string::npos;
-       at = text.find("%1", at + version.size())) {
-    text.replace(at, 2, version);
-  }
-  return text;
+  return Placeholder::Replace(Localize::GetString("VERSION").value_or(Placeholder::MARK),
+                              AppInfo::VersionName());
 }
 
 }  // namespace

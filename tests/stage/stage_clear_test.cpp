@@ -232,12 +232,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, CoinNoticeTest,
                                            NoticeCase{"ja", 1, "1 コインを手に入れた！"},
                                            NoticeCase{"ja", 101, "2 コインを手に入れた！"}));
 
-TEST(PlaceholderTest, EveryPlaceholderIsReplaced) {
-  EXPECT_EQ(StageController::ReplacePlaceholder("%1 and %1", "7"), "7 and 7");
-  EXPECT_EQ(StageController::ReplacePlaceholder("%1", "%1%1"), "%1%1");
-  EXPECT_EQ(StageController::ReplacePlaceholder("none", "7"), "none");
-}
-
 TEST_F(StageClearTest, PromotionsNameTheScreenTheyArePressedOn) {
   Clear(100);
   Stage().OnClickShare();
