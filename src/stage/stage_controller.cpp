@@ -31,9 +31,7 @@ void StageController::Awake() {
   eventSystem = EventSystem::current();
   textStage = UIParts::TextAt(stageUI, "TextStage");
   textStageClear = UIParts::TextAt(stageClearUI, "TextStageClear");
-  if (stageClearUI) {
-    coins = stageClearUI->Find("Coins");
-  }
+  coins = UIParts::Part(stageClearUI, "Coins");
 }
 
 // ---- starting a stage ----
@@ -173,9 +171,7 @@ void StageController::GiveUp() {
   UIParts::SetShown(coins, false);
   UIParts::SetText(UIParts::TextAt(stageClearUI, "ButtonNextStage/Text"),
                    Localize::TextOf("TRY_AGAIN"));
-  if (stageClearUI) {
-    UIParts::SetShown(Ref<GameObject>(stageClearUI->Find("ButtonNextStage")), true);
-  }
+  UIParts::SetShown(UIParts::Part(stageClearUI, "ButtonNextStage"), true);
   UIParts::SetShown(stageClearUI, true);
   SetScenePickingEnabled(false);
   SetInputEnabled(true);
@@ -287,9 +283,7 @@ void StageController::ShowNextStageButton() {
     UIParts::SetText(UIParts::TextAt(stageClearUI, "ButtonNextStage/Text"),
                      Localize::TextOf("NEXT_STAGE"));
   }
-  if (stageClearUI) {
-    UIParts::SetShown(Ref<GameObject>(stageClearUI->Find("ButtonNextStage")), hasNext);
-  }
+  UIParts::SetShown(UIParts::Part(stageClearUI, "ButtonNextStage"), hasNext);
 }
 
 bool StageController::IsMilestone() const {

@@ -4,6 +4,18 @@
 
 namespace liftload {
 
+GameObject* UIParts::Part(const Ref<GameObject>& panel, const char* path) {
+  LIFTLOAD_CHECK(panel, (std::string("the scene sets the panel holding ") + path).c_str());
+  if (!panel) {
+    return nullptr;
+  }
+  GameObject* object = panel->Find(path);
+  LIFTLOAD_CHECK(
+      object != nullptr,
+      (std::string("the panel's layout builds ") + path + " under " + panel->name()).c_str());
+  return object;
+}
+
 Text* UIParts::TextAt(const Ref<GameObject>& panel, const char* path) {
   return Under<Text>(panel, path);
 }

@@ -15,17 +15,12 @@ class Text;
 // fault of the content (a debug build stops and names it), never a state of the game.
 class UIParts {
  public:
-  // The component T of the object at path under panel (path as GameObject::Find takes it).
+  // The object at path under panel (path as GameObject::Find takes it).
+  static GameObject* Part(const Ref<GameObject>& panel, const char* path);
+  // The component T of the object at path under panel.
   template <class T>
   static T* Under(const Ref<GameObject>& panel, const char* path) {
-    LIFTLOAD_CHECK(panel, (std::string("the scene sets the panel holding ") + path).c_str());
-    if (!panel) {
-      return nullptr;
-    }
-    GameObject* object = panel->Find(path);
-    LIFTLOAD_CHECK(
-        object != nullptr,
-        (std::string("the panel's layout builds ") + path + " under " + panel->name()).c_str());
+    GameObject* object = Part(panel, path);
     T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
     LIFTLOAD_CHECK(component != nullptr,
                    (std::string("the layout gives ") + path + " its component").c_str());
