@@ -13,12 +13,15 @@ FUZZ_TARGETS := record_reader text_table prefs_reader script_parser
 setup:
 	@bash scripts/setup
 
+# The game alone: neither GoogleTest nor Google Benchmark is needed to play it.
 build-release: setup
-	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLIFTLOAD_TESTS=OFF -DLIFTLOAD_BENCH=OFF >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS) --target liftload
 
 build-debug: setup
-	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLIFTLOAD_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLIFTLOAD_SANITIZE=ON \
+	  -DLIFTLOAD_TESTS=ON -DLIFTLOAD_BENCH=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 run: build-release
@@ -34,7 +37,8 @@ test: build-debug
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
-	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DLIFTLOAD_TESTS=OFF -DLIFTLOAD_BENCH=ON >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS)
 	@for b in $(RUN_DIR)/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done
 

@@ -21,6 +21,7 @@
 #include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/system_services.h"
+#include "screens/stage_select_controller.h"
 
 #include "platform/ui/text_measurer.h"
 
@@ -70,6 +71,7 @@ void StartServices(const Options& options) {
   }
   AnalyticsClient::Open(dataDir + "/" + AnalyticsClient::FILE_NAME);
   UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
+  UserData::SetStageCountSource([] { return StageSelectController::STAGES; });
   UserData::GetInstance();
   UseFontMeasurer();
 }

@@ -8,20 +8,13 @@
 #include "platform/random.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/transform.h"
+#include "platform/ui/ui_parts.h"
 #include "services/audio_manager.h"
 #include "stage/character_generator.h"
 
 namespace liftload {
 
-namespace {
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (object) {
-    object->SetActive(shown);
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void CharacterFindController::Awake() {
   characterListController = GetComponent<CharacterListController>();
@@ -100,8 +93,8 @@ Sequence CharacterFindController::ShowCharacterFind(Scene::Template model) {
   co_await Wait(STEP_OUT_WAIT);
 
   AudioManager::PlayClearSE();
-  SetShown(spotLight, true);
-  SetShown(characterFindUI, true);
+  UIParts::SetShown(spotLight, true);
+  UIParts::SetShown(characterFindUI, true);
 }
 
 void CharacterFindController::OnClickList() {
@@ -109,8 +102,8 @@ void CharacterFindController::OnClickList() {
 }
 
 Sequence CharacterFindController::BackToList() {
-  SetShown(characterFindUI, false);
-  SetShown(spotLight, false);
+  UIParts::SetShown(characterFindUI, false);
+  UIParts::SetShown(spotLight, false);
   SetBuildingTrigger("door" + std::to_string(elevator) + "close");
   if (characterGenerator) {
     characterGenerator->RemoveCharacter(agent);

@@ -12,9 +12,11 @@
 #include "platform/locale.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav_mesh_agent.h"
+#include "platform/placeholder.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_parts.h"
 #include "screens/title_controller.h"
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
@@ -39,25 +41,6 @@ T* Under(Transform* root, const std::string& path) {
   return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (object) {
-    object->SetActive(shown);
-  }
-}
-
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-  if (component) {
-    component->gameObject().SetActive(shown);
-  }
-}
-
-void SetText(const Ref<Text>& text, const std::string& value) {
-  if (text) {
-    text->text = value;
-  }
-}
-
 void SetScale(const Ref<GameObject>& tab, float scale) {
   if (tab) {
     tab->transform().localScale = glm::vec3(scale);
@@ -78,10 +61,6 @@ float ScreenAspect() {
     screen = engine->screenSize();
   }
   return screen.x / screen.y;
-}
-
-std::string TextOf(const std::string& key) {
-  return Localize::GetString(key).value_or("");
 }
 
 }  // namespace
@@ -119,14 +98,14 @@ void CharacterListController::ShowCharacterList(Ref<GameObject> _orgUI) {
     AudioManager::PlayButtonSE();
     orgUI = _orgUI;
     orgUI->SetActive(false);
-    SetShown(labelNew, false);
+    UIParts::SetShown(labelNew, false);
     OnClickTabButton(0);
   }
   ShowCoins();
   UpdateFindButton();
   InitTabButtons();
   InitCharacters(-1, currentTab);
-  SetShown(characterListUI, true);
+  UIParts::SetShown(characterListUI, true);
   gameObject().SetActive(true);
   ShowShelf(currentTab, true);
 }
@@ -221,7 +200,7 @@ Ref<GameObject> CharacterListController::BuildShelf(int weightClass) {
 // camera rests meanwhile, so that the building is not drawn under it.
 void CharacterListController::ShowShelf(int weightClass, bool shown) {
   const Ref<GameObject>& shelf = listRootOfCharacters.at(static_cast<size_t>(weightClass));
-  SetShown(shelf, shown);
+  UIParts::SetShown(shelf, shown);
   if (!shelfCamera) {
     return;
   }
@@ -286,8 +265,8 @@ bool CharacterListController::CheckCompleteCharacters() const {
 }
 
 std::string CharacterListController::CoinsText(const std::string& key, int amount) {
-  return StageController::ReplacePlaceholder(TextOf(key),
-                                             std::to_string(amount) + TextOf("UNIT_COINS"));
+  return Placeholder::Replace(Localize::TextOf(key),
+                              std::to_string(amount) + Localize::TextOf("UNIT_COINS"));
 }
 
 bool CharacterListController::IsVideoOffered() const {
@@ -301,26 +280,26 @@ bool CharacterListController::IsVideoOffered() const {
 void CharacterListController::UpdateFindButton() {
   const int coins = userData != nullptr ? userData->coins : 0;
   if (CheckCompleteCharacters()) {
-    SetShown(buttonFind, false);
+    UIParts::SetShown(buttonFind, false);
   } else {
-    SetText(textButtonFind, CoinsText("FIND_NEW_CHARACTER", FIND_COST));
-    SetShown(buttonMovie, false);
+    UIParts::SetText(textButtonFind, CoinsText("FIND_NEW_CHARACTER", FIND_COST));
+    UIParts::SetShown(buttonMovie, false);
     if (buttonFind) {
       buttonFind->interactable = coins >= FIND_COST;
     }
-    SetShown(buttonFind, true);
+    UIParts::SetShown(buttonFind, true);
   }
   if (coins >= FIND_COST) {
-    SetShown(buttonMovie, false);
+    UIParts::SetShown(buttonMovie, false);
     return;
   }
   if (IsVideoOffered()) {
-    SetShown(buttonFind, false);
-    SetText(textButtonMovie, CoinsText("MOVIE_REWARD", VIDEO_REWARD));
-    SetShown(buttonMovie, true);
+    UIParts::SetShown(buttonFind, false);
+    UIParts::SetText(textButtonMovie, CoinsText("MOVIE_REWARD", VIDEO_REWARD));
+    UIParts::SetShown(buttonMovie, true);
     return;
   }
-  SetShown(buttonMovie, false);
+  UIParts::SetShown(buttonMovie, false);
 }
 
 Scene::Template CharacterListController::UnlockNewCharacter() {
@@ -360,7 +339,7 @@ void CharacterListController::OnClickFind() {
   }
   Scene::Template model = UnlockNewCharacter();
   ShowShelf(currentTab, false);
-  SetShown(characterListUI, false);
+  UIParts::SetShown(characterListUI, false);
   if (characterFindController) {
     liftload::StartSequence(*this, characterFindController->ShowCharacterFind(model));
   }
@@ -404,14 +383,14 @@ void CharacterListController::OnClickTitle() {
   AudioManager::PlayButtonSE();
   ShowShelf(currentTab, false);
   gameObject().SetActive(false);
-  SetShown(characterListUI, false);
+  UIParts::SetShown(characterListUI, false);
   if (titleController) {
     titleController->ShowTitle();
   }
 }
 
 void CharacterListController::ShowCoins() {
-  SetText(textCoins, Locale::Format(userData != nullptr ? userData->coins : 0, 0));
+  UIParts::SetText(textCoins, Locale::Format(userData != nullptr ? userData->coins : 0, 0));
 }
 
 }  // namespace liftload

@@ -5,6 +5,7 @@
 #include "content/ui_style.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -51,24 +52,6 @@ DebugLayout::Stepper BuildStepper(GameObject& strip, const std::string& name,
   parts.buttonPlus =
       SmallButton(stepper, "ButtonPlus", "", "+", CENTER, STEP_SIZE, {110.0f, -20.0f});
   return parts;
-}
-
-void Bind(const Ref<Button>& button, Ref<DebugController> debug,
-          void (DebugController::*handler)()) {
-  button->onClick.AddListener([debug, handler] {
-    if (debug) {
-      (debug.get()->*handler)();
-    }
-  });
-}
-
-void BindStep(const Ref<Button>& button, Ref<DebugController> debug,
-              void (DebugController::*handler)(int32_t), int32_t step) {
-  button->onClick.AddListener([debug, handler, step] {
-    if (debug) {
-      (debug.get()->*handler)(step);
-    }
-  });
 }
 
 }  // namespace
@@ -118,19 +101,19 @@ void DebugLayout::Connect(const Panel& panel, DebugController& controller,
   controller.textCharacters = panel.steppers[1].text;
   controller.textDecimals = panel.steppers[2].text;
   Ref<DebugController> debug(controller);
-  Bind(panel.buttonAnswer, debug, &DebugController::OnClickAnswer);
-  Bind(panel.buttonClear, debug, &DebugController::OnClickClear);
-  Bind(panel.buttonRestart, debug, &DebugController::OnClickRestart);
-  Bind(panel.buttonClearUI, debug, &DebugController::Clear);
-  Bind(panel.buttonClearRestart, debug, &DebugController::OnClickRestart);
+  ClickBinding::Bind(panel.buttonAnswer, debug, &DebugController::OnClickAnswer);
+  ClickBinding::Bind(panel.buttonClear, debug, &DebugController::OnClickClear);
+  ClickBinding::Bind(panel.buttonRestart, debug, &DebugController::OnClickRestart);
+  ClickBinding::Bind(panel.buttonClearUI, debug, &DebugController::Clear);
+  ClickBinding::Bind(panel.buttonClearRestart, debug, &DebugController::OnClickRestart);
   using StepHandler = void (DebugController::*)(int32_t);
   const std::array<StepHandler, STEPPERS> handlers{&DebugController::OnClickElevators,
                                                    &DebugController::OnClickCharacters,
                                                    &DebugController::OnClickDecimals};
   for (int i = 0; i < STEPPERS; ++i) {
     const Stepper& stepper = panel.steppers[static_cast<size_t>(i)];
-    BindStep(stepper.buttonMinus, debug, handlers[static_cast<size_t>(i)], -1);
-    BindStep(stepper.buttonPlus, debug, handlers[static_cast<size_t>(i)], +1);
+    ClickBinding::Bind(stepper.buttonMinus, debug, handlers[static_cast<size_t>(i)], -1);
+    ClickBinding::Bind(stepper.buttonPlus, debug, handlers[static_cast<size_t>(i)], +1);
   }
 }
 

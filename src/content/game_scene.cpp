@@ -31,9 +31,11 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/physics_raycaster.h"
+#include "platform/placeholder.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -156,27 +158,13 @@ Canvas& BuildCanvas(Scene& scene, Camera& uiCamera) {
 
 // ---- bindings ----
 
-// Calls a method of a component when the button is pressed, unless the component is gone.
-template <class T>
-void Bind(const Ref<Button>& button, Ref<T> target, void (T::*method)()) {
-  button->onClick.AddListener([target, method] {
-    if (T* object = target.get()) {
-      (object->*method)();
-    }
-  });
-}
-
-void Bind(const Ref<Button>& button, std::function<void()> action) {
-  button->onClick.AddListener(std::move(action));
-}
-
 void BindTitle(const TitleLayout::Built& title, Ref<TitleController> controller,
                Ref<AudioManager> audio) {
-  Bind(title.buttonStart, controller, &TitleController::OnClickStart);
-  Bind(title.buttonConfig, controller, &TitleController::OnClickConfig);
-  Bind(title.buttonConfigOK, controller, &TitleController::OnClickConfigOK);
-  Bind(title.buttonInfo, controller, &TitleController::OnClickInfo);
-  Bind(title.buttonInfoOK, controller, &TitleController::OnClickInfoOK);
+  ClickBinding::Bind(title.buttonStart, controller, &TitleController::OnClickStart);
+  ClickBinding::Bind(title.buttonConfig, controller, &TitleController::OnClickConfig);
+  ClickBinding::Bind(title.buttonConfigOK, controller, &TitleController::OnClickConfigOK);
+  ClickBinding::Bind(title.buttonInfo, controller, &TitleController::OnClickInfo);
+  ClickBinding::Bind(title.buttonInfoOK, controller, &TitleController::OnClickInfoOK);
   // Both toggles are in one group: the pounds toggle changes once on every switch.
   title.toggleLB->onValueChanged.AddListener([controller](bool) {
     if (controller) {
@@ -184,53 +172,37 @@ void BindTitle(const TitleLayout::Built& title, Ref<TitleController> controller,
     }
   });
   Ref<GameObject> titleUI = title.titleUI;
-  Bind(title.buttonSound, [audio, titleUI] {
-    if (audio) {
-      audio->OnClickSound(titleUI);
-    }
-  });
+  ClickBinding::Bind(title.buttonSound, audio, &AudioManager::OnClickSound, titleUI);
 }
 
 void BindStageSelect(const StageSelectLayout::Built& screen, Ref<StageSelectController> controller,
                      Ref<AudioManager> audio) {
-  Bind(screen.buttonLeft, [controller] {
-    if (controller) {
-      controller->OnClickPageButton(-1);
-    }
-  });
-  Bind(screen.buttonRight, [controller] {
-    if (controller) {
-      controller->OnClickPageButton(+1);
-    }
-  });
-  Bind(screen.buttonTitle, controller, &StageSelectController::OnClickTitle);
+  ClickBinding::Bind(screen.buttonLeft, controller, &StageSelectController::OnClickPageButton, -1);
+  ClickBinding::Bind(screen.buttonRight, controller, &StageSelectController::OnClickPageButton, +1);
+  ClickBinding::Bind(screen.buttonTitle, controller, &StageSelectController::OnClickTitle);
   Ref<GameObject> stageSelectUI = screen.stageSelectUI;
-  Bind(screen.buttonSound, [audio, stageSelectUI] {
-    if (audio) {
-      audio->OnClickSound(stageSelectUI);
-    }
-  });
+  ClickBinding::Bind(screen.buttonSound, audio, &AudioManager::OnClickSound, stageSelectUI);
 }
 
 void BindStage(const StageLayout::Panels& panels, const TitleLayout::Built& title,
                Ref<StageController> stage) {
-  Bind(panels.buttonNextStage, stage, &StageController::OnClickNextStage);
+  ClickBinding::Bind(panels.buttonNextStage, stage, &StageController::OnClickNextStage);
   // The stage select screen plays its own sound as it opens.
-  Bind(panels.buttonStageSelect, stage, &StageController::ReturnToStageSelect);
+  ClickBinding::Bind(panels.buttonStageSelect, stage, &StageController::ReturnToStageSelect);
   for (const Ref<Button>& button :
        {panels.buttonReview, panels.buttonBreakReview, title.buttonReview}) {
-    Bind(button, stage, &StageController::OnClickReview);
+    ClickBinding::Bind(button, stage, &StageController::OnClickReview);
   }
   for (const Ref<Button>& button :
        {panels.buttonShare, panels.buttonBreakShare, title.buttonShare}) {
-    Bind(button, stage, &StageController::OnClickShare);
+    ClickBinding::Bind(button, stage, &StageController::OnClickShare);
   }
   for (const Ref<Button>& button : {panels.buttonApps, panels.buttonBreakApps, title.buttonApps}) {
-    Bind(button, stage, &StageController::OnClickApps);
+    ClickBinding::Bind(button, stage, &StageController::OnClickApps);
   }
   // The milestone panel stays over the result until the player closes it.
   Ref<GameObject> breakUI = panels.breakUI;
-  Bind(panels.buttonBreakClose, [breakUI] {
+  panels.buttonBreakClose->onClick.AddListener([breakUI] {
     AudioManager::PlayButtonSE();
     if (breakUI) {
       breakUI->SetActive(false);
@@ -239,9 +211,9 @@ void BindStage(const StageLayout::Panels& panels, const TitleLayout::Built& titl
 }
 
 void BindSoundPanel(const SoundPanelLayout::Built& panel, Ref<AudioManager> audio) {
-  Bind(panel.buttonMusic, audio, &AudioManager::ToggleMuteBGM);
-  Bind(panel.buttonEffect, audio, &AudioManager::ToggleMuteSE);
-  Bind(panel.buttonOK, audio, &AudioManager::OnClickOK);
+  ClickBinding::Bind(panel.buttonMusic, audio, &AudioManager::ToggleMuteBGM);
+  ClickBinding::Bind(panel.buttonEffect, audio, &AudioManager::ToggleMuteSE);
+  ClickBinding::Bind(panel.buttonOK, audio, &AudioManager::OnClickOK);
 }
 
 // The collection's object carries the list and the reveal; the title's collection button
@@ -255,24 +227,15 @@ Ref<CharacterListController> BuildCollection(const CollectionLayout::Built& coll
   list.titleController = titleController;
   CollectionLayout::Connect(collection, list, find);
   Ref<CharacterListController> listRef(list);
-  Ref<GameObject> titleUI = title.titleUI;
-  Bind(title.buttonCollection, [listRef, titleUI] {
-    if (listRef) {
-      listRef->ShowCharacterList(titleUI);
-    }
-  });
+  ClickBinding::Bind(title.buttonCollection, listRef, &CharacterListController::ShowCharacterList,
+                     title.titleUI);
   title.buttonCollection->gameObject().SetActive(true);
   return listRef;
 }
 
 std::string VersionText() {
-  std::string text = Localize::GetString("VERSION").value_or("%1");
-  const std::string version = AppInfo::VersionName();
-  for (size_t at = text.find("%1"); at != std::string::npos;
-       at = text.find("%1", at + version.size())) {
-    text.replace(at, 2, version);
-  }
-  return text;
+  return Placeholder::Replace(Localize::GetString("VERSION").value_or(Placeholder::MARK),
+                              AppInfo::VersionName());
 }
 
 }  // namespace

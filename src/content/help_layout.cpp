@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
@@ -162,23 +163,6 @@ Animator& StoppedAnimator(GameObject& object, AnimationClip clip) {
   return animator;
 }
 
-template <class T>
-void Bind(const Ref<Button>& button, Ref<T> target, void (T::*method)()) {
-  button->onClick.AddListener([target, method] {
-    if (T* object = target.get()) {
-      (object->*method)();
-    }
-  });
-}
-
-void BindPageButton(const Ref<Button>& button, Ref<HelpController> help, int move) {
-  button->onClick.AddListener([help, move] {
-    if (help) {
-      help->OnClickPageButton(move);
-    }
-  });
-}
-
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) {
@@ -265,16 +249,11 @@ void HelpLayout::Connect(const Panel& panel, HelpController& controller,
   controller.animators = panel.animators;
   controller.helpAnimation = panel.helpAnimation;
   Ref<HelpController> help(controller);
-  BindPageButton(panel.buttonLeft, help, -1);
-  BindPageButton(panel.buttonRight, help, +1);
-  Bind(panel.buttonOK, help, &HelpController::OnClickOK);
+  ClickBinding::Bind(panel.buttonLeft, help, &HelpController::OnClickPageButton, -1);
+  ClickBinding::Bind(panel.buttonRight, help, &HelpController::OnClickPageButton, +1);
+  ClickBinding::Bind(panel.buttonOK, help, &HelpController::OnClickOK);
   for (const auto& [button, screen] : openers) {
-    Ref<GameObject> orgUI = screen;
-    button->onClick.AddListener([help, orgUI] {
-      if (help) {
-        help->OnClickHelp(orgUI);
-      }
-    });
+    ClickBinding::Bind(button, help, &HelpController::OnClickHelp, Ref<GameObject>(screen));
     button->gameObject().SetActive(true);
   }
 }

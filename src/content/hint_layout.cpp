@@ -3,6 +3,7 @@
 #include "content/ui_style.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "screens/hint_controller.h"
@@ -72,26 +73,10 @@ void HintLayout::Connect(const Panel& panel, HintController& controller,
   controller.hintUI = panel.hintUI;
   controller.buttons = stageButtons;
   Ref<HintController> hint(controller);
-  buttonShowHint.onClick.AddListener([hint] {
-    if (hint) {
-      hint->OnClickHint();
-    }
-  });
-  panel.buttonHint->onClick.AddListener([hint] {
-    if (hint) {
-      hint->OnClickGetHint();
-    }
-  });
-  panel.buttonMovie->onClick.AddListener([hint] {
-    if (hint) {
-      hint->OnClickMovie();
-    }
-  });
-  panel.buttonResume->onClick.AddListener([hint] {
-    if (hint) {
-      hint->OnClickResume();
-    }
-  });
+  ClickBinding::Bind(buttonShowHint, hint, &HintController::OnClickHint);
+  ClickBinding::Bind(panel.buttonHint, hint, &HintController::OnClickGetHint);
+  ClickBinding::Bind(panel.buttonMovie, hint, &HintController::OnClickMovie);
+  ClickBinding::Bind(panel.buttonResume, hint, &HintController::OnClickResume);
   buttonShowHint.gameObject().SetActive(true);
 }
 

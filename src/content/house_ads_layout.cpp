@@ -5,6 +5,7 @@
 #include "data/user_data.h"
 #include "platform/game_object.h"
 #include "platform/house_ad_network.h"
+#include "platform/placeholder.h"
 #include "platform/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -13,18 +14,6 @@
 namespace liftload {
 
 namespace {
-
-std::string TextOf(const std::string& key) {
-  return Localize::GetString(key).value_or("");
-}
-
-std::string Replaced(std::string text, const std::string& value) {
-  const std::size_t at = text.find("%1");
-  if (at != std::string::npos) {
-    text.replace(at, 2, value);
-  }
-  return text;
-}
 
 // The first stage the player has not cleared yet (the last one when all are).
 int NextStageToClear() {
@@ -39,14 +28,14 @@ int NextStageToClear() {
 
 HouseAdTexts Texts() {
   HouseAdTexts texts;
-  texts.badge = TextOf("AD_BADGE");
-  texts.countdown = TextOf("AD_REWARD_IN");
-  texts.rewardNote = TextOf("AD_REWARD_NOTE");
+  texts.badge = Localize::TextOf("AD_BADGE");
+  texts.countdown = Localize::TextOf("AD_REWARD_IN");
+  texts.rewardNote = Localize::TextOf("AD_REWARD_NOTE");
   texts.creatives = {
-      {TextOf("AD_TIP_TITLE"), TextOf("AD_TIP_TEXT")},
-      {TextOf("AD_COLLECTION_TITLE"), TextOf("AD_COLLECTION_TEXT")},
-      {Replaced(TextOf("AD_STAGE_TITLE"), std::to_string(NextStageToClear())),
-       TextOf("AD_STAGE_TEXT")},
+      {Localize::TextOf("AD_TIP_TITLE"), Localize::TextOf("AD_TIP_TEXT")},
+      {Localize::TextOf("AD_COLLECTION_TITLE"), Localize::TextOf("AD_COLLECTION_TEXT")},
+      {Placeholder::Replace(Localize::TextOf("AD_STAGE_TITLE"), std::to_string(NextStageToClear())),
+       Localize::TextOf("AD_STAGE_TEXT")},
   };
   return texts;
 }

@@ -3,6 +3,7 @@
 #include "content/ui_style.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/text.h"
 #include "screens/pause_controller.h"
 
@@ -48,26 +49,10 @@ void PauseLayout::Connect(const Panel& panel, PauseController& controller,
   controller.pauseUI = panel.pauseUI;
   controller.buttons = stageButtons;
   Ref<PauseController> pause(controller);
-  buttonPause.onClick.AddListener([pause] {
-    if (pause) {
-      pause->OnClickPause();
-    }
-  });
-  panel.buttonResume->onClick.AddListener([pause] {
-    if (pause) {
-      pause->OnClickResume();
-    }
-  });
-  panel.buttonAnswer->onClick.AddListener([pause] {
-    if (pause) {
-      pause->OnClickAnswer();
-    }
-  });
-  panel.buttonStageSelect->onClick.AddListener([pause] {
-    if (pause) {
-      pause->OnClickStageSelect();
-    }
-  });
+  ClickBinding::Bind(buttonPause, pause, &PauseController::OnClickPause);
+  ClickBinding::Bind(panel.buttonResume, pause, &PauseController::OnClickResume);
+  ClickBinding::Bind(panel.buttonAnswer, pause, &PauseController::OnClickAnswer);
+  ClickBinding::Bind(panel.buttonStageSelect, pause, &PauseController::OnClickStageSelect);
   buttonPause.gameObject().SetActive(true);
 }
 

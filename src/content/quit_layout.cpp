@@ -3,6 +3,7 @@
 #include "content/ui_style.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/text.h"
 #include "screens/quit_controller.h"
 
@@ -35,16 +36,8 @@ QuitLayout::Panel QuitLayout::Build(GameObject& canvas) {
 void QuitLayout::Connect(const Panel& panel, QuitController& controller) {
   controller.quitUI = panel.quitUI;
   Ref<QuitController> quit(controller);
-  panel.buttonQuit->onClick.AddListener([quit] {
-    if (quit) {
-      quit->OnClickQuit();
-    }
-  });
-  panel.buttonCancel->onClick.AddListener([quit] {
-    if (quit) {
-      quit->OnClickCancel();
-    }
-  });
+  ClickBinding::Bind(panel.buttonQuit, quit, &QuitController::OnClickQuit);
+  ClickBinding::Bind(panel.buttonCancel, quit, &QuitController::OnClickCancel);
 }
 
 }  // namespace liftload

@@ -4,6 +4,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
+#include "platform/ui/click_binding.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -53,12 +54,7 @@ void StageSelectLayout::BuildStageButton(GameObject& root) {
   StageButton& stageButton = root.AddComponent<StageButton>();
   stageButton.image = face;
   stageButton.text = number;
-  Ref<StageButton> target(stageButton);
-  button.onClick.AddListener([target] {
-    if (target) {
-      target->OnClick();
-    }
-  });
+  ClickBinding::Bind(button, Ref<StageButton>(stageButton), &StageButton::OnClick);
 }
 
 StageSelectLayout::Built StageSelectLayout::Build(GameObject& canvas) {

@@ -7,7 +7,6 @@
 #include "data/xml_util.h"
 #include "platform/save_writer.h"
 #include "platform/storage.h"
-#include "stage/stage_count.h"
 
 namespace liftload {
 
@@ -16,6 +15,7 @@ namespace {
 std::unique_ptr<UserData> userData;
 std::string filePath;
 std::function<std::array<int, UserData::WEIGHT_CLASSES>()> modelCountSource;
+std::function<int()> stageCountSource;
 bool heldInMemory = false;
 UserData::LoadOutcome lastLoadOutcome = UserData::LoadOutcome::FINE;
 
@@ -84,7 +84,7 @@ const char* Text(const pugi::xml_node& element) {
 
 }  // namespace
 
-UserData::UserData() : clears(static_cast<std::size_t>(std::max(0, StageCount::STAGES)), 0) {}
+UserData::UserData() : clears(static_cast<std::size_t>(StageCount()), 0) {}
 
 UserData& UserData::GetInstance() {
   if (!userData) {
@@ -99,7 +99,7 @@ void UserData::Load() {
   const std::string externalFilePath =
       Storage::ExternalDir().empty() ? std::string() : Storage::ExternalDir() + "/" + FILE_NAME;
   MergeUserData(filePath, externalFilePath);
-  const std::size_t stages = static_cast<std::size_t>(std::max(0, StageCount::STAGES));
+  const std::size_t stages = static_cast<std::size_t>(StageCount());
   if (userData) {
     if (userData->clears.size() != stages) {
       std::vector<int32_t> resized(stages, 0);
@@ -253,6 +253,14 @@ int UserData::UnlockedCount() const {
 
 void UserData::SetModelCountSource(std::function<std::array<int, WEIGHT_CLASSES>()> source) {
   modelCountSource = std::move(source);
+}
+
+void UserData::SetStageCountSource(std::function<int()> source) {
+  stageCountSource = std::move(source);
+}
+
+int UserData::StageCount() {
+  return std::max(0, stageCountSource ? stageCountSource() : STAGES_WITHOUT_SOURCE);
 }
 
 const std::string& UserData::FilePath() {

@@ -35,13 +35,15 @@ namespace liftload {
 //   Save writes nothing for the rest of the run.
 // - With no external files directory (Storage::ExternalDir() empty) the external file is absent.
 // - The external file is deleted only after the merged record was saved internally.
-// - Stored arrays longer than the current length (clears over STAGES, an unlock array over its
-//   model count, more than 8 unlock arrays) keep their first entries and are cut.
+// - Stored arrays longer than the current length (clears over StageCount(), an unlock array over
+//   its model count, more than 8 unlock arrays) keep their first entries and are cut.
 class UserData {
  public:
   static inline const std::string FILE_NAME = "UserData.dat";
   static constexpr int32_t COINS_MAX = 999'999'999;
   static constexpr int WEIGHT_CLASSES = 8;
+  // Stages a record holds clears for while no stage count source is set (the whole set).
+  static constexpr int STAGES_WITHOUT_SOURCE = 300;
 
   using UnlockLists = std::vector<std::optional<std::vector<bool>>>;
 
@@ -54,7 +56,7 @@ class UserData {
   int32_t unlockCharacters = 0;
   DateTime timeLastWatchMovie;  // MinValue() in a new record
 
-  // A new record: clears = StageCount::STAGES zeros.
+  // A new record: clears = StageCount() zeros.
   UserData();
   UserData(const UserData&) = delete;
   UserData& operator=(const UserData&) = delete;
@@ -92,6 +94,11 @@ class UserData {
   // Without a source, InitListIsUnlockCharacters keeps each present inner array's length and
   // gives absent ones 2 entries.
   static void SetModelCountSource(std::function<std::array<int, WEIGHT_CLASSES>()> source);
+  // Where the number of stages comes from (the stage select screen's STAGES): a new record has
+  // that many clears, and a loaded one is cut or padded to it.
+  static void SetStageCountSource(std::function<int()> source);
+  // The source's number of stages, or STAGES_WITHOUT_SOURCE; never below 0.
+  static int StageCount();
   // Full path of the internal record file; empty until Load.
   static const std::string& FilePath();
   // The held record, or nullptr before Load.

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/house_ad_network.h"
+#include "platform/placeholder.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -184,15 +185,11 @@ GameObject& HouseAdViews::Video(GameObject& canvas, const HouseAdTexts& texts,
 void HouseAdViews::ShowCountdown(GameObject& video, const HouseAdTexts& texts, float secondsLeft) {
   const float left = std::max(secondsLeft, 0.0f);
   if (GameObject* countdown = video.Find("Safe/Countdown")) {
-    std::string text = texts.countdown;
     const std::string seconds = std::to_string(static_cast<int>(std::ceil(left)));
-    const std::size_t at = text.find("%1");
-    if (at != std::string::npos) {
-      text.replace(at, 2, seconds);
-    } else {
-      text = seconds;
-    }
-    countdown->GetComponent<Text>()->text = text;
+    // A countdown text without a place for the seconds shows the seconds alone.
+    const bool marked = texts.countdown.find(Placeholder::MARK) != std::string::npos;
+    countdown->GetComponent<Text>()->text =
+        marked ? Placeholder::Replace(texts.countdown, seconds) : seconds;
   }
   if (GameObject* fill = video.Find("Safe/Bar/Fill")) {
     RectTransform::Of(*fill).anchorMax.x = left / HouseAdNetwork::VIDEO_SECONDS;

@@ -2,6 +2,7 @@
 
 #include "data/user_data.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_parts.h"
 
 namespace liftload {
 
@@ -13,12 +14,6 @@ int ToPounds(int kilograms) {
   return static_cast<int>(kilograms * POUNDS_PER_KILOGRAM);
 }
 
-void SetText(const Ref<Text>& label, std::string text) {
-  if (label) {
-    label->text = std::move(text);
-  }
-}
-
 }  // namespace
 
 void HelpAnimation::OnEnable() {
@@ -26,22 +21,22 @@ void HelpAnimation::OnEnable() {
   if (isPound) {
     totalWeight = ToPounds(WEIGHT);
     unit = "lbs";
-    SetText(textCharHUD, std::to_string(ToPounds(CHAR_WEIGHT)));
+    UIParts::SetText(textCharHUD, std::to_string(ToPounds(CHAR_WEIGHT)));
   } else {
     totalWeight = WEIGHT;
     unit = "kg";
-    SetText(textCharHUD, std::to_string(CHAR_WEIGHT));
+    UIParts::SetText(textCharHUD, std::to_string(CHAR_WEIGHT));
   }
   ChangeTextElevator1HUD(WEIGHT);
   ChangeTextElevator2HUD(WEIGHT);
 }
 
 void HelpAnimation::ChangeTextElevator1HUD(int weight) {
-  SetText(textElevator1HUD, LabelText(weight));
+  UIParts::SetText(textElevator1HUD, LabelText(weight));
 }
 
 void HelpAnimation::ChangeTextElevator2HUD(int weight) {
-  SetText(textElevator2HUD, LabelText(weight));
+  UIParts::SetText(textElevator2HUD, LabelText(weight));
 }
 
 std::string HelpAnimation::LabelText(int weight) const {

@@ -4,6 +4,7 @@
 
 #include "platform/animator.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_parts.h"
 #include "screens/help_animation.h"
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
@@ -20,9 +21,7 @@ void HelpController::OnClickHelp(Ref<GameObject> _orgUI) {
   }
   page = 1;
   OnClickPageButton(0);
-  if (helpUI) {
-    helpUI->SetActive(true);
-  }
+  UIParts::SetShown(helpUI, true);
   AnalyticsManager::Help();
 }
 
@@ -63,9 +62,7 @@ void HelpController::OnClickPageButton(int move) {
 void HelpController::OnClickOK() {
   AudioManager::PlayButtonSE();
   StopExample();
-  if (helpUI) {
-    helpUI->SetActive(false);
-  }
+  UIParts::SetShown(helpUI, false);
   if (orgUI) {
     orgUI->SetActive(true);
   }

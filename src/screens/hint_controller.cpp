@@ -6,8 +6,10 @@
 #include "platform/date_time.h"
 #include "platform/locale.h"
 #include "platform/physics_raycaster.h"
+#include "platform/placeholder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_parts.h"
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
 #include "services/localize.h"
@@ -18,39 +20,10 @@ namespace liftload {
 
 namespace {
 
-template <class T>
-T* Under(const Ref<GameObject>& panel, const char* path) {
-  GameObject* object = panel ? panel->Find(path) : nullptr;
-  return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (object) {
-    object->SetActive(shown);
-  }
-}
-
-template <class T>
-void SetShown(const Ref<T>& component, bool shown) {
-  if (component) {
-    component->gameObject().SetActive(shown);
-  }
-}
-
 void SetPressable(const Ref<Button>& button, bool pressable) {
   if (button) {
     button->interactable = pressable;
   }
-}
-
-void SetText(const Ref<Text>& text, const std::string& value) {
-  if (text) {
-    text->text = value;
-  }
-}
-
-std::string TextOf(const std::string& key) {
-  return Localize::GetString(key).value_or("");
 }
 
 }  // namespace
@@ -61,11 +34,11 @@ void HintController::Awake() {
     physicsRaycaster = main->GetComponent<PhysicsRaycaster>();
   }
   userData = &UserData::GetInstance();
-  textCoins = Under<Text>(hintUI, "Coin/Text");
-  buttonHint = Under<Button>(hintUI, "ButtonHint");
-  textButtonHint = Under<Text>(hintUI, "ButtonHint/Text");
-  buttonMovie = Under<Button>(hintUI, "ButtonMovie");
-  textButtonMovie = Under<Text>(hintUI, "ButtonMovie/Text");
+  textCoins = UIParts::Under<Text>(hintUI, "Coin/Text");
+  buttonHint = UIParts::Under<Button>(hintUI, "ButtonHint");
+  textButtonHint = UIParts::Under<Text>(hintUI, "ButtonHint/Text");
+  buttonMovie = UIParts::Under<Button>(hintUI, "ButtonMovie");
+  textButtonMovie = UIParts::Under<Text>(hintUI, "ButtonMovie/Text");
 }
 
 int HintController::CoinsAvailable() const {
@@ -81,49 +54,49 @@ bool HintController::IsVideoAllowedByTime() const {
 }
 
 std::string HintController::CoinsText(const std::string& key, int amount) {
-  return StageController::ReplacePlaceholder(TextOf(key),
-                                             std::to_string(amount) + TextOf("UNIT_COINS"));
+  return Placeholder::Replace(Localize::TextOf(key),
+                              std::to_string(amount) + Localize::TextOf("UNIT_COINS"));
 }
 
 void HintController::ShowCoinsAvailable() {
-  SetText(textCoins, Locale::Format(CoinsAvailable(), 0));
+  UIParts::SetText(textCoins, Locale::Format(CoinsAvailable(), 0));
 }
 
 void HintController::OnClickHint() {
   AudioManager::PlayButtonSE();
   SetPicking(false);
-  SetShown(buttons, false);
+  UIParts::SetShown(buttons, false);
   ShowCoinsAvailable();
   UpdateHintButton();
-  SetShown(hintUI, true);
+  UIParts::SetShown(hintUI, true);
 }
 
 void HintController::UpdateHintButton() {
-  SetText(textButtonHint, CoinsText("GET_HINT", HINT_COST));
+  UIParts::SetText(textButtonHint, CoinsText("GET_HINT", HINT_COST));
   if (CoinsAvailable() > 0) {
-    SetShown(buttonMovie, false);
+    UIParts::SetShown(buttonMovie, false);
     SetPressable(buttonHint, true);
-    SetShown(buttonHint, true);
+    UIParts::SetShown(buttonHint, true);
     return;
   }
   if (IsVideoAllowedByTime() && RewardedVideoClient::Instance().IsLoaded()) {
-    SetShown(buttonHint, false);
-    SetText(textButtonMovie, CoinsText("MOVIE_REWARD", VIDEO_REWARD));
-    SetShown(buttonMovie, true);
+    UIParts::SetShown(buttonHint, false);
+    UIParts::SetText(textButtonMovie, CoinsText("MOVIE_REWARD", VIDEO_REWARD));
+    UIParts::SetShown(buttonMovie, true);
     return;
   }
-  SetShown(buttonMovie, false);
+  UIParts::SetShown(buttonMovie, false);
   SetPressable(buttonHint, false);
-  SetShown(buttonHint, true);
+  UIParts::SetShown(buttonHint, true);
 }
 
 void HintController::OnClickGetHint() {
   AudioManager::PlayButtonSE();
-  SetShown(hintUI, false);
+  UIParts::SetShown(hintUI, false);
   if (stageController) {
     StageHints(*stageController).ShowHint();
   }
-  SetShown(buttons, true);
+  UIParts::SetShown(buttons, true);
   AnalyticsManager::UseHint(stageController ? stageController->stage : 0);
   SetPicking(true);
 }
@@ -157,8 +130,8 @@ void HintController::HandleRewardBasedVideoRewarded(RewardedVideoClient& sender,
 
 void HintController::OnClickResume() {
   AudioManager::PlayButtonSE();
-  SetShown(hintUI, false);
-  SetShown(buttons, true);
+  UIParts::SetShown(hintUI, false);
+  UIParts::SetShown(buttons, true);
   SetPicking(true);
 }
 

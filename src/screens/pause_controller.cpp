@@ -3,6 +3,7 @@
 #include "platform/camera.h"
 #include "platform/physics_raycaster.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_parts.h"
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
 #include "services/localize.h"
@@ -10,16 +11,6 @@
 #include "stage/stage_hints.h"
 
 namespace liftload {
-
-namespace {
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (object) {
-    object->SetActive(shown);
-  }
-}
-
-}  // namespace
 
 void PauseController::Awake() {
   stageController = GetComponent<StageController>();
@@ -45,16 +36,16 @@ void PauseController::WidenAnswerButton() {
 void PauseController::OnClickPause() {
   AudioManager::PlayButtonSE();
   SetPicking(false);
-  SetShown(buttons, false);
-  SetShown(pauseUI, true);
+  UIParts::SetShown(buttons, false);
+  UIParts::SetShown(pauseUI, true);
   AnalyticsManager::Pause();
 }
 
 void PauseController::OnClickAnswer() {
   AudioManager::PlayButtonSE();
-  SetShown(pauseUI, false);
+  UIParts::SetShown(pauseUI, false);
   answerHandle_ = StartSequence(*this, StageHints::ShowAnswer(stageController));
-  SetShown(buttons, true);
+  UIParts::SetShown(buttons, true);
   AnalyticsManager::LookAnswer(Stage());
   // Scene picking stays off: the answer gives the stage up, and leaving the stage switches
   // picking on again.
@@ -63,19 +54,19 @@ void PauseController::OnClickAnswer() {
 void PauseController::OnClickStageSelect() {
   // Read before leaving: the stage number is what the report is about.
   int stage = Stage();
-  SetShown(pauseUI, false);
+  UIParts::SetShown(pauseUI, false);
   if (stageController) {
     stageController->ReturnToStageSelect();
   }
   SetPicking(true);
-  SetShown(buttons, true);
+  UIParts::SetShown(buttons, true);
   AnalyticsManager::GiveUp(stage);
 }
 
 void PauseController::OnClickResume() {
   AudioManager::PlayButtonSE();
-  SetShown(pauseUI, false);
-  SetShown(buttons, true);
+  UIParts::SetShown(pauseUI, false);
+  UIParts::SetShown(buttons, true);
   SetPicking(true);
 }
 

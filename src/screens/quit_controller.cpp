@@ -2,6 +2,7 @@
 
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/ui/ui_parts.h"
 #include "services/audio_manager.h"
 
 namespace liftload {
@@ -22,9 +23,7 @@ void QuitController::OnClickQuit() {
 
 void QuitController::OnClickCancel() {
   AudioManager::PlayButtonSE();
-  if (quitUI) {
-    quitUI->SetActive(false);
-  }
+  UIParts::SetShown(quitUI, false);
 }
 
 bool QuitController::isAsking() const {

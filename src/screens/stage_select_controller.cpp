@@ -4,6 +4,7 @@
 
 #include "data/user_data.h"
 #include "platform/prefs.h"
+#include "platform/ui/ui_parts.h"
 #include "screens/stage_button.h"
 #include "screens/title_controller.h"
 #include "services/audio_manager.h"
@@ -39,10 +40,8 @@ void StageSelectController::Awake() {
     stageController = gameController->GetComponent<StageController>();
   }
   userData = &UserData::GetInstance();
-  if (stageSelectUI) {
-    leftButton = stageSelectUI->Find("ButtonLeft");
-    rightButton = stageSelectUI->Find("ButtonRight");
-  }
+  leftButton = UIParts::Part(stageSelectUI, "ButtonLeft");
+  rightButton = UIParts::Part(stageSelectUI, "ButtonRight");
   currentPage = Prefs::GetInt(PREF_CURRENT_PAGE, 0);
 }
 

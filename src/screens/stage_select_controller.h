@@ -6,7 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/ref.h"
 #include "platform/scene.h"
-#include "stage/stage_count.h"
+#include "stage/stage_catalogue.h"
 
 namespace liftload {
 
@@ -22,11 +22,12 @@ class UserData;
 class StageSelectController : public Component {
  public:
   static constexpr int BUTTONS_PER_PAGE = 25;
-  static constexpr int ELEVATORS_MIN = 2;
-  static constexpr int ELEVATORS_MAX = 6;
-  static constexpr int CHARACTERS_MAX = 24;
-  // Stages the screen offers; the same number sizes a new player record's clears.
-  static inline int& STAGES = StageCount::STAGES;
+  static constexpr int ELEVATORS_MIN = StageCatalogue::ELEVATORS_MIN;
+  static constexpr int ELEVATORS_MAX = StageCatalogue::ELEVATORS_MAX;
+  static constexpr int CHARACTERS_MAX = StageCatalogue::CHARACTERS_MAX;
+  // Stages the screen offers, 300 at start; the same number sizes the player record's clears
+  // (the game hands it to UserData as its stage count source).
+  static inline int STAGES = 300;
 
   static constexpr const char* PREF_CURRENT_PAGE = "currentPage";
 

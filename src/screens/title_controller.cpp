@@ -8,6 +8,7 @@
 #include "platform/prefs.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_parts.h"
 #include "screens/stage_select_controller.h"
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
@@ -16,17 +17,9 @@ namespace liftload {
 
 void TitleController::Awake() {
   CheckVersion();
-  if (titleUI) {
-    titleButtons = titleUI->Find("Buttons");
-  }
-  if (configUI) {
-    if (GameObject* kg = configUI->Find("ToggleKG")) {
-      toggleKG = kg->GetComponent<Toggle>();
-    }
-    if (GameObject* lb = configUI->Find("ToggleLB")) {
-      toggleLB = lb->GetComponent<Toggle>();
-    }
-  }
+  titleButtons = UIParts::Part(titleUI, "Buttons");
+  toggleKG = UIParts::Under<Toggle>(configUI, "ToggleKG");
+  toggleLB = UIParts::Under<Toggle>(configUI, "ToggleLB");
   userData = &UserData::GetInstance();
   // The settings panel is closed now, so these changes do not flip isPound.
   const bool isPound = userData->isPound;

@@ -91,6 +91,10 @@ std::optional<std::string> Localize::GetString(const std::string& key) {
   return found->second;
 }
 
+std::string Localize::TextOf(const std::string& key) {
+  return GetString(key).value_or("");
+}
+
 void Localize::initTable() {
   const char* resourceName = IsJapanese() ? "ja" : "en";
   const std::optional<std::string> text = Resources::LoadText(resourceName);

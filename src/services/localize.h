@@ -26,6 +26,9 @@ class Localize {
 
   // The text of key; nullopt for a key the resource lacks (never the key itself).
   static std::optional<std::string> GetString(const std::string& key);
+  // The text of key, empty for a key the resource lacks: for a label that shows nothing rather
+  // than a key.
+  static std::string TextOf(const std::string& key);
 
   // Loads the resource of the language and rebuilds the table from it, line by line.
   static void initTable();

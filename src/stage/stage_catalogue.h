@@ -10,7 +10,7 @@ namespace liftload {
 // 3..24, elevators 2..min(6, characters - 1) (innermost), numbered from 1 in that order.
 class StageCatalogue {
  public:
-  // Constants of StageSelectController, kept here until that class exists.
+  // The sizes a stage can have; the stage select screen and the debug panel keep to them.
   static constexpr int ELEVATORS_MIN = 2;
   static constexpr int ELEVATORS_MAX = 6;
   static constexpr int CHARACTERS_MAX = 24;

@@ -7,8 +7,10 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/physics_raycaster.h"
+#include "platform/placeholder.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_parts.h"
 #include "screens/stage_select_controller.h"
 #include "services/ad_controller.h"
 #include "services/analytics_manager.h"
@@ -23,49 +25,13 @@
 
 namespace liftload {
 
-namespace {
-
-Text* TextAt(const Ref<GameObject>& panel, const char* path) {
-  if (!panel) {
-    return nullptr;
-  }
-  GameObject* object = panel->Find(path);
-  return object != nullptr ? object->GetComponent<Text>() : nullptr;
-}
-
-void SetText(Text* text, const std::string& value) {
-  if (text != nullptr) {
-    text->text = value;
-  }
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (object) {
-    object->SetActive(shown);
-  }
-}
-
-void SetShown(const Ref<Text>& text, bool shown) {
-  if (text) {
-    text->gameObject().SetActive(shown);
-  }
-}
-
-std::string TextOf(const std::string& key) {
-  return Localize::GetString(key).value_or("");
-}
-
-}  // namespace
-
 void StageController::Awake() {
   characterGenerator = GetComponent<CharacterGenerator>();
   demoController = GetComponent<DemoController>();
   eventSystem = EventSystem::current();
-  textStage = TextAt(stageUI, "TextStage");
-  textStageClear = TextAt(stageClearUI, "TextStageClear");
-  if (stageClearUI) {
-    coins = stageClearUI->Find("Coins");
-  }
+  textStage = UIParts::TextAt(stageUI, "TextStage");
+  textStageClear = UIParts::TextAt(stageClearUI, "TextStageClear");
+  coins = UIParts::Part(stageClearUI, "Coins");
 }
 
 // ---- starting a stage ----
@@ -133,8 +99,8 @@ void StageController::ShowElevators() {
 }
 
 void StageController::FinishStart() {
-  SetText(textStage.get(), TextOf("STAGE") + " " + std::to_string(stage));
-  SetShown(stageUI, true);
+  UIParts::SetText(textStage.get(), Localize::TextOf("STAGE") + " " + std::to_string(stage));
+  UIParts::SetShown(stageUI, true);
   AnalyticsManager::StageStart(stage);
   if (AdController::instance != nullptr) {
     AdController::instance->LoadInterstitial();
@@ -185,7 +151,7 @@ void StageController::CheckAnswer() {
   }
   isCleared_ = true;
   SetInputEnabled(false);
-  SetShown(stageUI, false);
+  UIParts::SetShown(stageUI, false);
   if (!candidate) {
     StageClear(false);
     return;
@@ -200,15 +166,14 @@ void StageController::CheckAnswer() {
 // ---- leaving a stage ----
 
 void StageController::GiveUp() {
-  SetShown(stageUI, false);
-  SetShown(textStageClear, false);
+  UIParts::SetShown(stageUI, false);
+  UIParts::SetShown(textStageClear, false);
   ShowTitleCard(false);
-  SetShown(coins, false);
-  SetText(TextAt(stageClearUI, "ButtonNextStage/Text"), TextOf("TRY_AGAIN"));
-  if (stageClearUI) {
-    SetShown(Ref<GameObject>(stageClearUI->Find("ButtonNextStage")), true);
-  }
-  SetShown(stageClearUI, true);
+  UIParts::SetShown(coins, false);
+  UIParts::SetText(UIParts::TextAt(stageClearUI, "ButtonNextStage/Text"),
+                   Localize::TextOf("TRY_AGAIN"));
+  UIParts::SetShown(UIParts::Part(stageClearUI, "ButtonNextStage"), true);
+  UIParts::SetShown(stageClearUI, true);
   SetScenePickingEnabled(false);
   SetInputEnabled(true);
 }
@@ -225,7 +190,7 @@ void StageController::OnClickNextStage() {
   // The clear title is shown only on the panel of a clear; a try-again panel hides it.
   bool afterClear = textStageClear && textStageClear->gameObject().activeSelf();
   AudioManager::PlayButtonSE();
-  SetShown(stageClearUI, false);
+  UIParts::SetShown(stageClearUI, false);
   if (stageSelectController) {
     stageSelectController->OnClickStageButton(stage);
   }
@@ -253,8 +218,8 @@ void StageController::ReturnToStageSelect() {
     }
   }
   characters.reset();
-  SetShown(stageUI, false);
-  SetShown(stageClearUI, false);
+  UIParts::SetShown(stageUI, false);
+  UIParts::SetShown(stageClearUI, false);
   SetScenePickingEnabled(true);
   if (demoController) {
     demoController->StartDemo(true);
@@ -284,16 +249,17 @@ Sequence StageController::StageClearSequence(bool wait) {
   }
   AudioManager::PlayClearSE();
   RecordClear();
-  SetText(textStageClear.get(), ReplacePlaceholder(TextOf("STAGE_CLEAR"), std::to_string(stage)));
+  UIParts::SetText(textStageClear.get(),
+                   Placeholder::Replace(Localize::TextOf("STAGE_CLEAR"), std::to_string(stage)));
   GetCoins();
   // The clear, the hint charge and the reward reach the disk together: a save in between would
   // let a crash keep the clear and lose its coin for good.
   UserData::GetInstance().Save();
-  SetShown(textStageClear, true);
+  UIParts::SetShown(textStageClear, true);
   ShowTitleCard(true);
   ShowNextStageButton();
-  SetShown(stageUI, false);
-  SetShown(stageClearUI, true);
+  UIParts::SetShown(stageUI, false);
+  UIParts::SetShown(stageClearUI, true);
   if (IsMilestone()) {
     ShowMilestone();
     co_await Wait(WAIT_MILESTONE);
@@ -324,11 +290,10 @@ int StageController::ClearsOfStage() const {
 void StageController::ShowNextStageButton() {
   bool hasNext = stage != LAST_STAGE;
   if (hasNext) {
-    SetText(TextAt(stageClearUI, "ButtonNextStage/Text"), TextOf("NEXT_STAGE"));
+    UIParts::SetText(UIParts::TextAt(stageClearUI, "ButtonNextStage/Text"),
+                     Localize::TextOf("NEXT_STAGE"));
   }
-  if (stageClearUI) {
-    SetShown(Ref<GameObject>(stageClearUI->Find("ButtonNextStage")), hasNext);
-  }
+  UIParts::SetShown(UIParts::Part(stageClearUI, "ButtonNextStage"), hasNext);
 }
 
 bool StageController::IsMilestone() const {
@@ -338,9 +303,9 @@ bool StageController::IsMilestone() const {
 
 void StageController::ShowMilestone() {
   std::string number = std::to_string(stage);
-  SetText(TextAt(breakUI, "TextClear"), TextOf("CLEAR" + number));
-  SetText(TextAt(breakUI, "TextEnjoy"), TextOf("ENJOY" + number));
-  SetShown(breakUI, true);
+  UIParts::SetText(UIParts::TextAt(breakUI, "TextClear"), Localize::TextOf("CLEAR" + number));
+  UIParts::SetText(UIParts::TextAt(breakUI, "TextEnjoy"), Localize::TextOf("ENJOY" + number));
+  UIParts::SetShown(breakUI, true);
 }
 
 int StageController::CoinsOf(int _stage) {
@@ -352,27 +317,19 @@ std::string StageController::CoinAmountText(int amount) {
   if (Localize::IsJapanese()) {
     text += " ";
   }
-  text += TextOf(amount == 1 ? "UNIT_COIN" : "UNIT_COINS");
-  return text;
-}
-
-std::string StageController::ReplacePlaceholder(std::string text, const std::string& value) {
-  const std::string placeholder = "%1";
-  for (size_t at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at + value.size())) {
-    text.replace(at, placeholder.size(), value);
-  }
+  text += Localize::TextOf(amount == 1 ? "UNIT_COIN" : "UNIT_COINS");
   return text;
 }
 
 void StageController::GetCoins() {
   if (ClearsOfStage() != 1) {
-    SetShown(coins, false);  // replays earn nothing
+    UIParts::SetShown(coins, false);  // replays earn nothing
     return;
   }
   int amount = CoinsOf(stage);
-  SetText(TextAt(coins, "Text"), ReplacePlaceholder(TextOf("GET_COINS"), CoinAmountText(amount)));
-  SetShown(coins, true);
+  UIParts::SetText(UIParts::TextAt(coins, "Text"),
+                   Placeholder::Replace(Localize::TextOf("GET_COINS"), CoinAmountText(amount)));
+  UIParts::SetShown(coins, true);
   UserData::GetInstance().RaiseCoins(amount);  // saved with the clear
 }
 
@@ -390,7 +347,7 @@ void StageController::OnClickReview() {
 
 void StageController::OnClickShare() {
   AudioManager::PlayButtonSE();
-  Binding::share(TextOf("SHARE_MESSAGE"));
+  Binding::share(Localize::TextOf("SHARE_MESSAGE"));
   AnalyticsManager::Share(PromotionScreenName());
 }
 

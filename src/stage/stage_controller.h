@@ -97,8 +97,6 @@ class StageController : public Component {
   static int CoinsOf(int _stage);
   // The coin notice's amount text: the number, a space in Japanese, the unit text.
   static std::string CoinAmountText(int amount);
-  // text with every "%1" replaced by value.
-  static std::string ReplacePlaceholder(std::string text, const std::string& value);
 
   // The handles of the running sequences (tests and the pause screen look at them).
   const SequenceHandle& startStageHandle() const { return startStageHandle_; }

@@ -13,7 +13,6 @@
 #include "platform/system_services.h"
 #include "platform/temp_dir.h"
 #include "services/localize.h"
-#include "stage/stage_count.h"
 
 namespace liftload {
 namespace {
@@ -51,7 +50,7 @@ class SaveNoticeTest : public ::testing::TestWithParam<NoticeCase> {
     SystemServices::Set(system_);
     Storage::SetFileSystem(disk_);
     Storage::Configure(dir.Path(), "");
-    StageCount::STAGES = 300;
+    UserData::SetStageCountSource(nullptr);
     UserData::Reset();
     SaveNotice::Reset();
     SaveWriter::TakeResults();

@@ -19,7 +19,6 @@
 #include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
-#include "stage/stage_count.h"
 
 namespace liftload {
 namespace {
@@ -84,7 +83,7 @@ std::array<int, 8> FourModelsEach() {
 class UserDataKillTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StageCount::STAGES = 300;
+    UserData::SetStageCountSource(nullptr);
     UserData::SetModelCountSource(&FourModelsEach);
   }
   void TearDown() override {

@@ -5,11 +5,10 @@
 #include <filesystem>
 
 #include "data/xml_util.h"
-#include "platform/fault_file_system.h"
 #include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
-#include "stage/stage_count.h"
+#include "support/fault_file_system.h"
 
 namespace liftload {
 namespace {
@@ -36,13 +35,14 @@ class UserDataTest : public ::testing::Test {
   void SetUp() override {
     UserData::Reset();
     UserData::SetModelCountSource(&FourModelsEach);
-    StageCount::STAGES = 300;
+    UserData::SetStageCountSource(nullptr);
     Storage::Configure(dir.Path(), externalDir);
     std::filesystem::create_directories(externalDir);
   }
   void TearDown() override {
     UserData::Reset();
     UserData::SetModelCountSource(nullptr);
+    UserData::SetStageCountSource(nullptr);
     Storage::SetFileSystem(nullptr);
   }
   std::string InternalFile() const { return dir.File("UserData.dat"); }
@@ -159,11 +159,11 @@ TEST_F(UserDataTest, WithoutModelCountsPresentListsKeepTheirLengths) {
 }
 
 TEST_F(UserDataTest, ClearsFollowStagesAtLoad) {
-  StageCount::STAGES = 100;
+  UserData::SetStageCountSource([] { return 100; });
   WriteFile(InternalFile(), Fixture("short_clears/expected.dat"));
   EXPECT_EQ(UserData::GetInstance().clears.size(), 100u);
   EXPECT_EQ(UserData::GetInstance().clears[99], 4);
-  StageCount::STAGES = 300;
+  UserData::SetStageCountSource(nullptr);
 }
 
 // ---- Saving, and what a failing file system does to it. ----

@@ -17,7 +17,6 @@
 #include "data/xml_util.h"
 #include "memory_file_system.h"
 #include "platform/storage.h"
-#include "stage/stage_count.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Storage::SetFileSystem(fs);
   Storage::Configure(INTERNAL_DIR, EXTERNAL_DIR);
-  liftload::StageCount::STAGES = 300;
+  UserData::SetStageCountSource(nullptr);
   UserData::SetModelCountSource(&Models);
   UserData::Reset();
 

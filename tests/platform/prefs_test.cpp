@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fault_file_system.h"
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
+#include "support/fault_file_system.h"
 
 namespace liftload {
 namespace {

@@ -5,9 +5,9 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "platform/fault_file_system.h"
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
+#include "support/fault_file_system.h"
 
 namespace liftload {
 namespace {

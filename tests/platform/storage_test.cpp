@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fault_file_system.h"
 #include "platform/temp_dir.h"
+#include "support/fault_file_system.h"
 
 namespace liftload {
 namespace {

@@ -19,10 +19,10 @@
 #include "platform/random.h"
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
+#include "screens/stage_select_controller.h"
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
 #include "services/localize.h"
-#include "stage/stage_count.h"
 
 namespace liftload::testing {
 
@@ -46,8 +46,9 @@ class GameTestScene {
     AnalyticsManager::Reset();
     UserData::Reset();
     UserData::SetModelCountSource(nullptr);
+    UserData::SetStageCountSource(nullptr);
     Prefs::Close();
-    StageCount::STAGES = 300;
+    StageSelectController::STAGES = 300;
   }
   GameTestScene(const GameTestScene&) = delete;
   GameTestScene& operator=(const GameTestScene&) = delete;
@@ -118,9 +119,10 @@ class GameTestScene {
     Clock::SetSource(
         [] { return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540); });
     Random::Seed(20261223u);
-    StageCount::STAGES = 300;
+    StageSelectController::STAGES = 300;
     UserData::Reset();
     UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
+    UserData::SetStageCountSource([] { return StageSelectController::STAGES; });
     UserData::GetInstance();
   }
 

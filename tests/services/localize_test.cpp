@@ -186,10 +186,12 @@ TEST(LocalizeResources, NoKeyIsWrittenTwiceAndNoLineIsMalformed) {
   }
 }
 
-// Every text key that the game's sources name literally: GetString("KEY") and the keys given
-// to UILocalize in the screen set-up.
+// Every text key that the game's sources name literally: GetString("KEY"), TextOf("KEY") (not
+// the start of a longer key, "CLEAR" + number) and the keys given to UILocalize in the screen
+// set-up.
 std::set<std::string> KeysNamedInSources() {
-  const std::regex lookup(R"re((?:Localize::GetString|UILocalize>)\(\s*"([^"]*)")re");
+  const std::regex lookup(
+      R"re((?:Localize::GetString|Localize::TextOf|UILocalize>)\(\s*"([^"]*)"(?!\s*\+))re");
   std::set<std::string> keys;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(LIFTLOAD_SOURCE_DIR)) {
     const std::string extension = entry.path().extension().string();

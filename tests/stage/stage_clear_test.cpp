@@ -5,7 +5,6 @@
 
 #include "data/user_data.h"
 #include "platform/analytics_client.h"
-#include "platform/fault_file_system.h"
 #include "platform/game_object.h"
 #include "platform/physics_raycaster.h"
 #include "platform/storage.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/event_system.h"
 #include "stage/stage_controller.h"
 #include "stage/stage_test_scene.h"
+#include "support/fault_file_system.h"
 
 namespace liftload {
 namespace {
@@ -231,12 +231,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, CoinNoticeTest,
                                            NoticeCase{"en", 201, "You got 3 coins!"},
                                            NoticeCase{"ja", 1, "1 コインを手に入れた！"},
                                            NoticeCase{"ja", 101, "2 コインを手に入れた！"}));
-
-TEST(PlaceholderTest, EveryPlaceholderIsReplaced) {
-  EXPECT_EQ(StageController::ReplacePlaceholder("%1 and %1", "7"), "7 and 7");
-  EXPECT_EQ(StageController::ReplacePlaceholder("%1", "%1%1"), "%1%1");
-  EXPECT_EQ(StageController::ReplacePlaceholder("none", "7"), "none");
-}
 
 TEST_F(StageClearTest, PromotionsNameTheScreenTheyArePressedOn) {
   Clear(100);

@@ -35,7 +35,6 @@
 #include "stage/recording_ad_controller.h"
 #include "stage/stage_catalogue.h"
 #include "stage/stage_controller.h"
-#include "stage/stage_count.h"
 
 namespace liftload::testing {
 
@@ -94,7 +93,8 @@ StageTestScene::StageTestScene(glm::ivec2 screen, const std::string& language) {
   AudioOutput::Set(audio);
   Prefs::Close();
   Storage::Configure(dir.Path(), "");
-  StageCount::STAGES = 300;  // as at program start; the stage select screen lowers it
+  StageSelectController::STAGES = 300;  // as at program start; the stage select screen lowers it
+  UserData::SetStageCountSource([] { return StageSelectController::STAGES; });
   UserData::Reset();
   UserData::SetModelCountSource([] {
     std::array<int, UserData::WEIGHT_CLASSES> counts{};
@@ -142,7 +142,8 @@ StageTestScene::~StageTestScene() {
   AnalyticsManager::Reset();
   UserData::Reset();
   UserData::SetModelCountSource(nullptr);
-  StageCount::STAGES = 300;
+  UserData::SetStageCountSource(nullptr);
+  StageSelectController::STAGES = 300;
   Prefs::Close();
 }
 
