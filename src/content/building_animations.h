@@ -18,10 +18,11 @@ namespace liftload {
 // "leaveDoor" brings it from there back to the title view. Every move takes a second.
 class BuildingAnimations {
  public:
-  static constexpr glm::vec3 TITLE_CAMERA_POSITION{0.0f, 12.5f, -8.5f};
-  static constexpr glm::vec3 TITLE_CAMERA_EULER{48.0f, 0.0f, 0.0f};
-  static constexpr float FADE_TIME = 1.0f;         // seconds; the building hides 1.1 s after
-  static constexpr float DOOR_TIME = 0.6f;         // seconds a door takes to open or shut
+  static constexpr glm::vec3 TITLE_CAMERA_POSITION{0.0f, 10.5f, -10.0f};
+  static constexpr glm::vec3 TITLE_CAMERA_EULER{40.0f, 0.0f, 0.0f};
+  static constexpr float FADE_TIME = 1.0f;  // seconds; the building hides 1.1 s after
+  // Quick, so that the people stepping out of a car are seen coming through open leaves.
+  static constexpr float DOOR_TIME = 0.25f;        // seconds a door takes to open or shut
   static constexpr float CAMERA_MOVE_TIME = 1.0f;  // seconds
 
   // Where the camera stands to face the door of elevator index 0..5.
