@@ -235,7 +235,7 @@ void BuildDoors(Builder& b) {
     // Facing the aisle: +Z of the door points into the hall.
     door.transform().localRotation = QuatFromEuler({0.0f, point.x < 0.0f ? 90.0f : -90.0f, 0.0f});
     b.Piece(door, "Frame", frame, {0.0f, 0.0f, -WALL_THICKNESS * 0.5f + 0.02f},
-            Palette::ELEVATOR_METAL_DARK);
+            Palette::DOOR_FRAME);
     // The lit car behind the leaves: an open door shows it, in the elevator's colour.
     b.Piece(door, "Car", car, {0.0f, (DOOR_HEIGHT - 0.02f) * 0.5f, -WALL_THICKNESS + 0.015f},
             Palette::Shade(Palette::ElevatorAccents()[static_cast<size_t>(i)], 1.45f));

@@ -75,7 +75,10 @@ class Palette {
   static constexpr glm::vec4 HALL_CARPET_BORDER{0.46f, 0.61f, 0.74f, 1.0f};
   static constexpr glm::vec4 LOBBY_RUG{0.99f, 0.84f, 0.76f, 1.0f};
   static constexpr glm::vec4 SHAFT{0.84f, 0.87f, 0.92f, 1.0f};
-  static constexpr glm::vec4 DOOR{0.86f, 0.89f, 0.93f, 1.0f};
+  // Steel leaves and frames dark enough against the cream walls that a shut door reads from the
+  // title view, and an open one shows its lit car.
+  static constexpr glm::vec4 DOOR{0.55f, 0.60f, 0.68f, 1.0f};
+  static constexpr glm::vec4 DOOR_FRAME{0.34f, 0.38f, 0.46f, 1.0f};
   static constexpr glm::vec4 TERRACOTTA{0.86f, 0.53f, 0.39f, 1.0f};
   static constexpr glm::vec4 LEAF{0.42f, 0.70f, 0.45f, 1.0f};
   static constexpr glm::vec4 WOOD{0.79f, 0.61f, 0.43f, 1.0f};

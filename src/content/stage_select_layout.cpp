@@ -62,8 +62,9 @@ StageSelectLayout::Built StageSelectLayout::Build(GameObject& canvas) {
   GameObject& stageSelectUI = UiStyle::Panel(canvas, "StageSelectUI", UiStyle::CLEAR);
   built.stageSelectUI = stageSelectUI;
 
+  // See-through, so that the people queuing in the building behind show between the buttons.
   UiStyle::Card(stageSelectUI, "Card", CENTER, {940.0f, 1260.0f}, {0.0f, -60.0f},
-                {1.0f, 0.97f, 0.9f, 0.95f});
+                {1.0f, 0.97f, 0.9f, 0.3f});
   Text& title = UiStyle::Label(stageSelectUI, "TextTitle", CENTER, {900.0f, 120.0f}, {0.0f, 480.0f},
                                UiStyle::FONT_HEADING, UiStyle::INK, "STAGE_SELECT");
   title.bold = true;
