@@ -48,6 +48,7 @@
 #include "screens/pause_controller.h"
 #include "screens/quit_controller.h"
 #include "screens/safe_area_applier.h"
+#include "screens/safe_area_camera.h"
 #include "screens/stage_button.h"
 #include "screens/stage_select_controller.h"
 #include "screens/title_controller.h"
@@ -350,6 +351,7 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
         collection.characterFindUI}) {
     root->AddComponent<SafeAreaApplier>();
   }
+  built.mainCamera->gameObject().AddComponent<SafeAreaCamera>();
 
   BindTitle(title, titleController, audio);
   BindStageSelect(stageSelect, stageSelectController, audio);

@@ -59,11 +59,17 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix() const {
   float a = aspect();
-  if (orthographic) {
-    return glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize,
-                           orthographicSize, nearClipPlane, farClipPlane);
+  glm::mat4 projection =
+      orthographic
+          ? glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                            orthographicSize, nearClipPlane, farClipPlane)
+          : glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+  if (topInset == 0.0f) {
+    return projection;
   }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+  // Down by the inset is 2 x inset in normalised device y. Applied in clip space (scaled by w),
+  // it holds at every depth.
+  return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -2.0f * topInset, 0.0f)) * projection;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
@@ -76,7 +82,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   glm::vec2 size = screenSize();
-  glm::vec2 ndc{screen.x / size.x * 2.0f - 1.0f, 1.0f - screen.y / size.y * 2.0f};
+  glm::vec2 ndc{screen.x / size.x * 2.0f - 1.0f, 1.0f - screen.y / size.y * 2.0f + 2.0f * topInset};
   float halfHeight =
       orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * screen.z;
   glm::vec3 view{ndc.x * halfHeight * aspect(), ndc.y * halfHeight, screen.z};

@@ -23,6 +23,10 @@ class Camera : public Component {
   int depth = 0;                  // cameras render in increasing depth
   bool clearColor = true;         // false: draw over what earlier cameras drew (UI camera)
   glm::vec4 backgroundColor{0.55f, 0.75f, 0.9f, 1.0f};
+  // The share of the screen's height at the top that the picture keeps clear of (a banner, a
+  // phone's notch), 0 to 1: the picture moves down by it, at the same size, and as much of its
+  // foot goes past the screen's.
+  float topInset = 0.0f;
 
   // The enabled camera on the active object tagged "MainCamera", or nullptr.
   static Camera* main();

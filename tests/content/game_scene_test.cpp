@@ -166,12 +166,14 @@ TEST_P(GameSceneFramingTest, TheFullestStageIsInViewAndWithinReach) {
     EXPECT_TRUE(Inside(character->hud->ScreenRect(), screen));
   }
   // The entrances lie below the rows, at the foot of the screen (the side ones may sit just
-  // past its edges on narrow screens: people walk in from there).
+  // past its edges on narrow screens, and all of them past its foot by as much as the picture
+  // moved down for the banner on screens wider than 9:16: people walk in from there).
   const float frontRow = camera.WorldToScreenPoint({0.0f, 0.0f, -3.0f}).y;
+  const float movedDown = camera.topInset * screen.y;
   for (const glm::vec3& spawn : CharacterGenerator::spawnPoints) {
     const glm::vec3 point = camera.WorldToScreenPoint(spawn);
     EXPECT_GT(point.y, frontRow) << "spawn point x " << spawn.x;
-    EXPECT_LT(point.y, screen.y) << "spawn point x " << spawn.x;
+    EXPECT_LT(point.y, screen.y + movedDown) << "spawn point x " << spawn.x;
   }
   const glm::vec3 middle = camera.WorldToScreenPoint(CharacterGenerator::spawnPoints[2]);
   EXPECT_TRUE(middle.x > 0.0f && middle.x < screen.x);

@@ -94,6 +94,27 @@ TEST_F(CameraPhysicsTest, ScreenToWorldUndoesWorldToScreen) {
   }
 }
 
+TEST_F(CameraPhysicsTest, ATopInsetMovesThePictureDownAtTheSameSize) {
+  const std::vector<glm::vec3> points{glm::vec3(0, 0, 0), glm::vec3(-3, 0.3f, -2),
+                                      glm::vec3(4, 5, 6)};
+  std::vector<glm::vec3> before;
+  for (const glm::vec3& world : points) {
+    before.push_back(camera.WorldToScreenPoint(world));
+  }
+  camera.topInset = 0.1f;  // 192 of the screen's 1920 pixels
+  for (size_t i = 0; i < points.size(); ++i) {
+    ExpectNear(camera.WorldToScreenPoint(points[i]), before[i] + glm::vec3(0, 192, 0));
+    ExpectNear(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(points[i])), points[i]);
+    // What the renderer draws lands where the points are reported.
+    glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(points[i], 1);
+    EXPECT_NEAR((1.0f - clip.y / clip.w) * 0.5f * 1920.0f, before[i].y + 192.0f, 0.05f);
+  }
+  // A ray through a moved point still finds what is drawn there.
+  const Ray ray = camera.ScreenPointToRay(glm::vec2(camera.WorldToScreenPoint(points[1])));
+  const glm::vec3 toPoint = glm::normalize(points[1] - ray.origin);
+  EXPECT_GT(glm::dot(ray.direction, toPoint), 0.99999f);
+}
+
 TEST_F(CameraPhysicsTest, MatricesMapToOpenGlClipSpace) {
   glm::vec4 nearCentre =
       camera.ProjectionMatrix() * camera.ViewMatrix() *
