@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "test_window.h"
 
@@ -71,6 +72,44 @@ TEST_F(ImpostorAtlasTest, TheLeastRecentlyUsedPictureGivesWay) {
   EXPECT_FALSE(Paint(slots + 1, 2));
   for (int look = 1; look <= slots; ++look) {
     EXPECT_NE(atlas_->Find(KeyOf(look), 2), nullptr) << look;
+  }
+}
+
+TEST_F(ImpostorAtlasTest, APictureLongUnusedGivesWayBeforeAFreshSlotIsTaken) {
+  const long later = 2 + ImpostorAtlas::STALE_FRAMES;
+  ASSERT_TRUE(Paint(0, 1));
+  ASSERT_TRUE(Paint(1, later));
+  EXPECT_EQ(atlas_->pictures(), 1);
+  EXPECT_EQ(atlas_->Find(KeyOf(0), later), nullptr);
+  // A picture used lately keeps its slot: the next one takes a fresh slot.
+  ASSERT_TRUE(Paint(2, later + 1));
+  EXPECT_NE(atlas_->Find(KeyOf(1), later + 1), nullptr);
+  EXPECT_EQ(atlas_->pictures(), 2);
+}
+
+TEST(ImpostorAtlasPagesTest, PagesAreMadeAsSlotsAreNeededAndPicturesTellTheirPage) {
+  testing::TestWindow window(64, 64);
+  if (window.device() == nullptr) {
+    GTEST_SKIP() << "no window here: " << window.whyNot();
+  }
+  // Small slots wanted by the thousand: far more than one page holds.
+  std::unique_ptr<ImpostorAtlas> atlas = ImpostorAtlas::Create({40, 40}, 4000);
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->pages(), 1);
+  ImpostorView::Frame square{{-0.5f, -1.0f}, {0.5f, 1.0f}};
+  std::vector<GLuint> textures;
+  for (int look = 0; look < atlas->capacity(); ++look) {
+    ASSERT_TRUE(atlas->BeginPicture(square, glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, 1)) << look;
+    textures.push_back(atlas->EndPicture({look, {look % 24, 1}}).texture);
+  }
+  EXPECT_GT(atlas->pages(), 1);
+  EXPECT_NE(textures.front(), textures.back());
+  for (int look = 0; look < atlas->capacity(); ++look) {
+    const ImpostorAtlas::Picture* picture = atlas->Find({look, {look % 24, 1}}, 1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texture, textures[static_cast<std::size_t>(look)]);
+    EXPECT_GE(picture->uvMin.y, 0.0f);
+    EXPECT_LE(picture->uvMax.y, 1.0f);
   }
 }
 

@@ -9,7 +9,8 @@ namespace liftload {
 namespace {
 
 constexpr int LARGEST_TEXTURE = 4096;
-constexpr int BORDER = 1;  // transparent pixels round a picture, so that no neighbour shows
+constexpr int BORDER = 1;        // transparent pixels round a picture, so that no neighbour shows
+constexpr int PAGE_SLOTS = 128;  // at least, in whole rows
 
 void ClearErrors() {
   while (glGetError() != GL_NO_ERROR) {
@@ -53,13 +54,8 @@ std::unique_ptr<ImpostorAtlas> ImpostorAtlas::Create(glm::ivec2 slotSize, int sl
   ClearErrors();
   glm::ivec2 across{largest / slotSize.x, 0};
   across.y = std::min(largest / slotSize.y, (slotsWanted + across.x - 1) / across.x);
-  GlObject texture = AtlasTexture(across * slotSize);
-  GlObject atlasFramebuffer = GlObject::Framebuffer();
-  glBindFramebuffer(GL_FRAMEBUFFER, atlasFramebuffer.id());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id(), 0);
-  // Not cleared: every slot is written whole before it is read, and a software driver then
-  // only touches the memory of slots in use.
-  bool complete = Complete();
+  int rowsPerPage = std::min(across.y, (PAGE_SLOTS + across.x - 1) / across.x);
+  std::optional<Page> first = MakePage(glm::ivec2(across.x, rowsPerPage) * slotSize);
   GlObject scratchColor = Storage(GL_RGBA8, slotSize);
   GlObject scratchDepth = Storage(GL_DEPTH_COMPONENT24, slotSize);
   GlObject scratchFramebuffer = GlObject::Framebuffer();
@@ -68,27 +64,42 @@ std::unique_ptr<ImpostorAtlas> ImpostorAtlas::Create(glm::ivec2 slotSize, int sl
                             scratchColor.id());
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                             scratchDepth.id());
-  complete = complete && Complete();
+  bool complete = Complete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete || glGetError() != GL_NO_ERROR) {
+  if (!first || !complete || glGetError() != GL_NO_ERROR) {
     return nullptr;
   }
   return std::unique_ptr<ImpostorAtlas>(new ImpostorAtlas(
-      slotSize, across, std::move(texture), std::move(atlasFramebuffer),
-      std::move(scratchFramebuffer), std::move(scratchColor), std::move(scratchDepth)));
+      slotSize, across, rowsPerPage, std::move(*first), std::move(scratchFramebuffer),
+      std::move(scratchColor), std::move(scratchDepth)));
 }
 
-ImpostorAtlas::ImpostorAtlas(glm::ivec2 slotSize, glm::ivec2 slotsAcross, GlObject texture,
-                             GlObject atlasFramebuffer, GlObject scratchFramebuffer,
-                             GlObject scratchColor, GlObject scratchDepth)
+std::optional<ImpostorAtlas::Page> ImpostorAtlas::MakePage(glm::ivec2 size) {
+  ClearErrors();
+  Page page{AtlasTexture(size), GlObject::Framebuffer()};
+  glBindFramebuffer(GL_FRAMEBUFFER, page.framebuffer.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture.id(), 0);
+  // Not cleared: every slot is written whole before it is read.
+  bool complete = Complete();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete || glGetError() != GL_NO_ERROR) {
+    return std::nullopt;
+  }
+  return page;
+}
+
+ImpostorAtlas::ImpostorAtlas(glm::ivec2 slotSize, glm::ivec2 slotsAcross, int rowsPerPage,
+                             Page first, GlObject scratchFramebuffer, GlObject scratchColor,
+                             GlObject scratchDepth)
     : slotSize_(slotSize),
       slotsAcross_(slotsAcross),
-      texture_(std::move(texture)),
-      atlasFramebuffer_(std::move(atlasFramebuffer)),
+      rowsPerPage_(rowsPerPage),
       scratchFramebuffer_(std::move(scratchFramebuffer)),
       scratchColor_(std::move(scratchColor)),
       scratchDepth_(std::move(scratchDepth)),
-      slots_(static_cast<std::size_t>(slotsAcross.x * slotsAcross.y)) {}
+      slots_(static_cast<std::size_t>(slotsAcross.x * slotsAcross.y)) {
+  pages_.push_back(std::move(first));
+}
 
 const ImpostorAtlas::Picture* ImpostorAtlas::Find(const Key& key, long frame) {
   auto found = slotOf_.find(key);
@@ -101,22 +112,45 @@ const ImpostorAtlas::Picture* ImpostorAtlas::Find(const Key& key, long frame) {
 }
 
 std::optional<int> ImpostorAtlas::FreeSlot(long frame) const {
-  std::optional<int> best;
+  std::optional<int> empty;
+  std::optional<int> oldest;
   for (int i = 0; i < capacity(); ++i) {
     const Slot& slot = slots_[static_cast<std::size_t>(i)];
     if (!slot.key) {
-      return i;
-    }
-    if (slot.lastUsed < frame &&
-        (!best || slot.lastUsed < slots_[static_cast<std::size_t>(*best)].lastUsed)) {
-      best = i;
+      empty = empty ? empty : i;
+    } else if (slot.lastUsed < frame &&
+               (!oldest || slot.lastUsed < slots_[static_cast<std::size_t>(*oldest)].lastUsed)) {
+      oldest = i;
     }
   }
-  return best;
+  // A picture nobody has used for a while gives way before a slot is used for the first time:
+  // the slots in use stay as few as the pictures the scene keeps coming back to, and a
+  // software driver only holds memory for the rows of slots it has written.
+  bool oldestIsStale =
+      oldest && slots_[static_cast<std::size_t>(*oldest)].lastUsed < frame - STALE_FRAMES;
+  if (empty && !oldestIsStale) {
+    return empty;
+  }
+  return oldest;
+}
+
+bool ImpostorAtlas::HasPageFor(int slot) {
+  // Slots are taken in order, so the pages before the one a slot needs are all there.
+  auto page = static_cast<std::size_t>(slot / SlotsPerPage());
+  if (page < pages_.size()) {
+    return true;
+  }
+  std::optional<Page> made = MakePage(PageSize());
+  if (!made) {
+    return false;
+  }
+  pages_.push_back(std::move(*made));
+  return page < pages_.size();
 }
 
 glm::ivec2 ImpostorAtlas::SlotOrigin(int slot) const {
-  return glm::ivec2(slot % slotsAcross_.x, slot / slotsAcross_.x) * slotSize_;
+  int inPage = slot % SlotsPerPage();
+  return glm::ivec2(inPage % slotsAcross_.x, inPage / slotsAcross_.x) * slotSize_;
 }
 
 std::optional<glm::mat4> ImpostorAtlas::BeginPicture(const ImpostorView::Frame& frame,
@@ -124,7 +158,7 @@ std::optional<glm::mat4> ImpostorAtlas::BeginPicture(const ImpostorView::Frame& 
                                                      const glm::vec3& direction, long now) {
   std::optional<int> slot = FreeSlot(now);
   glm::vec2 extent = frame.max - frame.min;
-  if (!slot || extent.x <= 0.0f || extent.y <= 0.0f) {
+  if (!slot || extent.x <= 0.0f || extent.y <= 0.0f || !HasPageFor(*slot)) {
     return std::nullopt;
   }
   // As many pixels to the world unit as the slot allows for the taller or wider side.
@@ -134,7 +168,8 @@ std::optional<glm::mat4> ImpostorAtlas::BeginPicture(const ImpostorView::Frame& 
   pendingSlot_ = *slot;
   pendingFrame_ = now;
   pending_.frame = {frame.min, frame.min + glm::vec2(used) / pixelsPerUnit};
-  glm::vec2 atlasSize = glm::vec2(slotsAcross_ * slotSize_);
+  pending_.texture = pages_[static_cast<std::size_t>(*slot / SlotsPerPage())].texture.id();
+  glm::vec2 atlasSize = glm::vec2(PageSize());
   glm::vec2 origin = glm::vec2(SlotOrigin(*slot) + BORDER);
   pending_.uvMin = origin / atlasSize;
   pending_.uvMax = (origin + glm::vec2(used)) / atlasSize;
@@ -165,7 +200,9 @@ const ImpostorAtlas::Picture& ImpostorAtlas::EndPicture(const Key& key) {
   }
   glm::ivec2 origin = SlotOrigin(pendingSlot_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scratchFramebuffer_.id());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlasFramebuffer_.id());
+  glBindFramebuffer(
+      GL_DRAW_FRAMEBUFFER,
+      pages_[static_cast<std::size_t>(pendingSlot_ / SlotsPerPage())].framebuffer.id());
   glBlitFramebuffer(0, 0, slotSize_.x, slotSize_.y, origin.x, origin.y, origin.x + slotSize_.x,
                     origin.y + slotSize_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -316,7 +316,7 @@ void ImpostorRenderer::PushSquare(const Unit& unit, const ImpostorAtlas::Picture
   Vertex b = corner(f.max.x, f.min.y, picture.uvMax.x, picture.uvMin.y);
   Vertex c = corner(f.max.x, f.max.y, picture.uvMax.x, picture.uvMax.y);
   Vertex d = corner(f.min.x, f.max.y, picture.uvMin.x, picture.uvMax.y);
-  squares_.push_back({unit.sizeClass, unit.centre, {a, b, c, a, c, d}});
+  squares_.push_back({picture.texture, unit.centre, {a, b, c, a, c, d}});
 }
 
 void ImpostorRenderer::MarkPlaced(TileMask& mask, const glm::mat4& viewProjection) const {
@@ -344,12 +344,12 @@ std::vector<ImpostorRenderer::Run> ImpostorRenderer::RunsOf(std::vector<Drawn>& 
       }
     }
     std::size_t run = earliest;
-    while (run < runs.size() && (runs[run].sizeClass != drawn[i].square->sizeClass ||
+    while (run < runs.size() && (runs[run].texture != drawn[i].square->texture ||
                                  runs[run].writesDepth != drawn[i].writesDepth)) {
       ++run;
     }
     if (run == runs.size()) {
-      runs.push_back({drawn[i].square->sizeClass, drawn[i].writesDepth, {}});
+      runs.push_back({drawn[i].square->texture, drawn[i].writesDepth, {}});
     }
     runs[run].squares.push_back(&drawn[i]);
     runOf[i] = run;
@@ -414,7 +414,7 @@ void ImpostorRenderer::Draw(const glm::mat4& viewProjection, const LayerTarget* 
   for (const Run& run : runs) {
     auto count = static_cast<GLsizei>(run.squares.size() * 6);
     glDepthMask(run.writesDepth ? GL_TRUE : GL_FALSE);
-    glBindTexture(GL_TEXTURE_2D, atlases_[static_cast<std::size_t>(run.sizeClass)]->texture());
+    glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, first, count);
     ++draws_;
     first += count;

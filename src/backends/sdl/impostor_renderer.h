@@ -94,7 +94,7 @@ class ImpostorRenderer {
   };
   // A placed square: two triangles, from the atlas of its size.
   struct Square {
-    int sizeClass = 0;
+    GLuint texture = 0;  // the atlas page its picture is in
     glm::vec3 centre{0.0f};
     std::array<Vertex, 6> corners;
     Bounds Box() const;
@@ -106,9 +106,9 @@ class ImpostorRenderer {
     glm::ivec4 pixels{0};  // where it falls in the window
     const Square* square = nullptr;
   };
-  // Squares drawn in one call, from one atlas.
+  // Squares drawn in one call, from one atlas page.
   struct Run {
-    int sizeClass = 0;
+    GLuint texture = 0;
     bool writesDepth = false;
     std::vector<const Drawn*> squares;
   };
