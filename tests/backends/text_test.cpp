@@ -9,6 +9,7 @@
 #include "backends/sdl/font_set.h"
 #include "backends/sdl/text_rasterizer.h"
 #include "backends/sdl/text_run_splitter.h"
+#include "platform/ui/utf8.h"
 
 namespace liftload {
 namespace {
@@ -52,7 +53,7 @@ struct DecodeCase {
 class Utf8Decode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Utf8Decode, DecodesValidAndReplacesMalformedBytes) {
-  EXPECT_EQ(TextRunSplitter::DecodeUtf8(GetParam().bytes), GetParam().codepoints);
+  EXPECT_EQ(Utf8::Decode(GetParam().bytes), GetParam().codepoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decode,
@@ -67,9 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decode,
 
 TEST(TextRunSplitterTest, EncodingRoundTripsEveryLength) {
   for (char32_t c : {U'A', U'\u00E9', U'\u91CD', U'\U0001F600'}) {
-    std::string bytes;
-    TextRunSplitter::AppendUtf8(c, bytes);
-    EXPECT_EQ(TextRunSplitter::DecodeUtf8(bytes), std::u32string(1, c));
+    const std::string bytes = Utf8::Encode(std::u32string(1, c));
+    EXPECT_EQ(Utf8::Decode(bytes), std::u32string(1, c));
   }
 }
 

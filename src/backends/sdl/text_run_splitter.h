@@ -23,10 +23,6 @@ class TextRunSplitter {
   using Coverage = std::function<bool(int face, char32_t codepoint)>;
 
   static std::vector<TextRun> Split(std::string_view utf8, int faceCount, const Coverage& covers);
-
-  // Malformed bytes decode as U+FFFD, one per byte, so nothing is dropped silently.
-  static std::u32string DecodeUtf8(std::string_view utf8);
-  static void AppendUtf8(char32_t codepoint, std::string& out);
 };
 
 }  // namespace liftload

@@ -32,32 +32,23 @@ std::u32string Utf8::Decode(std::string_view utf8) {
   while (i < utf8.size()) {
     auto lead = static_cast<unsigned char>(utf8[i]);
     int length = SequenceLength(lead);
-    if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) {
+    bool complete = length > 0 && i + static_cast<size_t>(length) <= utf8.size();
+    for (int k = 1; complete && k < length; ++k) {
+      complete = (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0xC0) == 0x80;
+    }
+    if (!complete) {
       out.push_back(REPLACEMENT);
       ++i;
       continue;
     }
-    if (length == 1) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    }
-    char32_t c = lead & (0x7F >> length);
-    bool valid = true;
+    char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
     for (int k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      c = (c << 6) | (next & 0x3F);
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
     }
-    if (!valid) {
-      out.push_back(REPLACEMENT);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
+    // Overlong forms and surrogates are not characters: each such sequence reads as one U+FFFD.
+    bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+    bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+    out.push_back(overlong || surrogate || c > 0x10FFFF ? REPLACEMENT : c);
     i += static_cast<size_t>(length);
   }
   return out;
