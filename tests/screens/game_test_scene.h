@@ -2,27 +2,21 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio_output.h"
-#include "content/character_model_catalogue.h"
 #include "content/game_scene.h"
+#include "content/game_services.h"
 #include "data/user_data.h"
 #include "platform/analytics_client.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
-#include "platform/locale.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/storage.h"
 #include "platform/temp_dir.h"
-#include "screens/stage_select_controller.h"
-#include "services/analytics_manager.h"
 #include "services/audio_manager.h"
-#include "services/localize.h"
 
 namespace liftload::testing {
 
@@ -37,19 +31,7 @@ class GameTestScene {
       : language_(std::move(language)), screen_(screen) {
     OpenServices();
   }
-  ~GameTestScene() {
-    CloseRun();
-    AudioOutput::Set(nullptr);
-    Clock::ResetSource();
-    Locale::SetLanguageOverride("");
-    Localize::Reset();
-    AnalyticsManager::Reset();
-    UserData::Reset();
-    UserData::SetModelCountSource(nullptr);
-    UserData::SetStageCountSource(nullptr);
-    Prefs::Close();
-    StageSelectController::STAGES = 300;
-  }
+  ~GameTestScene() { CloseRun(); }
   GameTestScene(const GameTestScene&) = delete;
   GameTestScene& operator=(const GameTestScene&) = delete;
 
@@ -109,27 +91,22 @@ class GameTestScene {
 
  private:
   void OpenServices() {
-    AudioOutput::Set(audio_);
-    Storage::Configure(dir_.Path(), "");
-    Prefs::Open(dir_.File("preferences.txt"));
-    Locale::SetLanguageOverride(language_);
-    Localize::Reset();
-    AnalyticsManager::Reset();
-    AnalyticsClient::Open(dir_.File(AnalyticsClient::FILE_NAME));
-    Clock::SetSource(
-        [] { return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540); });
-    Random::Seed(20261223u);
-    StageSelectController::STAGES = 300;
-    UserData::Reset();
-    UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
-    UserData::SetStageCountSource([] { return StageSelectController::STAGES; });
-    UserData::GetInstance();
+    GameServicesDescription description;
+    description.dataDir = dir_.Path();
+    description.externalDir = "";
+    description.language = language_;
+    description.seed = 20261223u;
+    description.clock = [] {
+      return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540);
+    };
+    description.audio = audio_;
+    services_.emplace(description);
   }
 
   void CloseRun() {
     engine_.reset();
     device_.reset();
-    AnalyticsClient::Close();
+    services_.reset();
   }
 
   static std::shared_ptr<const AudioClip> Named(const std::string& name) {
@@ -164,6 +141,7 @@ class GameTestScene {
   std::string language_;
   glm::ivec2 screen_;
   TempDir dir_;
+  std::optional<GameServices> services_;
   std::shared_ptr<RecordingAudioOutput> audio_ = std::make_shared<RecordingAudioOutput>();
   std::unique_ptr<HeadlessDevice> device_;
   std::unique_ptr<Engine> engine_;
