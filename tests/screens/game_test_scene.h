@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,19 @@
 #include "content/game_scene.h"
 #include "content/game_services.h"
 #include "data/user_data.h"
+#include "demo/demo_controller.h"
 #include "platform/analytics_client.h"
+#include "platform/camera.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
+#include "platform/physics_raycaster.h"
 #include "platform/temp_dir.h"
+#include "platform/ui/text.h"
 #include "services/audio_manager.h"
+#include "stage/character.h"
+#include "stage/elevator.h"
+#include "stage/stage_catalogue.h"
+#include "stage/stage_controller.h"
 
 namespace liftload::testing {
 
@@ -70,6 +79,50 @@ class GameTestScene {
     input.app = std::move(events);
     engine_->RunFrame(input);
   }
+
+  // The stage, as the stage tests reach it: started as next-stage starts one (the title's demo
+  // ended first), its people walked in.
+  void StartStageNow(int stage) {
+    Frame();  // the splash ends and the title's demo starts
+    if (DemoController* demo = engine_->scene().FindObjectOfType<DemoController>(true)) {
+      demo->EndDemo();
+    }
+    const std::optional<StageParameters> parameters = StageCatalogue::Lookup(stage);
+    built_.stageController->StartStage(parameters->stage, parameters->nElevators,
+                                       parameters->nCharacters, parameters->decimals);
+    Advance(StageController::WALK_TIME + 0.1f);
+  }
+  // Boards every person into its answer elevator, as a player who knows the answer would, then
+  // lets the stage check itself.
+  void SolveByAnswers() {
+    for (Character* character : Characters()) {
+      built_.elevators[static_cast<size_t>(character->answer)]->AddCharacter(character, false);
+    }
+    built_.stageController->CheckAnswer();
+  }
+  std::vector<Character*> Characters() const {
+    std::vector<Character*> found;
+    if (built_.stageController->characters) {
+      for (const Ref<Character>& character : *built_.stageController->characters) {
+        found.push_back(character.get());
+      }
+    }
+    return found;
+  }
+  // A panel of the canvas by name ("StageClearUI") and a text under it by path ("Coins/Text").
+  GameObject& Panel(const std::string& name) const {
+    GameObject* panel = engine_->scene().Find("Canvas/" + name);
+    if (panel == nullptr) {
+      throw std::runtime_error("no panel " + name);
+    }
+    return *panel;
+  }
+  std::string TextOf(const std::string& panel, const std::string& path) const {
+    GameObject* object = Panel(panel).Find(path);
+    Text* text = object != nullptr ? object->GetComponent<Text>() : nullptr;
+    return text != nullptr ? text->text : "<none>";
+  }
+  PhysicsRaycaster& Picking() const { return *built_.mainCamera->GetComponent<PhysicsRaycaster>(); }
 
   std::vector<std::string> Effects() const { return ClipsOn("effects"); }
   std::vector<std::string> Music() const { return ClipsOn("music"); }
