@@ -109,6 +109,32 @@ class GameTestScene {
     }
     return found;
   }
+  // Gives the running stage's people these weights and the elevators these capacities (the
+  // rest of the six hidden), so that a test can lay out the puzzle it needs.
+  void SetPuzzle(const std::vector<float>& weights, const std::vector<float>& capacities) {
+    std::vector<Character*> characters = Characters();
+    for (size_t i = 0; i < characters.size() && i < weights.size(); ++i) {
+      characters[i]->weight = weights[i];
+    }
+    StageController& stage = *built_.stageController;
+    stage.nElevators = static_cast<int>(capacities.size());
+    for (size_t j = 0; j < built_.elevators.size(); ++j) {
+      if (j < capacities.size()) {
+        built_.elevators[j]->Init(&stage, capacities[j]);
+      } else {
+        built_.elevators[j]->Init(nullptr, 0.0f);
+      }
+    }
+  }
+  // The load label of an elevator: its text and its colour.
+  std::string LoadLabel(int index) const {
+    const Elevator& elevator = *built_.elevators[static_cast<size_t>(index)];
+    return elevator.textHUD ? elevator.textHUD->text : "";
+  }
+  glm::vec4 LoadLabelColor(int index) const {
+    const Elevator& elevator = *built_.elevators[static_cast<size_t>(index)];
+    return elevator.textHUD ? elevator.textHUD->color : glm::vec4(-1.0f);
+  }
   // A panel of the canvas by name ("StageClearUI") and a text under it by path ("Coins/Text").
   GameObject& Panel(const std::string& name) const {
     GameObject* panel = engine_->scene().Find("Canvas/" + name);
