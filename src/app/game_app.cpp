@@ -8,21 +8,9 @@
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio_output.h"
 #include "backends/headless/recording_system_services.h"
-#include "content/character_model_catalogue.h"
 #include "content/game_scene.h"
-#include "data/user_data.h"
-#include "platform/analytics_client.h"
-#include "platform/audio_output.h"
-#include "platform/clock.h"
+#include "content/game_services.h"
 #include "platform/engine.h"
-#include "platform/locale.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/save_writer.h"
-#include "platform/storage.h"
-#include "platform/system_services.h"
-#include "screens/stage_select_controller.h"
-
 #include "platform/ui/text_measurer.h"
 
 #ifdef LIFTLOAD_HAS_DESKTOP
@@ -34,46 +22,21 @@ namespace liftload {
 
 namespace {
 
-constexpr const char* PREFS_FILE_NAME = "preferences.txt";
-
 std::string DataDir(const Options& options) {
   return options.dataDir.empty() ? CommandLine::DefaultDataDir() : options.dataDir;
 }
 
 // Texts are fitted with the fonts they are drawn with, in a window and headless alike, so
-// that a script sees the lines a player sees.
-void UseFontMeasurer() {
+// that a script sees the lines a player sees. None: widths are estimated.
+std::shared_ptr<TextMeasurer> FontMeasurer() {
 #ifdef LIFTLOAD_HAS_DESKTOP
   std::string whyNot;
   if (auto measurer = TtfTextMeasurer::Open(whyNot)) {
-    TextMeasurer::Set(std::move(measurer));
-  } else {
-    std::cerr << "liftload: " << whyNot << "; text widths are estimated\n";
+    return measurer;
   }
+  std::cerr << "liftload: " << whyNot << "; text widths are estimated\n";
 #endif
-}
-
-// The device services the game needs before its first scene object exists: the files
-// directories, the stored preferences, the language, the shared random source, the analytics
-// file and the player record (loaded, migrated from the external directory, repaired, saved).
-void StartServices(const Options& options) {
-  const std::string dataDir = DataDir(options);
-  const std::string externalDir =
-      options.externalDir.empty() ? dataDir + "/external" : options.externalDir;
-  Storage::Configure(dataDir, externalDir);
-  Prefs::Open(dataDir + "/" + PREFS_FILE_NAME);
-  Locale::SetLanguageOverride(options.lang);
-  if (options.seed) {
-    Random::Seed(*options.seed);
-  } else {
-    const int64_t ticks = Clock::Now().Ticks();
-    Random::Seed(static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32));
-  }
-  AnalyticsClient::Open(dataDir + "/" + AnalyticsClient::FILE_NAME);
-  UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
-  UserData::SetStageCountSource([] { return StageSelectController::STAGES; });
-  UserData::GetInstance();
-  UseFontMeasurer();
+  return nullptr;
 }
 
 // The same game without a window: a fixed 1/60 s step, sounds and system requests recorded.
@@ -82,8 +45,6 @@ int RunHeadless(const Options& options) {
     std::cerr << "liftload: --report-frames measures the desktop build; drop --headless\n";
     return 2;
   }
-  AudioOutput::Set(std::make_shared<RecordingAudioOutput>());
-  SystemServices::Set(std::make_shared<RecordingSystemServices>());
   HeadlessDevice device;
   GameApp::ConfigureDevice(options, device);
   Engine engine(device);
@@ -119,10 +80,26 @@ void GameApp::ConfigureDevice(const Options& options, Device& device) {
   }
 }
 
+GameServicesDescription GameApp::ServicesDescription(const Options& options) {
+  GameServicesDescription services;
+  services.dataDir = DataDir(options);
+  if (!options.externalDir.empty()) {
+    services.externalDir = options.externalDir;
+  }
+  services.language = options.lang;
+  services.seed = options.seed;
+  services.textMeasurer = FontMeasurer();
+  // Headless, sounds and system requests are recorded; the window sets its own devices.
+  if (options.headless) {
+    services.audio = std::make_shared<RecordingAudioOutput>();
+    services.system = std::make_shared<RecordingSystemServices>();
+  }
+  services.saveThread = true;
+  return services;
+}
+
 int GameApp::Run(const Options& options) {
-  StartServices(options);
-  // From here on saves leave the frame; the end of the run waits for the last one.
-  SaveWriter::Start();
+  const GameServices services(ServicesDescription(options));
   int exitCode = 0;
   if (options.headless) {
     exitCode = RunHeadless(options);
@@ -135,8 +112,6 @@ int GameApp::Run(const Options& options) {
     exitCode = 1;
 #endif
   }
-  SaveWriter::Stop();
-  AnalyticsClient::Close();
   return exitCode;
 }
 

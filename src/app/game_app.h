@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "content/game_scene.h"
+#include "content/game_services.h"
 
 namespace liftload {
 
@@ -12,6 +13,9 @@ class GameApp {
  public:
   static int Run(const Options& options);
 
+  // The services the options start: the data directory, language and seed chosen, the rest
+  // as a player's run has them.
+  static GameServicesDescription ServicesDescription(const Options& options);
   // What the options ask of the scene (the debug panel, the ads).
   static GameSceneOptions SceneOptions(const Options& options);
   // What the options ask of either device (simulated insets).

@@ -31,10 +31,6 @@ float BannerView::GetHeightInPixels() const {
   return destroyed_ ? 0.0f : static_cast<float>(size_.height) * HouseAdNetwork::Density();
 }
 
-float BannerView::GetWidthInPixels() const {
-  return destroyed_ ? 0.0f : static_cast<float>(size_.width) * HouseAdNetwork::Density();
-}
-
 void BannerView::Destroy() {
   destroyed_ = true;
   if (slot_ && HouseAdNetwork::instance != nullptr) {

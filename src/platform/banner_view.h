@@ -33,7 +33,6 @@ class BannerView {
   void LoadAd(const AdRequest& request);
   // Screen pixels of the size asked for; 0 once destroyed.
   float GetHeightInPixels() const;
-  float GetWidthInPixels() const;
   // Takes the strip off the screen for good.
   void Destroy();
 

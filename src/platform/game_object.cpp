@@ -41,13 +41,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
 }
 
-int GameObject::SiblingIndex() const {
-  const std::vector<GameObject*>& siblings =
-      parent_ != nullptr ? parent_->children_ : scene_.roots_;
-  auto it = std::find(siblings.begin(), siblings.end(), this);
-  return static_cast<int>(it - siblings.begin());
-}
-
 void GameObject::SetSiblingIndex(int index) {
   std::vector<GameObject*>& siblings = parent_ != nullptr ? parent_->children_ : scene_.roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

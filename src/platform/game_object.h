@@ -37,7 +37,6 @@ class GameObject : public Object {
   // Moves the object under a new parent (nullptr: a root), at the end of its children.
   // With worldPositionStays the world position and rotation are kept.
   void SetParent(GameObject* parent, bool worldPositionStays = false);
-  int SiblingIndex() const;
   void SetSiblingIndex(int index);
 
   bool activeSelf() const { return activeSelf_; }

@@ -102,10 +102,6 @@ void Mesh::Append(const Mesh& part, const glm::mat4& placement) {
   RecalculateBounds();
 }
 
-void Mesh::SetColor(const glm::vec4& color) {
-  colors.assign(positions.size(), color);
-}
-
 Mesh Mesh::Box(const glm::vec3& size) {
   Mesh mesh;
   glm::vec3 h = size * 0.5f;

@@ -30,8 +30,6 @@ class Mesh {
   // be put together from primitives in one mesh.
   void Append(const Mesh& part, const glm::mat4& placement, const glm::vec4& color);
   void Append(const Mesh& part, const glm::mat4& placement);
-  // Paints every vertex one colour.
-  void SetColor(const glm::vec4& color);
 
   // Primitives, centred on the origin unless told otherwise. Sizes in world units.
   static Mesh Box(const glm::vec3& size);

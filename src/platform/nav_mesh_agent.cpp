@@ -30,12 +30,6 @@ void NavMeshAgent::SetVelocity(const glm::vec3& velocity) {
   velocity_ = velocity;
 }
 
-void NavMeshAgent::Warp(const glm::vec3& position) {
-  // The crowd sees the object moved by hand and puts the agent at the nearest point of the
-  // mesh on its next step.
-  transform().SetPosition(position);
-}
-
 void NavMeshAgent::Awake() {
   if (NavCrowd* navCrowd = scene().FindObjectOfType<NavCrowd>(true)) {
     navCrowd->Register(*this);

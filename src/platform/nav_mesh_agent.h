@@ -45,9 +45,6 @@ class NavMeshAgent : public Component {
   // acceleration. Zero halts it on the spot (it sets off again along its path, if it has one).
   void SetVelocity(const glm::vec3& velocity);
 
-  // Moves the agent to the point of the mesh nearest the given one, keeping its destination.
-  void Warp(const glm::vec3& position);
-
   // Whether it stands on the mesh as a member of a crowd.
   bool isOnNavMesh() const { return crowdIndex_ >= 0; }
   NavCrowd* crowd() const { return crowd_.get(); }

@@ -49,7 +49,6 @@ class RewardedVideoClient {
 
   // The receiver of the reward of the video about to be shown.
   void SetRewardedHandler(RewardedHandler handler) { onRewarded_ = std::move(handler); }
-  bool HasRewardedHandler() const { return static_cast<bool>(onRewarded_); }
 
  protected:
   // The player watched the video to the end: pays the named receiver, if any, and forgets it.

@@ -8,22 +8,6 @@ namespace {
 Scene* currentScene = nullptr;
 }  // namespace
 
-int Layers::NameToLayer(std::string_view name) {
-  if (name == "UI") {
-    return UI;
-  }
-  if (name == "Floor") {
-    return Floor;
-  }
-  if (name == "Elevator") {
-    return Elevator;
-  }
-  if (name == "Character") {
-    return Character;
-  }
-  return Default;
-}
-
 Scene::Scene() {
   currentScene = this;
 }

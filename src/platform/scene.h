@@ -24,7 +24,6 @@ struct Layers {
   static constexpr int Elevator = 9;
   static constexpr int Character = 10;
   static constexpr unsigned Mask(int layer) { return 1u << layer; }
-  static int NameToLayer(std::string_view name);
 };
 
 // Owns every game object. Objects are created and destroyed only here; a destroyed object

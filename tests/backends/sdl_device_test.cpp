@@ -211,18 +211,5 @@ TEST_F(SdlDeviceTest, ThePlacementIsTheWindowsSizeOnADisplay) {
   EXPECT_FALSE(SdlDevice::Displays().empty());
 }
 
-TEST_F(SdlDeviceTest, PicturesAreDrawnByName) {
-  GameObject& coin = engine_->scene().CreateObject("Coin", &image_->gameObject());
-  RectTransform::Of(coin).Place({0.85f, 0.5f}, {160, 160});
-  coin.AddComponent<Image>().sprite = "coin";
-  ASSERT_TRUE(engine_->Step());
-  Rect rect = RectTransform::Of(coin).ScreenRect();
-  glm::vec4 gold =
-      Shot().At(static_cast<int>(rect.center().x), static_cast<int>(rect.y + rect.height * 0.2f));
-  EXPECT_GT(gold.r, 0.8f);
-  EXPECT_GT(gold.g, 0.5f);
-  EXPECT_LT(gold.b, 0.4f);
-}
-
 }  // namespace
 }  // namespace liftload

@@ -5,8 +5,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <fmt/format.h>
-
 #include <string>
 
 #include "backends/sdl/gl_api.h"
@@ -14,7 +12,6 @@
 #include "backends/sdl/sdl_handles.h"
 #include "backends/sdl/shader_program.h"
 #include "backends/sdl/ui_shaders.h"
-#include "backends/sdl/ui_sprites.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -86,17 +83,11 @@ TEST_P(ShaderDialectTest, SceneShadersBuild) {
                layerDepth + SceneShaders::IMPOSTOR_FRAGMENT);
 }
 
-TEST_P(ShaderDialectTest, UiShadersBuildWithEveryPicture) {
+TEST_P(ShaderDialectTest, UiShadersBuild) {
   ExpectBuilds("basic UI", UiShaders::VERTEX, UiShaders::BASIC_FRAGMENT);
   ExpectBuilds("UI text", UiShaders::VERTEX, UiShaders::TEXT_FRAGMENT);
   ExpectBuilds("UI filtered text", UiShaders::VERTEX, UiShaders::FILTERED_TEXT_FRAGMENT);
   ExpectBuilds("flat UI", UiShaders::FLAT_VERTEX, UiShaders::FLAT_FRAGMENT);
-  for (int shape = static_cast<int>(UiShape::Coin); shape <= static_cast<int>(UiShape::Play);
-       ++shape) {
-    std::string fragment =
-        fmt::format("#define PICTURE {}\n{}", shape, UiShaders::PICTURE_FRAGMENT);
-    ExpectBuilds(fmt::format("picture {}", shape).c_str(), UiShaders::VERTEX, fragment);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ShaderDialectTest,

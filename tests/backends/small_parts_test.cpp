@@ -1,44 +1,13 @@
-// The desktop's small rules: picture names, which addresses are opened, and the toast's timing.
+// The desktop's small rules: which addresses are opened, and the toast's timing.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "backends/sdl/notice_toast.h"
 #include "backends/sdl/sdl_system_services.h"
-#include "backends/sdl/ui_sprites.h"
 
 namespace liftload {
 namespace {
-
-struct SpriteCase {
-  const char* name;
-  UiShape shape;
-};
-
-class UiSpriteNames : public ::testing::TestWithParam<SpriteCase> {};
-
-TEST_P(UiSpriteNames, NamesMatchIgnoringCaseSeparatorsAndIconPrefix) {
-  EXPECT_EQ(UiSprites::ShapeFor(GetParam().name), GetParam().shape);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UiSpriteNames,
-    ::testing::Values(SpriteCase{"coin", UiShape::Coin}, SpriteCase{"Icon_Coin", UiShape::Coin},
-                      SpriteCase{"pause", UiShape::Pause}, SpriteCase{"hint", UiShape::Bulb},
-                      SpriteCase{"bulb", UiShape::Bulb}, SpriteCase{"speaker", UiShape::Speaker},
-                      SpriteCase{"speaker_off", UiShape::SpeakerOff},
-                      SpriteCase{"lock", UiShape::Lock}, SpriteCase{"Star", UiShape::Star},
-                      SpriteCase{"arrow-left", UiShape::ArrowLeft},
-                      SpriteCase{"ArrowRight", UiShape::ArrowRight},
-                      SpriteCase{"", UiShape::RoundedRect},
-                      SpriteCase{"title_logo", UiShape::RoundedRect}));
-
-TEST(UiSpritesTest, OnlyNamedPicturesAreDrawnAsPictures) {
-  EXPECT_TRUE(UiSprites::IsPicture(UiShape::Coin));
-  EXPECT_TRUE(UiSprites::IsPicture(UiShape::Play));
-  EXPECT_FALSE(UiSprites::IsPicture(UiShape::RoundedRect));
-  EXPECT_FALSE(UiSprites::IsPicture(UiShape::Text));
-}
 
 struct UrlCase {
   const char* url;

@@ -2,27 +2,30 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio_output.h"
-#include "content/character_model_catalogue.h"
 #include "content/game_scene.h"
+#include "content/game_services.h"
 #include "data/user_data.h"
+#include "demo/demo_controller.h"
 #include "platform/analytics_client.h"
+#include "platform/camera.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
-#include "platform/locale.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
-#include "platform/storage.h"
+#include "platform/physics_raycaster.h"
 #include "platform/temp_dir.h"
-#include "screens/stage_select_controller.h"
-#include "services/analytics_manager.h"
+#include "platform/ui/text.h"
 #include "services/audio_manager.h"
-#include "services/localize.h"
+#include "stage/character.h"
+#include "stage/elevator.h"
+#include "stage/stage_catalogue.h"
+#include "stage/stage_controller.h"
 
 namespace liftload::testing {
 
@@ -37,19 +40,7 @@ class GameTestScene {
       : language_(std::move(language)), screen_(screen) {
     OpenServices();
   }
-  ~GameTestScene() {
-    CloseRun();
-    AudioOutput::Set(nullptr);
-    Clock::ResetSource();
-    Locale::SetLanguageOverride("");
-    Localize::Reset();
-    AnalyticsManager::Reset();
-    UserData::Reset();
-    UserData::SetModelCountSource(nullptr);
-    UserData::SetStageCountSource(nullptr);
-    Prefs::Close();
-    StageSelectController::STAGES = 300;
-  }
+  ~GameTestScene() { CloseRun(); }
   GameTestScene(const GameTestScene&) = delete;
   GameTestScene& operator=(const GameTestScene&) = delete;
 
@@ -89,6 +80,76 @@ class GameTestScene {
     engine_->RunFrame(input);
   }
 
+  // The stage, as the stage tests reach it: started as next-stage starts one (the title's demo
+  // ended first), its people walked in.
+  void StartStageNow(int stage) {
+    Frame();  // the splash ends and the title's demo starts
+    if (DemoController* demo = engine_->scene().FindObjectOfType<DemoController>(true)) {
+      demo->EndDemo();
+    }
+    const std::optional<StageParameters> parameters = StageCatalogue::Lookup(stage);
+    built_.stageController->StartStage(parameters->stage, parameters->nElevators,
+                                       parameters->nCharacters, parameters->decimals);
+    Advance(StageController::WALK_TIME + 0.1f);
+  }
+  // Boards every person into its answer elevator, as a player who knows the answer would, then
+  // lets the stage check itself.
+  void SolveByAnswers() {
+    for (Character* character : Characters()) {
+      built_.elevators[static_cast<size_t>(character->answer)]->AddCharacter(character, false);
+    }
+    built_.stageController->CheckAnswer();
+  }
+  std::vector<Character*> Characters() const {
+    std::vector<Character*> found;
+    if (built_.stageController->characters) {
+      for (const Ref<Character>& character : *built_.stageController->characters) {
+        found.push_back(character.get());
+      }
+    }
+    return found;
+  }
+  // Gives the running stage's people these weights and the elevators these capacities (the
+  // rest of the six hidden), so that a test can lay out the puzzle it needs.
+  void SetPuzzle(const std::vector<float>& weights, const std::vector<float>& capacities) {
+    std::vector<Character*> characters = Characters();
+    for (size_t i = 0; i < characters.size() && i < weights.size(); ++i) {
+      characters[i]->weight = weights[i];
+    }
+    StageController& stage = *built_.stageController;
+    stage.nElevators = static_cast<int>(capacities.size());
+    for (size_t j = 0; j < built_.elevators.size(); ++j) {
+      if (j < capacities.size()) {
+        built_.elevators[j]->Init(&stage, capacities[j]);
+      } else {
+        built_.elevators[j]->Init(nullptr, 0.0f);
+      }
+    }
+  }
+  // The load label of an elevator: its text and its colour.
+  std::string LoadLabel(int index) const {
+    const Elevator& elevator = *built_.elevators[static_cast<size_t>(index)];
+    return elevator.textHUD ? elevator.textHUD->text : "";
+  }
+  glm::vec4 LoadLabelColor(int index) const {
+    const Elevator& elevator = *built_.elevators[static_cast<size_t>(index)];
+    return elevator.textHUD ? elevator.textHUD->color : glm::vec4(-1.0f);
+  }
+  // A panel of the canvas by name ("StageClearUI") and a text under it by path ("Coins/Text").
+  GameObject& Panel(const std::string& name) const {
+    GameObject* panel = engine_->scene().Find("Canvas/" + name);
+    if (panel == nullptr) {
+      throw std::runtime_error("no panel " + name);
+    }
+    return *panel;
+  }
+  std::string TextOf(const std::string& panel, const std::string& path) const {
+    GameObject* object = Panel(panel).Find(path);
+    Text* text = object != nullptr ? object->GetComponent<Text>() : nullptr;
+    return text != nullptr ? text->text : "<none>";
+  }
+  PhysicsRaycaster& Picking() const { return *built_.mainCamera->GetComponent<PhysicsRaycaster>(); }
+
   std::vector<std::string> Effects() const { return ClipsOn("effects"); }
   std::vector<std::string> Music() const { return ClipsOn("music"); }
   std::string PlayingMusic() const { return audio_->PlayingClip("music"); }
@@ -109,27 +170,22 @@ class GameTestScene {
 
  private:
   void OpenServices() {
-    AudioOutput::Set(audio_);
-    Storage::Configure(dir_.Path(), "");
-    Prefs::Open(dir_.File("preferences.txt"));
-    Locale::SetLanguageOverride(language_);
-    Localize::Reset();
-    AnalyticsManager::Reset();
-    AnalyticsClient::Open(dir_.File(AnalyticsClient::FILE_NAME));
-    Clock::SetSource(
-        [] { return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540); });
-    Random::Seed(20261223u);
-    StageSelectController::STAGES = 300;
-    UserData::Reset();
-    UserData::SetModelCountSource(&CharacterModelCatalogue::Counts);
-    UserData::SetStageCountSource([] { return StageSelectController::STAGES; });
-    UserData::GetInstance();
+    GameServicesDescription description;
+    description.dataDir = dir_.Path();
+    description.externalDir = "";
+    description.language = language_;
+    description.seed = 20261223u;
+    description.clock = [] {
+      return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540);
+    };
+    description.audio = audio_;
+    services_.emplace(description);
   }
 
   void CloseRun() {
     engine_.reset();
     device_.reset();
-    AnalyticsClient::Close();
+    services_.reset();
   }
 
   static std::shared_ptr<const AudioClip> Named(const std::string& name) {
@@ -164,6 +220,7 @@ class GameTestScene {
   std::string language_;
   glm::ivec2 screen_;
   TempDir dir_;
+  std::optional<GameServices> services_;
   std::shared_ptr<RecordingAudioOutput> audio_ = std::make_shared<RecordingAudioOutput>();
   std::unique_ptr<HeadlessDevice> device_;
   std::unique_ptr<Engine> engine_;

@@ -10,14 +10,14 @@
 #include "platform/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/game_test_scene.h"
 #include "stage/character.h"
 #include "stage/stage_controller.h"
-#include "stage/stage_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::StageTestScene;
+using testing::GameTestScene;
 
 const glm::vec4 AMBER{1.0f, 0.7f, 0.0f, 1.0f};
 const glm::vec4 RED{1.0f, 0.0f, 0.0f, 1.0f};
@@ -27,7 +27,10 @@ const glm::vec4 GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 // weights and capacities each test lays out itself.
 class ElevatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { scene_.StartStageNow(116); }
+  void SetUp() override {
+    scene_.Build();
+    scene_.StartStageNow(116);
+  }
 
   void Lay(const std::vector<float>& weights, const std::vector<float>& capacities) {
     scene_.SetPuzzle(weights, capacities);
@@ -35,10 +38,10 @@ class ElevatorTest : public ::testing::Test {
     scene_.ClearSounds();
   }
   Character& Person(int i) { return *people_[static_cast<size_t>(i)]; }
-  Elevator& Lift(int j) { return *scene_.elevators[static_cast<size_t>(j)]; }
+  Elevator& Lift(int j) { return *scene_.built().elevators[static_cast<size_t>(j)]; }
   void Settle() { scene_.Advance(Character::MOVE_TIME + 0.1f); }
 
-  StageTestScene scene_;
+  GameTestScene scene_;
   std::vector<Character*> people_;
 };
 
@@ -97,7 +100,8 @@ TEST_F(ElevatorTest, LeavingAnOverloadedElevatorChimesForTheNewLoad) {
 }
 
 TEST(ElevatorTenthsTest, OrderOfBoardingDoesNotOverloadAnElevatorByRounding) {
-  StageTestScene scene;
+  GameTestScene scene;
+  scene.Build();
   scene.StartStageNow(216);  // one decimal place
   const std::vector<float> weights = {47.5f, 136.5f, 32.9f, 72.2f, 10.0f, 10.0f, 10.0f, 10.0f};
   float capacity = 0.0f;
@@ -107,7 +111,7 @@ TEST(ElevatorTenthsTest, OrderOfBoardingDoesNotOverloadAnElevatorByRounding) {
   scene.SetPuzzle(weights, {capacity, 40.0f});
   std::vector<Character*> people = scene.Characters();
   scene.ClearSounds();
-  Elevator& lift = *scene.elevators[0];
+  Elevator& lift = *scene.built().elevators[0];
   for (int i : {3, 0, 1, 2}) {
     lift.AddCharacter(people[static_cast<size_t>(i)], true);
   }
@@ -123,13 +127,14 @@ TEST(ElevatorTenthsTest, OrderOfBoardingDoesNotOverloadAnElevatorByRounding) {
 class ElevatorPoundsTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ElevatorPoundsTest, PoundsAndThousandsShowInTheLabel) {
-  StageTestScene scene(HeadlessDevice::kDefaultScreen, GetParam());
+  GameTestScene scene(GetParam());
+  scene.Build();
   UserData::GetInstance().isPound = true;
   scene.StartStageNow(250);
   scene.SetPuzzle({}, {1034.6f, 20.0f});
   EXPECT_EQ(scene.LoadLabel(0), "1,034.6 / 1,034.6lbs");
   for (Character* person : scene.Characters()) {
-    EXPECT_EQ(person->hud->gameObject().GetComponent<Text>()->text,
+    EXPECT_EQ(person->hud->gameObject().GetComponentInChildren<Text>()->text,
               Elevator::FormatWeight(person->weight, "#,0.0"));
   }
 }
@@ -188,10 +193,11 @@ TEST_F(ElevatorTest, RidersCloseUpWhenOneLeaves) {
 }
 
 TEST(ElevatorRowsTest, NineRidersMakeThreeRowsOfThree) {
-  StageTestScene scene;
+  GameTestScene scene;
+  scene.Build();
   scene.StartStageNow(121);  // 9 people, 2 elevators
   scene.SetPuzzle({}, {900, 100});
-  Elevator& lift = *scene.elevators[0];
+  Elevator& lift = *scene.built().elevators[0];
   for (Character* person : scene.Characters()) {
     lift.AddCharacter(person, false);
   }
@@ -259,13 +265,14 @@ class ElevatorStretchTest : public ::testing::TestWithParam<glm::ivec2> {};
 
 TEST_P(ElevatorStretchTest, StretchesOnceWithTheScreenAspect) {
   glm::ivec2 screen = GetParam();
-  StageTestScene scene(screen);
-  Elevator& lift = *scene.elevators[5];
+  GameTestScene scene("en", screen);
+  scene.Build();
+  Elevator& lift = *scene.built().elevators[5];
   float x = lift.transform().position().x;
   float product = static_cast<float>(screen.x) * 1.775f;
   float s = product / static_cast<float>(screen.y);
   scene.StartStageNow(15);  // six elevators
-  scene.stageController->ReturnToStageSelect();
+  scene.built().stageController->ReturnToStageSelect();
   scene.StartStageNow(16);
   EXPECT_FLOAT_EQ(lift.transform().position().x, x * s);
   EXPECT_FLOAT_EQ(lift.transform().localScale.x, s);

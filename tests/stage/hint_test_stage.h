@@ -10,11 +10,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio_output.h"
+#include "content/game_services.h"
 #include "data/user_data.h"
 #include "platform/analytics_client.h"
 #include "platform/audio_clip.h"
@@ -26,6 +28,7 @@
 #include "platform/locale.h"
 #include "platform/physics_raycaster.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
 #include "platform/ui/canvas.h"
@@ -57,28 +60,22 @@ class HintTestStage {
   using Extras = std::function<void(HintTestStage& stage, GameObject& gameController)>;
 
   explicit HintTestStage(const std::string& language = "en") {
-    Prefs::Close();
-    Storage::Configure(dir.Path(), "");
-    UserData::Reset();
-    Locale::SetLanguageOverride(language);
-    Localize::Reset();
-    AnalyticsManager::Reset();
-    AudioOutput::Set(audio);
-    AnalyticsClient::Open(dir.File(AnalyticsClient::FILE_NAME));
-    Clock::SetSource(
-        [] { return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540); });
+    GameServicesDescription description;
+    description.dataDir = dir.Path();
+    description.externalDir = "";
+    description.prefsFileName = "";  // kept in memory
+    description.language = language;
+    description.seed = Random::DEFAULT_SEED;
+    description.clock = [] {
+      return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540);
+    };
+    description.audio = audio;
+    services_.emplace(description);
   }
 
   ~HintTestStage() {
     engine_.reset();
-    AnalyticsClient::Close();
-    AudioOutput::Set(nullptr);
-    Clock::ResetSource();
-    Locale::SetLanguageOverride("");
-    Localize::Reset();
-    AnalyticsManager::Reset();
-    UserData::Reset();
-    Prefs::Close();
+    services_.reset();
   }
 
   HintTestStage(const HintTestStage&) = delete;
@@ -282,6 +279,7 @@ class HintTestStage {
     manager.clearSE = Clip("clearSE");
   }
 
+  std::optional<GameServices> services_;
   std::unique_ptr<Engine> engine_;
 };
 

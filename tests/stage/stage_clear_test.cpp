@@ -10,14 +10,14 @@
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
 #include "platform/ui/event_system.h"
+#include "screens/game_test_scene.h"
 #include "stage/stage_controller.h"
-#include "stage/stage_test_scene.h"
 #include "support/fault_file_system.h"
 
 namespace liftload {
 namespace {
 
-using testing::StageTestScene;
+using testing::GameTestScene;
 
 // Clears a stage the way a player does: everyone boards its answer elevator, then the result
 // panel (and the milestone panel's pause) has had its time.
@@ -31,16 +31,18 @@ class StageClearTest : public ::testing::Test {
     scene_.Advance(2.1f);
   }
 
-  StageController& Stage() { return *scene_.stageController; }
+  StageClearTest() { scene_.Build(); }
+
+  StageController& Stage() { return *scene_.built().stageController; }
   UserData& Record() { return UserData::GetInstance(); }
-  GameObject& Coins() { return *scene_.stageClearUI->Find("Coins"); }
-  GameObject& NextButton() { return *scene_.stageClearUI->Find("ButtonNextStage"); }
-  std::string CoinNotice() { return scene_.TextOf(scene_.stageClearUI, "Coins/Text"); }
+  GameObject& Coins() { return *scene_.Panel("StageClearUI").Find("Coins"); }
+  GameObject& NextButton() { return *scene_.Panel("StageClearUI").Find("ButtonNextStage"); }
+  std::string CoinNotice() { return scene_.TextOf("StageClearUI", "Coins/Text"); }
   // The analytics line of the last event of that name.
   std::string EventLine(const std::string& name) {
     AnalyticsClient::Flush();
     std::istringstream lines(
-        liftload::testing::ReadFile(scene_.dir.File(AnalyticsClient::FILE_NAME)));
+        liftload::testing::ReadFile(scene_.dir().File(AnalyticsClient::FILE_NAME)));
     std::string found;
     for (std::string line; std::getline(lines, line);) {
       if (line.find("\"name\":\"" + name + "\"") != std::string::npos) {
@@ -50,7 +52,7 @@ class StageClearTest : public ::testing::Test {
     return found;
   }
 
-  StageTestScene scene_;
+  GameTestScene scene_;
 };
 
 TEST_F(StageClearTest, FirstClearOfStageOnePaysACoin) {
@@ -59,12 +61,12 @@ TEST_F(StageClearTest, FirstClearOfStageOnePaysACoin) {
   EXPECT_EQ(Record().coins, 1);
   EXPECT_TRUE(Coins().activeSelf());
   EXPECT_EQ(CoinNotice(), "You got 1 coin!");
-  EXPECT_EQ(scene_.TextOf(scene_.stageClearUI, "TextStageClear"), "Stage 1 Clear!");
-  EXPECT_TRUE(scene_.stageClearUI->Find("TextStageClear")->activeSelf());
-  EXPECT_EQ(scene_.TextOf(scene_.stageClearUI, "ButtonNextStage/Text"), "Next Stage");
+  EXPECT_EQ(scene_.TextOf("StageClearUI", "TextStageClear"), "Stage 1 Clear!");
+  EXPECT_TRUE(scene_.Panel("StageClearUI").Find("TextStageClear")->activeSelf());
+  EXPECT_EQ(scene_.TextOf("StageClearUI", "ButtonNextStage/Text"), "Next Stage");
   EXPECT_TRUE(NextButton().activeSelf());
-  EXPECT_FALSE(scene_.stageUI->activeSelf());
-  EXPECT_FALSE(scene_.breakUI->activeSelf());
+  EXPECT_FALSE(scene_.Panel("StageUI").activeSelf());
+  EXPECT_FALSE(scene_.Panel("BreakUI").activeSelf());
   EXPECT_EQ(Stage().stage, 2);
   EXPECT_NE(scene_.RecordFile().find("<coins>1</coins>"), std::string::npos);
   EXPECT_EQ(scene_.Effects(), (std::vector<std::string>{"moveSE", "clearSE"}));
@@ -75,7 +77,8 @@ TEST_F(StageClearTest, FirstClearOfStageOnePaysACoin) {
 class StageClearCrash : public ::testing::TestWithParam<long> {};
 
 TEST_P(StageClearCrash, NeverKeepsTheClearWithoutItsCoin) {
-  StageTestScene scene;
+  GameTestScene scene;
+  scene.Build();
   scene.StartStageNow(1);
   Storage::SetFileSystem(
       std::make_shared<FaultFileSystem>(GetParam(), FaultFileSystem::Mode::CRASH));
@@ -103,14 +106,14 @@ TEST_F(StageClearTest, AClearWritesTheRecordOnce) {
 TEST_F(StageClearTest, InputComesBackOnlyForThePanels) {
   scene_.StartStageNow(1);
   scene_.SolveByAnswers();
-  EXPECT_FALSE(scene_.eventSystem->enabled());
+  EXPECT_FALSE(scene_.built().eventSystem->enabled());
   scene_.Advance(0.9f);
-  EXPECT_FALSE(scene_.stageClearUI->activeSelf());
+  EXPECT_FALSE(scene_.Panel("StageClearUI").activeSelf());
   EXPECT_EQ(Stage().stage, 1);
   scene_.Advance(0.2f);
-  EXPECT_TRUE(scene_.stageClearUI->activeSelf());
-  EXPECT_TRUE(scene_.eventSystem->enabled());
-  EXPECT_FALSE(scene_.raycaster->enabled());
+  EXPECT_TRUE(scene_.Panel("StageClearUI").activeSelf());
+  EXPECT_TRUE(scene_.built().eventSystem->enabled());
+  EXPECT_FALSE(scene_.Picking().enabled());
 }
 
 TEST_F(StageClearTest, ReplayPaysNothing) {
@@ -146,7 +149,8 @@ struct RewardCase {
 class RewardTest : public ::testing::TestWithParam<RewardCase> {};
 
 TEST_P(RewardTest, EachBlockPaysItsOwnAmount) {
-  StageTestScene scene;
+  GameTestScene scene;
+  scene.Build();
   scene.StartStageNow(GetParam().stage);
   scene.SolveByAnswers();
   scene.Advance(2.1f);
@@ -162,32 +166,32 @@ TEST_F(StageClearTest, FirstClearOfStageHundredShowsTheMilestoneAndWaitsASecondM
   scene_.StartStageNow(100);
   scene_.SolveByAnswers();
   scene_.Advance(1.1f);
-  EXPECT_TRUE(scene_.breakUI->activeSelf());
-  EXPECT_EQ(scene_.TextOf(scene_.breakUI, "TextClear"), "Stage 100 cleared!");
-  EXPECT_EQ(scene_.TextOf(scene_.breakUI, "TextEnjoy"),
+  EXPECT_TRUE(scene_.Panel("BreakUI").activeSelf());
+  EXPECT_EQ(scene_.TextOf("BreakUI", "TextClear"), "Stage 100 cleared!");
+  EXPECT_EQ(scene_.TextOf("BreakUI", "TextEnjoy"),
             "Stages 101 to 200 are now open.\nEnjoy the next challenge!");
   EXPECT_EQ(Stage().stage, 100);
-  EXPECT_FALSE(scene_.eventSystem->enabled());
+  EXPECT_FALSE(scene_.built().eventSystem->enabled());
   scene_.Advance(1.0f);
   EXPECT_EQ(Stage().stage, 101);
-  EXPECT_TRUE(scene_.eventSystem->enabled());
+  EXPECT_TRUE(scene_.built().eventSystem->enabled());
 }
 
 TEST_F(StageClearTest, SecondClearOfStageHundredHasNoMilestone) {
   Record().clears[99] = 1;
   Clear(100);
-  EXPECT_FALSE(scene_.breakUI->activeSelf());
+  EXPECT_FALSE(scene_.Panel("BreakUI").activeSelf());
 }
 
 TEST_F(StageClearTest, LastStageStaysAndHidesTheNextStageButton) {
   Clear(300);
   EXPECT_EQ(Stage().stage, 300);
   EXPECT_FALSE(NextButton().activeSelf());
-  EXPECT_TRUE(scene_.breakUI->activeSelf());
+  EXPECT_TRUE(scene_.Panel("BreakUI").activeSelf());
   EXPECT_EQ(Record().coins, 3);
   // Leaving for the stage select screen is still open.
   Stage().ReturnToStageSelect();
-  EXPECT_TRUE(scene_.stageSelectUI->activeSelf());
+  EXPECT_TRUE(scene_.Panel("StageSelectUI").activeSelf());
 }
 
 struct CapCase {
@@ -198,10 +202,11 @@ struct CapCase {
 class CoinCapTest : public ::testing::TestWithParam<CapCase> {};
 
 TEST_P(CoinCapTest, TheChargeComesBeforeTheCappedReward) {
-  StageTestScene scene;
+  GameTestScene scene;
+  scene.Build();
   UserData::GetInstance().coins = 999'999'999;
   scene.StartStageNow(1);
-  scene.stageController->hintUsed = GetParam().hints;
+  scene.built().stageController->hintUsed = GetParam().hints;
   scene.SolveByAnswers();
   scene.Advance(2.1f);
   EXPECT_EQ(UserData::GetInstance().coins, GetParam().coins);
@@ -219,11 +224,12 @@ struct NoticeCase {
 class CoinNoticeTest : public ::testing::TestWithParam<NoticeCase> {};
 
 TEST_P(CoinNoticeTest, NumberAndUnitAreSpacedAsTheLanguageWrites) {
-  StageTestScene scene(HeadlessDevice::kDefaultScreen, GetParam().language);
+  GameTestScene scene(GetParam().language);
+  scene.Build();
   scene.StartStageNow(GetParam().stage);
   scene.SolveByAnswers();
   scene.Advance(2.1f);
-  EXPECT_EQ(scene.TextOf(scene.stageClearUI, "Coins/Text"), GetParam().notice);
+  EXPECT_EQ(scene.TextOf("StageClearUI", "Coins/Text"), GetParam().notice);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CoinNoticeTest,
@@ -235,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, CoinNoticeTest,
 TEST_F(StageClearTest, PromotionsNameTheScreenTheyArePressedOn) {
   Clear(100);
   Stage().OnClickShare();
-  scene_.breakUI->SetActive(false);
+  scene_.Panel("BreakUI").SetActive(false);
   Stage().OnClickReview();
   EXPECT_NE(EventLine("Share").find(R"("break")"), std::string::npos) << EventLine("Share");
   EXPECT_NE(EventLine("Review").find(R"("info")"), std::string::npos) << EventLine("Review");

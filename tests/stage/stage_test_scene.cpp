@@ -90,25 +90,22 @@ std::shared_ptr<const AudioClip> NamedClip(const std::string& name) {
 
 StageTestScene::StageTestScene(glm::ivec2 screen, const std::string& language) {
   device.SetScreenSize(screen);
-  AudioOutput::Set(audio);
-  Prefs::Close();
-  Storage::Configure(dir.Path(), "");
-  StageSelectController::STAGES = 300;  // as at program start; the stage select screen lowers it
-  UserData::SetStageCountSource([] { return StageSelectController::STAGES; });
-  UserData::Reset();
-  UserData::SetModelCountSource([] {
+  GameServicesDescription description;
+  description.dataDir = dir.Path();
+  description.externalDir = "";
+  description.prefsFileName = "";  // kept in memory
+  description.language = language;
+  description.seed = 20261223u;
+  description.clock = [] {
+    return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540);
+  };
+  description.audio = audio;
+  description.modelCounts = [] {
     std::array<int, UserData::WEIGHT_CLASSES> counts{};
     counts.fill(MODELS_PER_CLASS);
     return counts;
-  });
-  Locale::SetLanguageOverride(language);
-  Localize::Reset();
-  AnalyticsManager::Reset();
-  AnalyticsClient::Open(dir.File(AnalyticsClient::FILE_NAME));
-  Clock::SetSource(
-      [] { return *DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::LOCAL, 540); });
-  Random::Seed(20261223u);
-  UserData::GetInstance();
+  };
+  services_.emplace(description);
 
   Scene& scene = engine.scene();
   scene.BeginBuild();
@@ -134,17 +131,7 @@ StageTestScene::StageTestScene(glm::ivec2 screen, const std::string& language) {
 }
 
 StageTestScene::~StageTestScene() {
-  AnalyticsClient::Close();
-  Clock::ResetSource();
-  AudioOutput::Set(nullptr);
-  Locale::SetLanguageOverride("");
-  Localize::Reset();
-  AnalyticsManager::Reset();
-  UserData::Reset();
-  UserData::SetModelCountSource(nullptr);
-  UserData::SetStageCountSource(nullptr);
-  StageSelectController::STAGES = 300;
-  Prefs::Close();
+  services_.reset();
 }
 
 void StageTestScene::BuildCameras() {

@@ -3,11 +3,13 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_device.h"
 #include "backends/headless/recording_audio_output.h"
+#include "content/game_services.h"
 #include "platform/engine.h"
 #include "platform/temp_dir.h"
 
@@ -117,6 +119,9 @@ class StageTestScene {
   GameObject* stageSelectUI = nullptr;
 
  private:
+  // Ended before the scene, as the scene's last saves and events find no files open.
+  std::optional<GameServices> services_;
+
   void BuildCameras();
   void BuildFloor();
   void BuildElevators(GameObject& labels);

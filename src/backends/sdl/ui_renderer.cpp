@@ -1,10 +1,8 @@
 #include "backends/sdl/ui_renderer.h"
 
-#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <unordered_map>
 
 #include "backends/sdl/notice_toast.h"
@@ -44,11 +42,6 @@ bool UnderUnpressable(const Graphic& graphic) {
 // The screen scale of the canvas reference: a 1080 x 1920 screen has 1.
 float ReferenceScale(glm::ivec2 screen) {
   return std::sqrt(static_cast<float>(screen.x) / 1080.0f * static_cast<float>(screen.y) / 1920.0f);
-}
-
-Rect Square(const Rect& r) {
-  float side = std::min(r.width, r.height);
-  return {r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side, side};
 }
 
 // What the basic fragment reads of a quad: its shape, corner radius, inset and edge softness.
@@ -500,11 +493,6 @@ void UiRenderer::DrawGraphic(const Graphic& graphic) {
 
 void UiRenderer::DrawImage(const Image& image, const Rect& screen, const glm::vec4& color,
                            float scale) {
-  UiShape shape = UiSprites::ShapeFor(image.sprite);
-  if (UiSprites::IsPicture(shape)) {
-    Push({Square(screen), shape, color, 0.0f, 0.0f});
-    return;
-  }
   float radius = image.cornerRadius * scale;
   bool raised =
       radius > 0.0f && color.a > 0.9f && screen.width < static_cast<float>(screen_.x) * 0.95f;
@@ -764,20 +752,7 @@ const ShaderProgram& UiRenderer::ProgramFor(UiShape shape) {
     }
     return filteredText_->ok() ? *filteredText_ : text_;
   }
-  if (!UiSprites::IsPicture(shape)) {
-    return basic_;
-  }
-  std::unique_ptr<ShaderProgram>& program = pictures_[shape];
-  if (!program) {
-    std::string fragment =
-        fmt::format("#define PICTURE {}\n{}", static_cast<int>(shape), UiShaders::PICTURE_FRAGMENT);
-    program = std::make_unique<ShaderProgram>(UiShaders::VERTEX, fragment);
-    if (!program->ok()) {
-      std::cerr << "UI picture shader " << static_cast<int>(shape) << ": " << program->error()
-                << "\n";
-    }
-  }
-  return program->ok() ? *program : basic_;
+  return basic_;
 }
 
 void UiRenderer::UseProgram(const ShaderProgram& program) {

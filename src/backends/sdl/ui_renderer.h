@@ -1,7 +1,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +11,7 @@
 #include "backends/sdl/gl_object.h"
 #include "backends/sdl/shader_program.h"
 #include "backends/sdl/text_texture_cache.h"
-#include "backends/sdl/ui_sprites.h"
+#include "backends/sdl/ui_shape.h"
 #include "platform/ui/rect.h"
 
 namespace liftload {
@@ -157,7 +156,6 @@ class UiRenderer {
   ShaderProgram flat_;
   ShaderProgram text_;
   std::unique_ptr<ShaderProgram> filteredText_;  // compiled when first asked for
-  std::map<UiShape, std::unique_ptr<ShaderProgram>> pictures_;
   const ShaderProgram* program_ = nullptr;
   std::unique_ptr<FontSet> fonts_;
   TextTextureCache texts_;

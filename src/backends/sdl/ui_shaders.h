@@ -4,7 +4,7 @@ namespace liftload {
 
 // GLSL bodies of the UI shaders (no #version line; ES 3.00 compatible). Every quad carries its
 // shape (UiShape) and goes through one vertex stream; rectangles and shadows share the basic
-// program, text has one and each picture has a program of its own. Where a rectangle or shadow
+// program and text has one. Where a rectangle or shadow
 // is certainly fully covered, the flat program fills it with its colour alone.
 struct UiShaders {
   static const char* const VERTEX;
@@ -13,8 +13,6 @@ struct UiShaders {
   static const char* const FLAT_FRAGMENT;
   static const char* const TEXT_FRAGMENT;
   static const char* const FILTERED_TEXT_FRAGMENT;
-  // Needs "#define PICTURE n" in front, n a picture's UiShape value.
-  static const char* const PICTURE_FRAGMENT;
 };
 
 }  // namespace liftload

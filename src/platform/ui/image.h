@@ -6,10 +6,10 @@
 
 namespace liftload {
 
-// A filled rectangle, optionally with rounded corners, or a picture tinted by its colour.
+// A filled rectangle in its colour, optionally with rounded corners.
 class Image : public Graphic {
  public:
-  std::string sprite;         // picture id; empty: a plain filled rectangle
+  std::string sprite;         // which picture the image stands for (one per language); drawn plain
   float cornerRadius = 0.0f;  // canvas units; rounded panels and buttons
 };
 

@@ -37,19 +37,6 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   return on;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
-  bool allowed = allowSwitchOff;
-  allowSwitchOff = true;
-  for (Toggle* toggle : toggles()) {
-    if (sendCallback) {
-      toggle->SetIsOn(false);
-    } else {
-      toggle->SetIsOnWithoutNotify(false);
-    }
-  }
-  allowSwitchOff = allowed;
-}
-
 void ToggleGroup::RegisterToggle(Toggle& toggle) {
   UnregisterToggle(toggle);
   toggles_.emplace_back(&toggle);

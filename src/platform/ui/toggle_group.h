@@ -21,8 +21,6 @@ class ToggleGroup : public Component {
   bool AnyOtherOn(const Toggle& toggle) const;
   // The toggles that are on.
   std::vector<Toggle*> ActiveToggles() const;
-  // Turns all toggles off, even when the group does not allow it otherwise.
-  void SetAllTogglesOff(bool sendCallback = true);
 
   void RegisterToggle(Toggle& toggle);
   void UnregisterToggle(Toggle& toggle);

@@ -15,7 +15,6 @@ class UIEvent {
   using Listener = std::function<void(Args...)>;
 
   void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
   std::size_t listenerCount() const { return listeners_.size(); }
 
   // Calls every listener. A listener may add or remove listeners (or destroy the object that
