@@ -2,8 +2,8 @@
 
 #include "app/ad_script_steps.h"
 #include "app/collection_script_steps.h"
-#include "app/help_script_steps.h"
 #include "app/demo_script_steps.h"
+#include "app/help_script_steps.h"
 #include "app/hint_script_steps.h"
 #include "app/script_runner.h"
 #include "app/stage_script_steps.h"

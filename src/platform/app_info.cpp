@@ -2,6 +2,8 @@
 
 namespace liftload {
 
-std::string AppInfo::VersionName() { return LIFTLOAD_VERSION; }
+std::string AppInfo::VersionName() {
+  return LIFTLOAD_VERSION;
+}
 
 }  // namespace liftload
