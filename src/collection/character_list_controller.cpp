@@ -6,13 +6,10 @@
 #include "collection/character_list_character.h"
 #include "data/user_data.h"
 #include "platform/camera.h"
-#include "platform/clock.h"
-#include "platform/date_time.h"
 #include "platform/engine.h"
 #include "platform/locale.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav_mesh_agent.h"
-#include "platform/placeholder.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -264,17 +261,8 @@ bool CharacterListController::CheckCompleteCharacters() const {
   return true;
 }
 
-std::string CharacterListController::CoinsText(const std::string& key, int amount) {
-  return Placeholder::Replace(Localize::TextOf(key),
-                              std::to_string(amount) + Localize::TextOf("UNIT_COINS"));
-}
-
 bool CharacterListController::IsVideoOffered() const {
-  if (userData == nullptr) {
-    return false;
-  }
-  const double hours = DateTime::HoursBetween(userData->timeLastWatchMovie, Clock::Now());
-  return hours >= VIDEO_SPACING_HOURS && RewardedVideoClient::Instance().IsLoaded();
+  return RewardedVideoRule::IsSpacedOut(userData) && RewardedVideoClient::Instance().IsLoaded();
 }
 
 void CharacterListController::UpdateFindButton() {
@@ -282,7 +270,7 @@ void CharacterListController::UpdateFindButton() {
   if (CheckCompleteCharacters()) {
     UIParts::SetShown(buttonFind, false);
   } else {
-    UIParts::SetText(textButtonFind, CoinsText("FIND_NEW_CHARACTER", FIND_COST));
+    UIParts::SetText(textButtonFind, Localize::CoinsText("FIND_NEW_CHARACTER", FIND_COST));
     UIParts::SetShown(buttonMovie, false);
     if (buttonFind) {
       buttonFind->interactable = coins >= FIND_COST;
@@ -295,7 +283,7 @@ void CharacterListController::UpdateFindButton() {
   }
   if (IsVideoOffered()) {
     UIParts::SetShown(buttonFind, false);
-    UIParts::SetText(textButtonMovie, CoinsText("MOVIE_REWARD", VIDEO_REWARD));
+    UIParts::SetText(textButtonMovie, Localize::CoinsText("MOVIE_REWARD", VIDEO_REWARD));
     UIParts::SetShown(buttonMovie, true);
     return;
   }
@@ -351,15 +339,7 @@ void CharacterListController::OnClickFind() {
 
 // Rewarded video: the one shared client pays the screen that started the video, once.
 void CharacterListController::OnClickMovie() {
-  RewardedVideoClient& client = RewardedVideoClient::Instance();
-  Ref<CharacterListController> self(this);
-  client.SetRewardedHandler(
-      [self](RewardedVideoClient& sender, const RewardedVideoClient::Reward& args) {
-        if (self) {
-          self->HandleRewardBasedVideoRewarded(sender, args);
-        }
-      });
-  client.Show();
+  RewardedVideoRule::ShowFor(Ref<CharacterListController>(this));
 }
 
 void CharacterListController::HandleRewardBasedVideoRewarded(
@@ -369,11 +349,9 @@ void CharacterListController::HandleRewardBasedVideoRewarded(
   if (userData == nullptr) {
     return;
   }
-  userData->timeLastWatchMovie = Clock::Now();
-  userData->AddCoins(VIDEO_REWARD);  // saves the record, the new time with it
+  RewardedVideoRule::Pay(*userData);
   UpdateFindButton();
   ShowCoins();
-  AnalyticsManager::MovieReward();
 }
 
 void CharacterListController::OnClickTitle() {

@@ -10,6 +10,7 @@
 #include "platform/ref.h"
 #include "platform/rewarded_video_client.h"
 #include "platform/scene.h"
+#include "services/rewarded_video_rule.h"
 
 namespace liftload {
 
@@ -29,8 +30,8 @@ class UserData;
 class CharacterListController : public Component {
  public:
   static constexpr int FIND_COST = 10;
-  static constexpr int VIDEO_REWARD = 10;
-  static constexpr double VIDEO_SPACING_HOURS = 3.0;
+  static constexpr int VIDEO_REWARD = RewardedVideoRule::REWARD;
+  static constexpr double VIDEO_SPACING_HOURS = RewardedVideoRule::SPACING_HOURS;
   static constexpr int CLASSES = 8;
   // The weight classes in kilograms: lower and upper bound.
   static constexpr std::array<std::array<int, 2>, CLASSES> listWeights = {
@@ -88,7 +89,6 @@ class CharacterListController : public Component {
   // The caption of tab i in kilograms or, with the pounds factor, in pounds.
   static std::string TabCaption(int weightClass, bool pounds);
   // "%1" of a text key replaced by an amount followed directly by the coins unit.
-  static std::string CoinsText(const std::string& key, int amount);
   // A rewarded video may be offered now: the spacing since the last paid one has passed (on
   // this screen or the hint screen) and the ad network has one loaded.
   bool IsVideoOffered() const;

@@ -2,11 +2,8 @@
 
 #include "data/user_data.h"
 #include "platform/camera.h"
-#include "platform/clock.h"
-#include "platform/date_time.h"
 #include "platform/locale.h"
 #include "platform/physics_raycaster.h"
-#include "platform/placeholder.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_parts.h"
@@ -47,15 +44,7 @@ int HintController::CoinsAvailable() const {
 }
 
 bool HintController::IsVideoAllowedByTime() const {
-  if (userData == nullptr) {
-    return false;
-  }
-  return DateTime::HoursBetween(userData->timeLastWatchMovie, Clock::Now()) >= VIDEO_SPACING_HOURS;
-}
-
-std::string HintController::CoinsText(const std::string& key, int amount) {
-  return Placeholder::Replace(Localize::TextOf(key),
-                              std::to_string(amount) + Localize::TextOf("UNIT_COINS"));
+  return RewardedVideoRule::IsSpacedOut(userData);
 }
 
 void HintController::ShowCoinsAvailable() {
@@ -72,7 +61,7 @@ void HintController::OnClickHint() {
 }
 
 void HintController::UpdateHintButton() {
-  UIParts::SetText(textButtonHint, CoinsText("GET_HINT", HINT_COST));
+  UIParts::SetText(textButtonHint, Localize::CoinsText("GET_HINT", HINT_COST));
   if (CoinsAvailable() > 0) {
     UIParts::SetShown(buttonMovie, false);
     SetPressable(buttonHint, true);
@@ -81,7 +70,7 @@ void HintController::UpdateHintButton() {
   }
   if (IsVideoAllowedByTime() && RewardedVideoClient::Instance().IsLoaded()) {
     UIParts::SetShown(buttonHint, false);
-    UIParts::SetText(textButtonMovie, CoinsText("MOVIE_REWARD", VIDEO_REWARD));
+    UIParts::SetText(textButtonMovie, Localize::CoinsText("MOVIE_REWARD", VIDEO_REWARD));
     UIParts::SetShown(buttonMovie, true);
     return;
   }
@@ -102,16 +91,7 @@ void HintController::OnClickGetHint() {
 }
 
 void HintController::OnClickMovie() {
-  RewardedVideoClient& client = RewardedVideoClient::Instance();
-  // The screen may be gone by the time the video ends; then the reward pays nobody here.
-  Ref<HintController> self(this);
-  client.SetRewardedHandler(
-      [self](RewardedVideoClient& sender, const RewardedVideoClient::Reward& args) {
-        if (self) {
-          self->HandleRewardBasedVideoRewarded(sender, args);
-        }
-      });
-  client.Show();
+  RewardedVideoRule::ShowFor(Ref<HintController>(this));
 }
 
 void HintController::HandleRewardBasedVideoRewarded(RewardedVideoClient& sender,
@@ -121,11 +101,9 @@ void HintController::HandleRewardBasedVideoRewarded(RewardedVideoClient& sender,
   if (userData == nullptr) {
     return;
   }
-  userData->timeLastWatchMovie = Clock::Now();
-  userData->AddCoins(VIDEO_REWARD);  // saves the record, the new time with it
+  RewardedVideoRule::Pay(*userData);
   UpdateHintButton();
   ShowCoinsAvailable();
-  AnalyticsManager::MovieReward();
 }
 
 void HintController::OnClickResume() {

@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/ref.h"
 #include "platform/rewarded_video_client.h"
+#include "services/rewarded_video_rule.h"
 
 namespace liftload {
 
@@ -22,8 +23,8 @@ class UserData;
 class HintController : public Component {
  public:
   static constexpr int HINT_COST = 1;
-  static constexpr int VIDEO_REWARD = 10;
-  static constexpr double VIDEO_SPACING_HOURS = 3.0;
+  static constexpr int VIDEO_REWARD = RewardedVideoRule::REWARD;
+  static constexpr double VIDEO_SPACING_HOURS = RewardedVideoRule::SPACING_HOURS;
 
   // Set by the scene.
   Ref<GameObject> hintUI;
@@ -56,7 +57,6 @@ class HintController : public Component {
   // holds the minimum date-time, so it has).
   bool IsVideoAllowedByTime() const;
   // "%1" of a text key replaced by an amount followed directly by the coins unit.
-  static std::string CoinsText(const std::string& key, int amount);
 
  private:
   void ShowCoinsAvailable();

@@ -1,5 +1,7 @@
 #include "services/localize.h"
 
+#include "platform/placeholder.h"
+
 #include <memory>
 
 #include "platform/locale.h"
@@ -93,6 +95,10 @@ std::optional<std::string> Localize::GetString(const std::string& key) {
 
 std::string Localize::TextOf(const std::string& key) {
   return GetString(key).value_or("");
+}
+
+std::string Localize::CoinsText(const std::string& key, int amount) {
+  return Placeholder::Replace(TextOf(key), std::to_string(amount) + TextOf("UNIT_COINS"));
 }
 
 void Localize::initTable() {

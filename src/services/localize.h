@@ -29,6 +29,8 @@ class Localize {
   // The text of key, empty for a key the resource lacks: for a label that shows nothing rather
   // than a key.
   static std::string TextOf(const std::string& key);
+  // The text of key with its "%1" filled by an amount of coins ("10 coins").
+  static std::string CoinsText(const std::string& key, int amount);
 
   // Loads the resource of the language and rebuilds the table from it, line by line.
   static void initTable();
