@@ -7,6 +7,7 @@
 
 #include "app/json_writer.h"
 #include "app/script_runner.h"
+#include "app/state_dump.h"
 #include "platform/banner_view.h"
 #include "platform/game_object.h"
 #include "platform/house_ad_network.h"
@@ -81,19 +82,6 @@ StepResult ExpectState(const ScriptStep& step, const char* what, const std::stri
   return StepResult::Continue();
 }
 
-void WriteRect(JsonWriter& json, const Rect& rect) {
-  json.BeginObject(JsonWriter::Layout::OneLine);
-  json.Key("x");
-  json.Number(rect.x);
-  json.Key("y");
-  json.Number(rect.y);
-  json.Key("w");
-  json.Number(rect.width);
-  json.Key("h");
-  json.Number(rect.height);
-  json.EndObject();
-}
-
 void WriteBanner(JsonWriter& json) {
   const BannerView* banner = Banner();
   if (banner == nullptr) {
@@ -111,7 +99,7 @@ void WriteBanner(JsonWriter& json) {
   const HouseAdNetwork* network = HouseAdNetwork::instance;
   const GameObject* view = network != nullptr ? network->gameObject().Find("Banner") : nullptr;
   if (view != nullptr && banner->IsShown()) {
-    WriteRect(json, view->GetComponent<RectTransform>()->ScreenRect());
+    StateDump::WriteRect(json, view->GetComponent<RectTransform>()->ScreenRect());
   } else {
     json.Null();
   }

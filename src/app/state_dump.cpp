@@ -56,18 +56,8 @@ void WriteElement(JsonWriter& json, const GameObject& element) {
   } else {
     json.Null();
   }
-  Rect rect = element.GetComponent<RectTransform>()->ScreenRect();
   json.Key("rect");
-  json.BeginObject();
-  json.Key("x");
-  json.Number(rect.x);
-  json.Key("y");
-  json.Number(rect.y);
-  json.Key("w");
-  json.Number(rect.width);
-  json.Key("h");
-  json.Number(rect.height);
-  json.EndObject();
+  StateDump::WriteRect(json, element.GetComponent<RectTransform>()->ScreenRect());
   if (text != nullptr) {
     WriteTextLayout(json, text->Layout());
   }
@@ -77,6 +67,19 @@ void WriteElement(JsonWriter& json, const GameObject& element) {
 }  // namespace
 
 StateDump::StateDump(Engine& engine) : engine_(engine) {}
+
+void StateDump::WriteRect(JsonWriter& json, const Rect& rect) {
+  json.BeginObject(JsonWriter::Layout::OneLine);
+  json.Key("x");
+  json.Number(rect.x);
+  json.Key("y");
+  json.Number(rect.y);
+  json.Key("w");
+  json.Number(rect.width);
+  json.Key("h");
+  json.Number(rect.height);
+  json.EndObject();
+}
 
 void StateDump::AddSection(std::string name, Section write) {
   sections_.emplace_back(std::move(name), std::move(write));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/json_writer.h"
+#include "platform/ui/rect.h"
 
 namespace liftload {
 
@@ -37,6 +38,8 @@ class StateDump {
   explicit StateDump(Engine& engine);
 
   void AddSection(std::string name, Section write);
+  // A screen rectangle as the dump writes it everywhere: {"x", "y", "w", "h"} on one line.
+  static void WriteRect(JsonWriter& json, const Rect& rect);
   std::string ToJson() const;
   // False with the reason when the file cannot be written.
   bool WriteFile(const std::string& path, std::string& error) const;
