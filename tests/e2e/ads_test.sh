@@ -5,18 +5,11 @@
 # Env: LIFTLOAD_BIN (the executable).
 set -euo pipefail
 
-bin="${LIFTLOAD_BIN:?LIFTLOAD_BIN is not set}"
+# shellcheck source=harness.sh
+source "$(dirname "$0")/harness.sh"
 scripts="$(cd "$(dirname "$0")" && pwd)/ads"
 # shellcheck source=record.sh
 source "$(dirname "$0")/record.sh"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL $1: $2" >&2
-  failures=$((failures + 1))
-}
 
 # play RUN SCRIPT COINS LAST_VIDEO [ARGS...]: runs ads/SCRIPT.script on a fresh data directory
 # WORK/RUN holding a record of COINS coins whose last video was at LAST_VIDEO (as stored).

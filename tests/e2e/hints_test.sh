@@ -4,19 +4,11 @@
 # Env: LIFTLOAD_BIN (the executable).
 set -euo pipefail
 
-bin="${LIFTLOAD_BIN:?LIFTLOAD_BIN is not set}"
+# shellcheck source=harness.sh
+source "$(dirname "$0")/harness.sh"
 scripts="$(cd "$(dirname "$0")" && pwd)/hints"
 # shellcheck source=record.sh
 source "$(dirname "$0")/record.sh"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL $1: $2" >&2
-  failures=$((failures + 1))
-}
-
 
 # Runs the script NAME on a fresh data directory WORK/NAME holding a record of COINS coins and
 # CLEARED stages; further arguments go to the game.

@@ -5,23 +5,11 @@
 # Env: LIFTLOAD_BIN (the executable).
 set -euo pipefail
 
-bin="${LIFTLOAD_BIN:?LIFTLOAD_BIN is not set}"
-# The scripts run in their data directory, so a relative path is made absolute first.
-case "$bin" in
-  */*) bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")" ;;
-esac
+# shellcheck source=harness.sh
+source "$(dirname "$0")/harness.sh"
 scripts="$(cd "$(dirname "$0")" && pwd)/stage_play"
 # shellcheck source=record.sh
 source "$(dirname "$0")/record.sh"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL $1: $2" >&2
-  failures=$((failures + 1))
-}
-
 
 # Runs a script in the data directory DATA (the script's relative files land there).
 play() {
