@@ -32,12 +32,6 @@ constexpr const char* WAVE_DASH = "\xE3\x80\x9C";  // U+301C between the two bou
 constexpr float TAB_CURRENT_SCALE = 1.0f;
 constexpr float TAB_OTHER_SCALE = 0.8f;
 
-template <class T>
-T* Under(Transform* root, const std::string& path) {
-  GameObject* object = root != nullptr ? root->gameObject().Find(path) : nullptr;
-  return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
 void SetScale(const Ref<GameObject>& tab, float scale) {
   if (tab) {
     tab->transform().localScale = glm::vec3(scale);
@@ -71,19 +65,18 @@ void CharacterListController::Awake() {
   _transform = &transform();
   _transformUI = characterListUI ? &characterListUI->transform() : nullptr;
   labelNew = gameObject().Find("LabelNew");
-  textCoins = Under<Text>(_transformUI, "Coin/Text");
+  textCoins = UIParts::Under<Text>(characterListUI, "Coin/Text");
   for (int i = 0; i < CLASSES; ++i) {
     const std::string path =
         fmt::format("CharacterList/TabButtons/Button{}", listWeights[static_cast<size_t>(i)][0]);
-    tabButtons[static_cast<size_t>(i)] =
-        _transformUI != nullptr ? _transformUI->gameObject().Find(path) : nullptr;
+    tabButtons[static_cast<size_t>(i)] = UIParts::Part(characterListUI, path.c_str());
   }
   SetScale(tabButtons[0], TAB_CURRENT_SCALE);
   InitTabButtons();
-  buttonFind = Under<Button>(_transformUI, "ButtonFind");
-  textButtonFind = Under<Text>(_transformUI, "ButtonFind/Text");
-  buttonMovie = Under<Button>(_transformUI, "ButtonMovie");
-  textButtonMovie = Under<Text>(_transformUI, "ButtonMovie/Text");
+  buttonFind = UIParts::Under<Button>(characterListUI, "ButtonFind");
+  textButtonFind = UIParts::Under<Text>(characterListUI, "ButtonFind/Text");
+  buttonMovie = UIParts::Under<Button>(characterListUI, "ButtonMovie");
+  textButtonMovie = UIParts::Under<Text>(characterListUI, "ButtonMovie/Text");
 }
 
 void CharacterListController::Start() {

@@ -4,7 +4,9 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "demo/demo_controller.h"
 #include "platform/ref.h"
+#include "stage/character_generator.h"
 
 namespace liftload {
 
@@ -27,21 +29,13 @@ class Building {
   static constexpr int DOOR_COUNT = 6;
   static constexpr int ENTRANCE_COUNT = 3;
 
-  // Where a person stands to step into elevator i: left and right wall, front to back.
-  static constexpr std::array<glm::vec3, DOOR_COUNT> ELEVATOR_POINTS = {{
-      {-4.5f, 0.0f, 2.5f},
-      {4.5f, 0.0f, 2.5f},
-      {-4.5f, 0.0f, 6.0f},
-      {4.5f, 0.0f, 6.0f},
-      {-4.5f, 0.0f, 9.5f},
-      {4.5f, 0.0f, 9.5f},
-  }};
-  // The entrances, in the order of the characters' spawn points.
-  static constexpr std::array<glm::vec3, ENTRANCE_COUNT> ENTRANCE_POINTS = {{
-      {-5.0f, 0.0f, -5.0f},
-      {5.0f, 0.0f, -5.0f},
-      {0.0f, 0.0f, -5.0f},
-  }};
+  // Where a person stands to step into elevator i (left and right wall, front to back), and the
+  // entrances in the order of the characters' spawn points: the game's own tables, which the
+  // building is laid out around.
+  static constexpr const std::array<glm::vec3, DOOR_COUNT>& ELEVATOR_POINTS =
+      DemoController::elevatorPoints;
+  static constexpr const std::array<glm::vec3, ENTRANCE_COUNT>& ENTRANCE_POINTS =
+      CharacterGenerator::spawnPoints;
 
   struct Built {
     Ref<GameObject> root;  // "Building"
