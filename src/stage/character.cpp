@@ -253,6 +253,10 @@ void Character::OnBeginDrag(const PointerEventData& data) {
   if (IsDeaf()) {
     return;
   }
+  PickUp();
+}
+
+void Character::PickUp() {
   AudioManager::PlayCharacterClickSE();
   if (Ref<Character> selected = SelectedCharacter()) {
     selected->Deselect();
@@ -261,6 +265,11 @@ void Character::OnBeginDrag(const PointerEventData& data) {
     riding->SubCharacter(this, true);
   }
   StopMotion();
+}
+
+void Character::PutInto(Ref<Elevator> target) {
+  AudioManager::PlayCharacterClickSE();
+  target->AddCharacter(this, true);
 }
 
 void Character::OnDrag(const PointerEventData& data) {
@@ -298,8 +307,7 @@ void Character::OnEndDrag(const PointerEventData& data) {
   SetHUDPosition();
   HighlightDropTarget(nullptr);
   if (Ref<Elevator> target = DropTarget()) {
-    AudioManager::PlayCharacterClickSE();
-    target->AddCharacter(this, true);
+    PutInto(target);
   } else {
     AudioManager::PlayCharacterBackSE();
     ReturnToFloor();
@@ -311,16 +319,8 @@ bool Character::Board(Ref<Elevator> target) {
     return false;
   }
   // As OnBeginDrag and OnEndDrag do, one after the other.
-  AudioManager::PlayCharacterClickSE();
-  if (Ref<Character> selected = SelectedCharacter()) {
-    selected->Deselect();
-  }
-  if (Ref<Elevator> riding = elevator) {
-    riding->SubCharacter(this, true);
-  }
-  StopMotion();
-  AudioManager::PlayCharacterClickSE();
-  target->AddCharacter(this, true);
+  PickUp();
+  PutInto(target);
   return true;
 }
 

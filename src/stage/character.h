@@ -101,6 +101,10 @@ class Character : public Component,
   void ShowLabelPart(const char* name, bool shown);
   void StyleLabel();
   void HighlightDropTarget(Ref<Elevator> target);
+  // The two halves of a move into an elevator, by drag or by keyboard: lifted off the floor or
+  // out of its elevator, then put into the target.
+  void PickUp();
+  void PutInto(Ref<Elevator> target);
 
   Ref<Elevator> highlighted_;  // the elevator lit as the drop target of this drag
 
