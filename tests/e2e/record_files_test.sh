@@ -10,16 +10,9 @@
 # Env: LIFTLOAD_BIN (the executable), LIFTLOAD_FIXTURES (tests/fixtures).
 set -euo pipefail
 
-bin="${LIFTLOAD_BIN:?LIFTLOAD_BIN is not set}"
+# shellcheck source=harness.sh
+source "$(dirname "$0")/harness.sh"
 cases_dir="${LIFTLOAD_FIXTURES:?LIFTLOAD_FIXTURES is not set}/userdata"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL $1: $2" >&2
-  failures=$((failures + 1))
-}
 
 run_case() {
   local dir="$1" name data ext
