@@ -85,55 +85,33 @@ void Engine::RemoveFrameHook(int id) {
 }
 
 int Engine::AddAppEventListener(AppEventListener listener) {
-  int id = nextId_++;
-  appListeners_.push_back({id, std::move(listener)});
-  return id;
+  return appListeners_.Add(std::move(listener));
 }
 
 void Engine::RemoveAppEventListener(int id) {
-  for (ListenerEntry& entry : appListeners_) {
-    if (entry.id == id) {
-      entry.listener = nullptr;
-    }
-  }
+  appListeners_.Remove(id);
 }
 
 int Engine::AddKeyListener(KeyListener listener) {
-  int id = nextId_++;
-  keyListeners_.push_back({id, std::move(listener)});
-  return id;
+  return keyListeners_.Add(std::move(listener));
 }
 
 void Engine::RemoveKeyListener(int id) {
-  for (KeyListenerEntry& entry : keyListeners_) {
-    if (entry.id == id) {
-      entry.listener = nullptr;
-    }
-  }
+  keyListeners_.Remove(id);
 }
 
 void Engine::DispatchKeys(const std::vector<KeyEvent>& keys) {
   for (const KeyEvent& key : keys) {
-    for (size_t i = 0; i < keyListeners_.size(); ++i) {
-      if (keyListeners_[i].listener) {
-        KeyListener listener = keyListeners_[i].listener;  // it may remove itself
-        listener(key);
-      }
-    }
+    keyListeners_.Dispatch(key);
   }
-  std::erase_if(keyListeners_, [](const KeyListenerEntry& e) { return !e.listener; });
+  keyListeners_.Sweep();
 }
 
 void Engine::DispatchAppEvents(const std::vector<AppEvent>& events) {
   for (AppEvent event : events) {
-    for (size_t i = 0; i < appListeners_.size(); ++i) {
-      if (appListeners_[i].listener) {
-        AppEventListener listener = appListeners_[i].listener;  // it may remove itself
-        listener(event);
-      }
-    }
+    appListeners_.Dispatch(event);
   }
-  std::erase_if(appListeners_, [](const ListenerEntry& e) { return !e.listener; });
+  appListeners_.Sweep();
 }
 
 void Engine::RunHooks(FrameHookStage stage, float deltaTime) {

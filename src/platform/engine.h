@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/listener_list.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/sequence_scheduler.h"
@@ -77,14 +78,6 @@ class Engine {
     // removes itself or another hook.
     std::shared_ptr<const FrameHook> hook;
   };
-  struct ListenerEntry {
-    int id;
-    AppEventListener listener;
-  };
-  struct KeyListenerEntry {
-    int id;
-    KeyListener listener;
-  };
 
   // Makes the engine current for its whole life, members included: components and sequence
   // frames torn down with it still find it.
@@ -109,8 +102,8 @@ class Engine {
   TweenManager tweens_;
   PointerDispatcher pointerDispatcher_;
   std::vector<HookEntry> hooks_;
-  std::vector<ListenerEntry> appListeners_;
-  std::vector<KeyListenerEntry> keyListeners_;
+  ListenerList<AppEvent> appListeners_;
+  ListenerList<KeyEvent> keyListeners_;
   int nextId_ = 1;
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
