@@ -23,8 +23,8 @@
 #include <system_error>
 #include <vector>
 
+#include "backends/gl/gl_renderer.h"
 #include "backends/sdl/frame_report.h"
-#include "backends/sdl/gl_renderer.h"
 #include "backends/sdl/sdl_device.h"
 #include "content/character_model_catalogue.h"
 #include "content/character_models.h"

@@ -1,4 +1,4 @@
-#include "backends/sdl/frame_damage.h"
+#include "backends/gl/frame_damage.h"
 
 #include <gtest/gtest.h>
 

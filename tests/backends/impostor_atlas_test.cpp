@@ -1,7 +1,7 @@
 // The atlas keeps pictures in equal slots; when all are taken, the picture used least recently
 // gives way, and a picture used in the frame being drawn never does. In a real window (skipped
 // where none can be opened).
-#include "backends/sdl/impostor_atlas.h"
+#include "backends/gl/impostor_atlas.h"
 
 #include <gtest/gtest.h>
 

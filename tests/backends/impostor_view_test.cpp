@@ -1,4 +1,4 @@
-#include "backends/sdl/impostor_view.h"
+#include "backends/gl/impostor_view.h"
 
 #include <gtest/gtest.h>
 

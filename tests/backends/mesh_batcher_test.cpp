@@ -1,4 +1,4 @@
-#include "backends/sdl/mesh_batcher.h"
+#include "backends/gl/mesh_batcher.h"
 
 #include <gtest/gtest.h>
 

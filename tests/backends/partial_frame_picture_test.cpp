@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/sdl/gl_renderer.h"
+#include "backends/gl/gl_renderer.h"
 #include "backends/sdl/sdl_device.h"
 #include "platform/camera.h"
 #include "platform/engine.h"

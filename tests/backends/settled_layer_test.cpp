@@ -1,4 +1,4 @@
-#include "backends/sdl/settled_layer.h"
+#include "backends/gl/settled_layer.h"
 
 #include <gtest/gtest.h>
 

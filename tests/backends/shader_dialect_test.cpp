@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "backends/sdl/gl_api.h"
-#include "backends/sdl/scene_shaders.h"
+#include "backends/gl/gl_api.h"
+#include "backends/gl/scene_shaders.h"
+#include "backends/gl/shader_program.h"
+#include "backends/gl/ui_shaders.h"
 #include "backends/sdl/sdl_handles.h"
-#include "backends/sdl/shader_program.h"
-#include "backends/sdl/ui_shaders.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>

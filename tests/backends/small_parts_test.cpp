@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "backends/sdl/notice_toast.h"
+#include "backends/gl/notice_toast.h"
 #include "backends/sdl/sdl_system_services.h"
 
 namespace liftload {

@@ -1,4 +1,4 @@
-#include "backends/sdl/tile_mask.h"
+#include "backends/gl/tile_mask.h"
 
 #include <gtest/gtest.h>
 

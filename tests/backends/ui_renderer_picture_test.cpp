@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/gl/ui_renderer.h"
 #include "backends/sdl/sdl_device.h"
-#include "backends/sdl/ui_renderer.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/temp_dir.h"

@@ -2,7 +2,7 @@
 """Checks every quoted #include under src/ against the arrows between the layers.
 
 platform includes nothing above it; each backend (backends/<name>) includes the platform and
-its own folder; the game (stage, data, screens, collection, demo, services) includes the
+its own folder (the window backend, sdl, the GL renderer too); the game (stage, data, screens, collection, demo, services) includes the
 platform and the game; content may include the game too; app may include everything.
 
 Usage: include_rules.py SRC_DIR     prints each include against the arrows, fails on any
@@ -31,6 +31,8 @@ def allowed(layer):
     """The layers a file of this layer may include; None for a folder in no layer."""
     if layer == "platform":
         return {"platform"}
+    if layer == "backends/sdl":
+        return {"platform", layer, "backends/gl"}  # the window backend drives the renderer
     if layer.startswith("backends/"):
         return {"platform", layer}
     if layer in GAME:
@@ -86,6 +88,8 @@ def self_test():
         ("backends/sdl/a.h", "platform/b.h", False),
         ("backends/sdl/a.h", "backends/sdl/b.h", False),
         ("backends/sdl/a.h", "backends/headless/b.h", True),
+        ("backends/sdl/a.h", "backends/gl/b.h", False),
+        ("backends/gl/a.h", "backends/sdl/b.h", True),
         ("backends/headless/a.h", "services/b.h", True),
         ("stage/a.h", "screens/b.h", False),
         ("stage/a.h", "content/b.h", True),

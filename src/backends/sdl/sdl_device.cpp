@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -11,14 +12,17 @@
 #include <iostream>
 #include <vector>
 
-#include "backends/sdl/frame_damage.h"
-#include "backends/sdl/gl_api.h"
-#include "backends/sdl/gl_renderer.h"
-#include "backends/sdl/notice_toast.h"
+#include "backends/gl/frame_damage.h"
+#include "backends/gl/gl_api.h"
+#include "backends/gl/gl_loader.h"
+#include "backends/gl/gl_renderer.h"
+#include "backends/gl/notice_toast.h"
+#include "backends/gl/sub_buffer_presenter.h"
+#include "backends/gl/ui_renderer.h"
+#include "backends/sdl/font_set.h"
 #include "backends/sdl/png_writer.h"
 #include "backends/sdl/sdl_system_services.h"
-#include "backends/sdl/sub_buffer_presenter.h"
-#include "backends/sdl/ui_renderer.h"
+#include "backends/sdl/text_rasterizer.h"
 #include "platform/engine.h"
 
 namespace liftload {
@@ -174,9 +178,13 @@ std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& asked, std::strin
   }
   std::unique_ptr<SdlDevice> device(new SdlDevice(std::move(window), std::move(context), options));
   std::vector<std::string> warnings;
+  GlLoader::Use(&SDL_GL_GetProcAddress);
   device->renderer_ = GlRenderer::Create(whyNot);
   if (device->renderer_) {
-    device->ui_ = UiRenderer::Create(whyNot, warnings);
+    device->fonts_ = FontSet::Open(whyNot, warnings);
+  }
+  if (device->fonts_) {
+    device->ui_ = UiRenderer::Create(std::make_unique<TextRasterizer>(*device->fonts_), whyNot);
   }
   for (const std::string& warning : warnings) {
     std::cerr << warning << "\n";
@@ -443,7 +451,8 @@ void SdlDevice::UseSoftwareRasteriser() {
   // cheaply, and its back buffer is memory it copies to the screen and keeps.
   windowKeepsFrames_ = ProbeKeptBackBuffer();
   if (windowKeepsFrames_) {
-    presenter_ = SubBufferPresenter::Create();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    presenter_ = SubBufferPresenter::Create(driver != nullptr && std::strcmp(driver, "x11") == 0);
   }
   renderer_->windowKeepsDepth = windowKeepsFrames_ && ProbeKeptDepth();
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "backends/sdl/notice_toast.h"
+#include "backends/gl/notice_toast.h"
 
 namespace liftload {
 

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/gl/frame_damage.h"
+#include "backends/gl/gl_object.h"
+#include "backends/gl/shader_program.h"
+#include "backends/gl/text_bitmap_source.h"
+#include "backends/gl/text_texture_cache.h"
+#include "backends/gl/ui_shape.h"
+#include "platform/ui/rect.h"
+
+namespace liftload {
+
+class Graphic;
+class Image;
+class NoticeToast;
+class Scene;
+class Text;
+
+// Draws the UI canvases over the 3D scene, back to front as Canvas orders them: images as
+// rounded rectangles (with a soft shadow under raised panels and buttons) or as pictures drawn
+// in code, texts from the window's fonts, then the notice toast on top. A button shows its pressed
+// and unpressable looks through Graphic::DrawColor; under an unpressable one the colours are also
+// washed towards grey. RectMask2D clipping becomes a scissor rectangle.
+//
+// Most of a rounded rectangle is certainly fully covered; only a band along its edges and its
+// corners need the distance function, so a shape is cut into pieces that tile it exactly, the
+// covered middle filled by a flat program (written without blending where it is opaque). Where
+// an opaque panel covers its own shadow, the shadow is drawn only around it. Text is drawn one
+// texel to a pixel, so its texels are read without filtering.
+//
+// A frame is first prepared (its quads built and compared with the last frame's: what appeared,
+// went or changed marks the damage, and quads that cannot overlap are gathered into shared
+// commands), then drawn, whole or only inside the damage's rectangles.
+class UiRenderer {
+ public:
+  // texts: where the pixels of the texts come from (the window's fonts).
+  static std::unique_ptr<UiRenderer> Create(std::unique_ptr<TextBitmapSource> texts,
+                                            std::string& whyNot);
+
+  // Builds the frame's UI and marks in damage where it differs from the last one prepared.
+  void Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToast& toast,
+               FrameDamage& damage);
+  // Draws what was prepared over the scene: whole, or inside the sealed damage's rectangles.
+  void Draw(const FrameDamage& damage);
+  // Draw calls of the last Render.
+  int drawCalls() const { return drawCalls_; }
+
+  // False draws every rectangle and shadow whole through the distance function: the plain way,
+  // which the pieces must match.
+  bool splitShapes = true;
+  // False samples text through its texture's filter instead of reading its texels as they are.
+  bool fetchTextTexels = true;
+  // Where the game's screen starts in the window, GL pixels from the lower-left corner: a
+  // window of another shape than the game shows it letterboxed.
+  glm::ivec2 windowOrigin{0, 0};
+  // False draws the quads in the order they were made, a command whenever the state changes,
+  // instead of gathering those that do not overlap into fewer commands.
+  bool regroupCommands = true;
+
+ private:
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 local;
+    glm::vec2 halfSize;
+    glm::vec4 color;
+    glm::vec2 uv;
+    glm::vec4 shape;  // UiShape, corner radius, inset and edge softness in pixels
+  };
+  struct Quad {
+    Rect screen;
+    UiShape shape = UiShape::RoundedRect;
+    glm::vec4 color{1.0f};
+    float radius = 0.0f;  // corner radius in pixels
+    float blur = 0.0f;    // a shadow's blur in pixels; 0: a crisp edge
+    glm::vec2 uvMin{0.0f};
+    glm::vec2 uvMax{1.0f};
+  };
+  // A piece of a quad by its edges, so that pieces that touch share the very same coordinates.
+  struct Box {
+    glm::vec2 low;   // top-left
+    glm::vec2 high;  // bottom-right
+  };
+  struct Pieces {
+    std::vector<Box> flat;   // coverage certainly 1
+    std::vector<Box> edged;  // through the distance function
+  };
+  // Vertices drawn with one state.
+  struct Command {
+    const ShaderProgram* program = nullptr;
+    GLuint texture = 0;
+    bool blending = true;
+    std::optional<FrameDamage::Rect> scissor;  // window pixels from the bottom left
+    GLint first = 0;
+    GLsizei count = 0;
+  };
+  // A quad of the frame as it is drawn: everything it is drawn with, hashed, and where.
+  struct QuadMark {
+    std::uint64_t hash = 0;
+    FrameDamage::Rect bounds{0};
+  };
+
+  UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
+             std::unique_ptr<TextBitmapSource> texts);
+
+  void DrawGraphic(const Graphic& graphic);
+  void DrawImage(const Image& image, const Rect& screen, const glm::vec4& color, float scale);
+  void DrawText(const Text& text, const Rect& screen, const glm::vec4& color, float scale);
+  void DrawToast(const NoticeToast& toast);
+  void DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft, const glm::vec4& color);
+
+  void Push(const Quad& quad);
+  // A rounded rectangle, in pieces unless splitShapes is off.
+  void PushShape(const Quad& quad);
+  // A raised panel over its shadow.
+  void PushRaised(const Quad& shadow, const Quad& panel);
+  void PushPieces(const Quad& quad, const std::vector<Box>& boxes, const ShaderProgram& program);
+  void PushPiece(const Quad& quad, const Box& box, const ShaderProgram& program);
+
+  // Where the basic fragment's coverage of a rounded rectangle or shadow is certainly 1, as
+  // pieces that do not overlap.
+  static std::vector<Box> CertainlyCovered(const Quad& quad);
+  static Pieces Split(const Quad& quad);
+  // The parts of the boxes outside all the holes, as boxes that do not overlap.
+  static std::vector<Box> Without(const std::vector<Box>& boxes, const std::vector<Box>& holes);
+  // The program that draws a shape, compiled on first use (pictures).
+  const ShaderProgram& ProgramFor(UiShape shape);
+  // The state the next quads are drawn with; a change ends the command so far.
+  void UseProgram(const ShaderProgram& program);
+  void UseTexture(GLuint texture, std::uint64_t serial);
+  void UseBlending(bool blending);
+  void UseClip(const std::optional<Rect>& clip);
+  void Flush();
+  // Gathers the frame's quads into as few commands as keep every quad after the earlier ones
+  // it may overlap: the picture is the same, with far fewer draws (labels alike, side by side,
+  // each alternate between programs).
+  void Regroup();
+  // Records the quad whose six vertices end vertices_.
+  void MarkQuad();
+  // Records a box written without blending, in an opaque colour.
+  void MarkOpaque(const Box& box);
+  FrameDamage::Rect WindowRect(glm::vec2 low, glm::vec2 high) const;
+  // Marks what was added, removed or moved since the last frame.
+  void MarkChanges(FrameDamage& damage) const;
+  // The frame's commands with their quads cut to the rectangles (into clipped_), those left
+  // with nothing dropped.
+  std::vector<Command> ClipToDamage(const std::vector<FrameDamage::Rect>& rects);
+  void ClipQuad(const Vertex* quad, const std::vector<Box>& areas);
+  void Submit(const Command& command);
+
+  ShaderProgram basic_;
+  ShaderProgram flat_;
+  ShaderProgram text_;
+  std::unique_ptr<ShaderProgram> filteredText_;  // compiled when first asked for
+  const ShaderProgram* program_ = nullptr;
+  std::unique_ptr<TextBitmapSource> textSource_;
+  TextTextureCache texts_;
+  GlObject vertexArray_;
+  GlObject vertexBuffer_;
+  GlObject whiteTexture_;
+  std::vector<Vertex> vertices_;  // the whole frame's
+  std::vector<Vertex> clipped_;   // cut to the damage
+  std::vector<Vertex> regrouped_;
+  std::size_t commandStart_ = 0;
+  std::vector<Command> commands_;
+  std::vector<QuadMark> marks_;
+  std::vector<QuadMark> lastMarks_;
+  std::vector<FrameDamage::Rect> opaque_;  // what the frame's UI covers opaquely
+  GLuint texture_ = 0;
+  std::uint64_t textureSerial_ = 0;  // 0: the white texture
+  bool blending_ = true;
+  std::optional<Rect> clip_;
+  glm::ivec2 screen_{1};
+  int drawCalls_ = 0;
+  // What Submit last set in GL.
+  const ShaderProgram* boundProgram_ = nullptr;
+  GLuint boundTexture_ = 0;
+  bool boundBlending_ = true;
+};
+
+}  // namespace liftload
