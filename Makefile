@@ -14,7 +14,8 @@ setup:
 	@bash scripts/setup
 
 # The game alone: neither GoogleTest nor Google Benchmark is needed to play it.
-build-release: setup
+build-release:
+	@bash scripts/setup play
 	@cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLIFTLOAD_TESTS=OFF -DLIFTLOAD_BENCH=OFF >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS) --target liftload
@@ -28,7 +29,7 @@ run: build-release
 	@./$(RUN_DIR)/src/liftload $(ARGS)
 
 # The Debian package of the release build, into build/release/package.
-package: build-release
+package: setup build-release
 	@cmake --build $(RUN_DIR) -j $(JOBS) --target liftload_desktop_files
 	@cd $(RUN_DIR) && cpack -G DEB -B package
 	@ls $(RUN_DIR)/package/*.deb
