@@ -13,8 +13,7 @@
 #include "platform/rewarded_video_client.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "screens/game_test_scene.h"
-#include "screens/screen_taps.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload::testing {
 
@@ -50,8 +49,8 @@ class CollectionTestScene {
   CharacterFindController& find() { return *list().characterFindController; }
   UserData& record() { return game.record(); }
 
-  GameObject& At(const std::string& path) { return Element(game, path); }
-  void Tap(const std::string& path) { TapElement(game, At(path)); }
+  GameObject& At(const std::string& path) { return game.Element(path); }
+  void Tap(const std::string& path) { game.Tap(At(path)); }
   void OpenList() { Tap("Canvas/TitleUI/Buttons/ButtonCollection"); }
 
   GameObject& ListUI() { return At("Canvas/CharacterListUI"); }

@@ -6,44 +6,40 @@
 #include <cstdint>
 #include <string>
 
+#include "data/user_data.h"
+#include "platform/box_collider.h"
+#include "platform/prefs.h"
+#include "platform/ui/text.h"
 #include "screens/stage_select_controller.h"
-#include "stage/hint_test_stage.h"
+#include "stage/character.h"
+#include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::HintTestStage;
+using testing::GameTestScene;
 
 class DebugControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Prefs::SetInt(StageSelectController::PREF_CURRENT_PAGE, 2);
-    stage_.Build([this](HintTestStage& s, GameObject& gameController) {
-      stageSelectUI_ = &s.Panel("StageSelectUI");
-      s.Element(*stageSelectUI_, "ButtonLeft");
-      s.Element(*stageSelectUI_, "ButtonRight");
-      select_ = &s.scene().CreateObject("StageSelect").AddComponent<StageSelectController>();
-      select_->stageSelectUI = stageSelectUI_;
-      s.controller->stageSelectController = select_;
-      GameObject& debugUI = s.Panel("DebugUI");
-      clearUI_ = &s.Panel("ClearUI");
-      debug_ = &gameController.AddComponent<DebugController>();
-      debug_->stageSelectController = select_;
-      debug_->clearUI = clearUI_;
-      debug_->textElevators = s.Label(debugUI, "TextElevators").GetComponent<Text>();
-      debug_->textCharacters = s.Label(debugUI, "TextCharacters").GetComponent<Text>();
-      debug_->textDecimals = s.Label(debugUI, "TextDecimals").GetComponent<Text>();
-    });
+    stage_.Build(true);
+    stageSelectUI_ = &stage_.Panel("StageSelectUI");
+    clearUI_ = &stage_.Panel("ClearUI");
+    select_ = &stage_.stageSelect();
+    debug_ = stage_.gameController().GetComponent<DebugController>();
+    stage_.Frame();  // the title is up
     UserData::GetInstance().coins = 3;
   }
 
   void StartStage() {
-    stage_.Start(5, 3, {{50, 0}, {30, 1}, {20, 2}, {40, 2}, {10, 0}});
+    stage_.StartPuzzle(5, 3, {{50, 0}, {30, 1}, {20, 2}, {40, 2}, {10, 0}});
     stage_.Board(1, 2);
     stage_.Board(3, 0);
   }
 
-  HintTestStage stage_;
+  GameTestScene stage_;
   GameObject* stageSelectUI_ = nullptr;
   GameObject* clearUI_ = nullptr;
   StageSelectController* select_ = nullptr;
@@ -128,23 +124,23 @@ TEST_F(DebugControllerTest, ClearSolvesTheStageThroughTheNormalClear) {
 
   debug_->OnClickClear();
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(stage_.RidesIn(i), stage_.characters[i]->answer);
+    EXPECT_EQ(stage_.RidesIn(i), stage_.CharacterAt(i).answer);
   }
   stage_.Advance(0.6f);
-  EXPECT_FALSE(stage_.stageClearUI->activeSelf());  // no try-again panel on the way
+  EXPECT_FALSE(stage_.Panel("StageClearUI").activeSelf());  // no try-again panel on the way
   stage_.Advance(0.5f);
 
   UserData& record = UserData::GetInstance();
   EXPECT_EQ(record.clears[4], 1);
   EXPECT_EQ(record.coins, 4);
-  EXPECT_EQ(stage_.controller->stage, 6);
-  EXPECT_TRUE(stage_.stageClearUI->activeSelf());
-  EXPECT_TRUE(stage_.stageClearUI->Find("TextStageClear")->activeSelf());
-  EXPECT_EQ(stage_.stageClearUI->Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
+  EXPECT_EQ(stage_.stage().stage, 6);
+  EXPECT_TRUE(stage_.Panel("StageClearUI").activeSelf());
+  EXPECT_TRUE(stage_.Panel("StageClearUI").Find("TextStageClear")->activeSelf());
+  EXPECT_EQ(stage_.Panel("StageClearUI").Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
             "Next Stage");
   EXPECT_TRUE(stage_.InputEnabled());
   for (int j = 0; j < 3; ++j) {
-    EXPECT_TRUE(stage_.colliders[j]->enabled()) << "elevator " << j;
+    EXPECT_TRUE(stage_.ElevatorCollider(j).enabled()) << "elevator " << j;
   }
   EXPECT_EQ(stage_.Plays("clearSE"), 1);
 }
@@ -155,14 +151,14 @@ TEST_F(DebugControllerTest, AnswerGivesTheStageUp) {
   debug_->OnClickAnswer();
   stage_.Advance(0.6f);
 
-  EXPECT_TRUE(stage_.stageClearUI->activeSelf());
-  EXPECT_EQ(stage_.stageClearUI->Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
+  EXPECT_TRUE(stage_.Panel("StageClearUI").activeSelf());
+  EXPECT_EQ(stage_.Panel("StageClearUI").Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
             "Try Again");
   EXPECT_EQ(UserData::GetInstance().clears[4], 0);
 }
 
 TEST_F(DebugControllerTest, RestartWithoutAStageShowsTheLastPage) {
-  stage_.controller->stage = 80;  // from a stage left earlier
+  stage_.stage().stage = 80;  // from a stage left earlier
   clearUI_->SetActive(true);
 
   debug_->OnClickRestart();
@@ -175,12 +171,12 @@ TEST_F(DebugControllerTest, RestartWithoutAStageShowsTheLastPage) {
 
 TEST_F(DebugControllerTest, RestartLeavesARunningStage) {
   StartStage();
-  stage_.controller->stage = 80;
+  stage_.stage().stage = 80;
 
   debug_->OnClickRestart();
 
-  EXPECT_FALSE(stage_.controller->characters.has_value());
-  EXPECT_FALSE(stage_.stageUI->activeSelf());
+  EXPECT_FALSE(stage_.stage().characters.has_value());
+  EXPECT_FALSE(stage_.Panel("StageUI").activeSelf());
   EXPECT_TRUE(stageSelectUI_->activeSelf());
   EXPECT_EQ(select_->currentPage, 4);  // the page of the stage that was left
 }
