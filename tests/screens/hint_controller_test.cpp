@@ -9,7 +9,6 @@
 #include <string>
 
 #include "data/user_data.h"
-#include "platform/ad_request.h"
 #include "platform/clock.h"
 #include "platform/house_ad_network.h"
 #include "platform/rewarded_video_client.h"
@@ -43,11 +42,11 @@ class HintControllerTest : public ::testing::Test {
     RewardedVideoClient::SetInstance(video_);
     GameSceneOptions options;
     options.ads = AdsMode::Off;
-    stage_.Build(options);
-    hintUI_ = &stage_.Panel("HintUI");
-    stageButtons_ = &stage_.Panel("StageUI/Buttons");
-    hint_ = stage_.gameController().GetComponent<HintController>();
-    stage_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
+    game_.Build(options);
+    hintUI_ = &game_.Panel("HintUI");
+    stageButtons_ = &game_.Panel("StageUI/Buttons");
+    hint_ = game_.gameController().GetComponent<HintController>();
+    game_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
   }
 
   void TearDown() override { RewardedVideoClient::SetInstance(nullptr); }
@@ -66,7 +65,7 @@ class HintControllerTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeVideo> video_ = std::make_shared<FakeVideo>();
-  GameTestScene stage_;
+  GameTestScene game_;
   GameObject* hintUI_ = nullptr;
   GameObject* stageButtons_ = nullptr;
   HintController* hint_ = nullptr;
@@ -90,7 +89,7 @@ class HintButtonChoice : public HintControllerTest,
 TEST_P(HintButtonChoice, OffersWhatThePlayerCanUse) {
   const ButtonCase& c = GetParam();
   SetCoins(c.coins);
-  stage_.stage().hintUsed = c.hintUsed;
+  game_.stage().hintUsed = c.hintUsed;
   SetLastVideo(c.hoursSinceVideo);
   video_->loaded = c.videoLoaded;
 
@@ -127,8 +126,8 @@ TEST_F(HintControllerTest, OpeningCoversTheStage) {
 
   EXPECT_TRUE(hintUI_->activeSelf());
   EXPECT_FALSE(stageButtons_->activeSelf());
-  EXPECT_FALSE(stage_.PickingEnabled());
-  EXPECT_EQ(stage_.ClipsPlayed(), std::vector<std::string>{"buttonSE"});
+  EXPECT_FALSE(game_.PickingEnabled());
+  EXPECT_EQ(game_.ClipsPlayed(), std::vector<std::string>{"buttonSE"});
 }
 
 TEST_F(HintControllerTest, GetHintPlacesOneCharacterAndReturnsToTheStage) {
@@ -139,12 +138,12 @@ TEST_F(HintControllerTest, GetHintPlacesOneCharacterAndReturnsToTheStage) {
 
   EXPECT_FALSE(hintUI_->activeSelf());
   EXPECT_TRUE(stageButtons_->activeSelf());
-  EXPECT_TRUE(stage_.PickingEnabled());
-  EXPECT_EQ(stage_.RidesIn(0), 1);
-  EXPECT_TRUE(stage_.CharacterAt(0).isLocked);
-  EXPECT_EQ(stage_.stage().hintUsed, 1);
+  EXPECT_TRUE(game_.PickingEnabled());
+  EXPECT_EQ(game_.RidesIn(0), 1);
+  EXPECT_TRUE(game_.CharacterAt(0).isLocked);
+  EXPECT_EQ(game_.stage().hintUsed, 1);
   EXPECT_EQ(UserData::GetInstance().coins, 3);  // charged at the clear
-  EXPECT_NE(stage_.AnalyticsText().find("\"name\":\"UseHint\",\"params\":{\"stage\":\"stage5\"}"),
+  EXPECT_NE(game_.AnalyticsText().find("\"name\":\"UseHint\",\"params\":{\"stage\":\"stage5\"}"),
             std::string::npos);
 
   hint_->OnClickHint();
@@ -159,10 +158,10 @@ TEST_F(HintControllerTest, ResumeClosesWithoutAHint) {
 
   EXPECT_FALSE(hintUI_->activeSelf());
   EXPECT_TRUE(stageButtons_->activeSelf());
-  EXPECT_TRUE(stage_.PickingEnabled());
-  EXPECT_EQ(stage_.stage().hintUsed, 0);
-  EXPECT_EQ(stage_.RidesIn(0), -1);
-  EXPECT_EQ(stage_.ClipsPlayed(), (std::vector<std::string>{"buttonSE", "buttonSE"}));
+  EXPECT_TRUE(game_.PickingEnabled());
+  EXPECT_EQ(game_.stage().hintUsed, 0);
+  EXPECT_EQ(game_.RidesIn(0), -1);
+  EXPECT_EQ(game_.ClipsPlayed(), (std::vector<std::string>{"buttonSE", "buttonSE"}));
 }
 
 TEST_F(HintControllerTest, WatchedVideoPaysOnceAndOffersTheHint) {
@@ -183,7 +182,7 @@ TEST_F(HintControllerTest, WatchedVideoPaysOnceAndOffersTheHint) {
   EXPECT_FALSE(Shown("ButtonMovie"));
   EXPECT_TRUE(Shown("ButtonHint"));
   EXPECT_TRUE(Pressable("ButtonHint"));
-  const std::string sent = stage_.AnalyticsText();
+  const std::string sent = game_.AnalyticsText();
   EXPECT_EQ(sent.find("\"name\":\"MovieReward\""), sent.rfind("\"name\":\"MovieReward\""));
   EXPECT_NE(sent.find("\"name\":\"MovieReward\""), std::string::npos);
 
@@ -211,7 +210,7 @@ TEST_F(HintControllerTest, RewardAfterTheScreenIsGonePaysNobody) {
   SetCoins(0);
   hint_->OnClickHint();
   hint_->OnClickMovie();
-  stage_.scene().Destroy(hint_);
+  game_.scene().Destroy(hint_);
 
   video_->WatchToTheEnd();
 
@@ -288,7 +287,7 @@ TEST_F(HintControllerTest, RewardSavesTheLocalTimeWithItsOffsetInTheRecordFile) 
   hint_->OnClickMovie();
   video_->WatchToTheEnd();
 
-  const std::string file = testing::ReadFile(stage_.dir().File(UserData::FILE_NAME));
+  const std::string file = testing::ReadFile(game_.dir().File(UserData::FILE_NAME));
   EXPECT_NE(file.find("<timeLastWatchMovie>2026-12-23T10:00:00+09:00</timeLastWatchMovie>"),
             std::string::npos)
       << file;
@@ -300,21 +299,21 @@ class HintWithHouseVideoTest : public ::testing::Test {
   // The scene's own network and ad controller, which asks for the video on its first frame;
   // the network takes a second to ready a video.
   void SetUp() override {
-    stage_.Build(GameSceneOptions{}, [this](GameTestScene& game) {
+    game_.Build(GameSceneOptions{}, [this](GameTestScene& game) {
       network_ = game.Element("HouseAds").GetComponent<HouseAdNetwork>();
       network_->loadSeconds = 1.0f;
     });
-    hintUI_ = &stage_.Panel("HintUI");
-    hint_ = stage_.gameController().GetComponent<HintController>();
-    stage_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
-    stage_.Advance(1.5f);
+    hintUI_ = &game_.Panel("HintUI");
+    hint_ = game_.gameController().GetComponent<HintController>();
+    game_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
+    game_.Advance(1.5f);
   }
   void TearDown() override { RewardedVideoClient::SetInstance(nullptr); }
 
   bool Shown(const char* path) const { return hintUI_->Find(path)->activeSelf(); }
   std::shared_ptr<HouseAdSlot> Playing() const { return network_->FullScreenAd(); }
 
-  GameTestScene stage_;
+  GameTestScene game_;
   HouseAdNetwork* network_ = nullptr;
   GameObject* hintUI_ = nullptr;
   HintController* hint_ = nullptr;
@@ -328,18 +327,18 @@ TEST_F(HintWithHouseVideoTest, VideoToItsEndPaysTenOnceAFrameAfterItEnds) {
   ASSERT_NE(Playing(), nullptr);
 
   while (Playing()) {
-    stage_.Frame();
+    game_.Frame();
   }
   EXPECT_EQ(UserData::GetInstance().coins, 0);
-  stage_.Frame();
+  game_.Frame();
   EXPECT_EQ(UserData::GetInstance().coins, 10);
   EXPECT_TRUE(Shown("ButtonHint"));
   EXPECT_FALSE(Shown("ButtonMovie"));
 
   // The network readies another video, but the 3-hour rule keeps it from being offered.
-  stage_.Advance(2.0f);
+  game_.Advance(2.0f);
   EXPECT_TRUE(RewardedVideoClient::Instance().IsLoaded());
-  stage_.stage().hintUsed = 10;  // every coin taken again
+  game_.stage().hintUsed = 10;  // every coin taken again
   hint_->UpdateHintButton();
   EXPECT_FALSE(Shown("ButtonMovie"));
   EXPECT_EQ(UserData::GetInstance().coins, 10);

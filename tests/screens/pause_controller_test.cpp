@@ -24,28 +24,28 @@ constexpr float ANSWER_BUTTON_HEIGHT = 130.0f;
 class PauseControllerTest : public ::testing::Test {
  protected:
   void Build(const std::string& language = "en") {
-    stage_ = std::make_unique<GameTestScene>(language);
-    stage_->Build();
-    pauseUI_ = &stage_->Panel("PauseUI");
-    stageSelectUI_ = &stage_->Panel("StageSelectUI");
-    stageButtons_ = &stage_->Panel("StageUI/Buttons");
-    select_ = &stage_->stageSelect();
-    pause_ = stage_->gameController().GetComponent<PauseController>();
-    stage_->Frame();  // the title is up
+    game_ = std::make_unique<GameTestScene>(language);
+    game_->Build();
+    pauseUI_ = &game_->Panel("PauseUI");
+    stageSelectUI_ = &game_->Panel("StageSelectUI");
+    stageButtons_ = &game_->Panel("StageUI/Buttons");
+    select_ = &game_->stageSelect();
+    pause_ = game_->gameController().GetComponent<PauseController>();
+    game_->Frame();  // the title is up
   }
 
   void StartStage(int stageNumber) {
-    stage_->StartPuzzle(stageNumber, 2, {{60, 0}, {40, 1}, {20, 0}});
-    stage_->Board(1, 0);
+    game_->StartPuzzle(stageNumber, 2, {{60, 0}, {40, 1}, {20, 0}});
+    game_->Board(1, 0);
     pause_->OnClickPause();
-    stage_->ClearSounds();
+    game_->ClearSounds();
   }
 
   float AnswerButtonWidth() const {
     return pauseUI_->Find("ButtonAnswer")->GetComponent<RectTransform>()->rect().width;
   }
 
-  std::unique_ptr<GameTestScene> stage_;
+  std::unique_ptr<GameTestScene> game_;
   GameObject* pauseUI_ = nullptr;
   GameObject* stageButtons_ = nullptr;
   GameObject* stageSelectUI_ = nullptr;
@@ -76,16 +76,16 @@ INSTANTIATE_TEST_SUITE_P(Languages, PauseAnswerButtonWidth,
 
 TEST_F(PauseControllerTest, PauseCoversTheStageAndBlocksTheScene) {
   Build();
-  stage_->StartPuzzle(5, 2, {{60, 0}, {40, 1}});
+  game_->StartPuzzle(5, 2, {{60, 0}, {40, 1}});
 
   pause_->OnClickPause();
 
   EXPECT_TRUE(pauseUI_->activeSelf());
   EXPECT_FALSE(stageButtons_->activeSelf());
-  EXPECT_FALSE(stage_->PickingEnabled());
-  EXPECT_TRUE(stage_->InputEnabled());  // the panel's own buttons work
-  EXPECT_EQ(stage_->ClipsPlayed(), std::vector<std::string>{"buttonSE"});
-  EXPECT_NE(stage_->AnalyticsText().find("\"name\":\"Pause\""), std::string::npos);
+  EXPECT_FALSE(game_->PickingEnabled());
+  EXPECT_TRUE(game_->InputEnabled());  // the panel's own buttons work
+  EXPECT_EQ(game_->ClipsPlayed(), std::vector<std::string>{"buttonSE"});
+  EXPECT_NE(game_->AnalyticsText().find("\"name\":\"Pause\""), std::string::npos);
 }
 
 TEST_F(PauseControllerTest, ResumeGoesBackToTheStageAsItWas) {
@@ -96,10 +96,10 @@ TEST_F(PauseControllerTest, ResumeGoesBackToTheStageAsItWas) {
 
   EXPECT_FALSE(pauseUI_->activeSelf());
   EXPECT_TRUE(stageButtons_->activeSelf());
-  EXPECT_TRUE(stage_->PickingEnabled());
-  EXPECT_EQ(stage_->RidesIn(1), 0);
-  EXPECT_EQ(stage_->RidesIn(0), -1);
-  EXPECT_EQ(stage_->ClipsPlayed(), std::vector<std::string>{"buttonSE"});
+  EXPECT_TRUE(game_->PickingEnabled());
+  EXPECT_EQ(game_->RidesIn(1), 0);
+  EXPECT_EQ(game_->RidesIn(0), -1);
+  EXPECT_EQ(game_->ClipsPlayed(), std::vector<std::string>{"buttonSE"});
 }
 
 TEST_F(PauseControllerTest, AnswerShowsTheAnswerAndKeepsTheSceneBlocked) {
@@ -112,16 +112,16 @@ TEST_F(PauseControllerTest, AnswerShowsTheAnswerAndKeepsTheSceneBlocked) {
   EXPECT_TRUE(stageButtons_->activeSelf());
   EXPECT_TRUE(pause_->answerHandle().IsRunning());
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(stage_->RidesIn(i), stage_->CharacterAt(i).answer);
+    EXPECT_EQ(game_->RidesIn(i), game_->CharacterAt(i).answer);
   }
-  EXPECT_EQ(stage_->ClipsPlayed(), (std::vector<std::string>{"buttonSE", "moveSE"}));
-  EXPECT_FALSE(stage_->PickingEnabled());
+  EXPECT_EQ(game_->ClipsPlayed(), (std::vector<std::string>{"buttonSE", "moveSE"}));
+  EXPECT_FALSE(game_->PickingEnabled());
 
-  stage_->Advance(0.6f);
-  EXPECT_TRUE(stage_->Panel("StageClearUI").activeSelf());
-  EXPECT_FALSE(stage_->PickingEnabled());
+  game_->Advance(0.6f);
+  EXPECT_TRUE(game_->Panel("StageClearUI").activeSelf());
+  EXPECT_FALSE(game_->PickingEnabled());
   EXPECT_NE(
-      stage_->AnalyticsText().find("\"name\":\"LookAnswer\",\"params\":{\"stage\":\"stage5\"}"),
+      game_->AnalyticsText().find("\"name\":\"LookAnswer\",\"params\":{\"stage\":\"stage5\"}"),
       std::string::npos);
 }
 
@@ -135,12 +135,12 @@ TEST_F(PauseControllerTest, StageSelectOpensOnThePageOfTheAbandonedStage) {
   EXPECT_TRUE(stageSelectUI_->activeSelf());
   EXPECT_EQ(select_->currentPage, 3);
   EXPECT_EQ(Prefs::GetInt(StageSelectController::PREF_CURRENT_PAGE, 0), 3);
-  EXPECT_FALSE(stage_->stage().characters.has_value());
-  EXPECT_TRUE(stage_->PickingEnabled());
+  EXPECT_FALSE(game_->stage().characters.has_value());
+  EXPECT_TRUE(game_->PickingEnabled());
   EXPECT_TRUE(stageButtons_->activeSelf());
-  EXPECT_EQ(stage_->Plays("buttonSE"), 0);  // the stage select screen sounds its own
-  EXPECT_EQ(stage_->Plays("showStageSelectSE"), 1);
-  EXPECT_NE(stage_->AnalyticsText().find("\"name\":\"GiveUp\",\"params\":{\"stage\":\"stage60\"}"),
+  EXPECT_EQ(game_->Plays("buttonSE"), 0);  // the stage select screen sounds its own
+  EXPECT_EQ(game_->Plays("showStageSelectSE"), 1);
+  EXPECT_NE(game_->AnalyticsText().find("\"name\":\"GiveUp\",\"params\":{\"stage\":\"stage60\"}"),
             std::string::npos);
 }
 
