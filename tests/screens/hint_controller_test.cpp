@@ -16,24 +16,14 @@
 #include "platform/ui/text.h"
 #include "stage/character.h"
 #include "stage/stage_controller.h"
+#include "support/fake_video.h"
 #include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
+using testing::FakeVideo;
 using testing::GameTestScene;
-
-// The ad network's video as a test plays it: loaded or not, shown on request, watched to the
-// end when the test says so.
-class FakeVideo : public RewardedVideoClient {
- public:
-  bool loaded = true;
-  int shows = 0;
-
-  bool IsLoaded() const override { return loaded; }
-  void Show() override { ++shows; }
-  void WatchToTheEnd() { NotifyRewarded({"coins", 10.0}); }
-};
 
 class HintControllerTest : public ::testing::Test {
  protected:
