@@ -51,8 +51,9 @@ class StageControllerTest : public ::testing::Test {
 };
 
 TEST_F(StageControllerTest, StageFromTheSelectScreenWaitsForTheDemoToEnd) {
-  scene_.Frame();  // the title demo starts on the first frame
+  scene_.ToStageSelect();  // the title's demo runs behind it
   ASSERT_TRUE(scene_.demo().IsRunning());
+  ASSERT_TRUE(StageSelectUI().activeSelf());
   scene_.ClearSounds();
   scene_.OpenStageFromSelect(8);
   EXPECT_FALSE(StageSelectUI().activeSelf());
@@ -294,7 +295,7 @@ TEST_F(StageControllerTest, ReturnToStageSelectClearsTheStageAway) {
 }
 
 TEST_F(StageControllerTest, LeavingWhileTheStageOpensKeepsItFromComingBack) {
-  scene_.Frame();
+  scene_.ToStageSelect();
   scene_.OpenStageFromSelect(12);
   scene_.Advance(1.0f);
   Stage().ReturnToStageSelect();
@@ -305,7 +306,7 @@ TEST_F(StageControllerTest, LeavingWhileTheStageOpensKeepsItFromComingBack) {
 
 // A new player plays stage 1 by hand: every person dragged into its answer elevator.
 TEST_F(StageControllerTest, FirstStagePlayedByDraggingEveryoneIntoPlace) {
-  scene_.Frame();
+  scene_.ToStageSelect();
   scene_.OpenStageFromSelect(1);
   scene_.Advance(2.1f);
   for (Character* person : scene_.Characters()) {
