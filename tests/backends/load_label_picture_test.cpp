@@ -16,12 +16,12 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_measurer.h"
-#include "screens/game_test_scene.h"
 #include "screens/stage_select_controller.h"
 #include "screens/title_controller.h"
 #include "stage/character.h"
 #include "stage/elevator.h"
 #include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {

@@ -13,22 +13,10 @@
 #include "platform/rewarded_video_client.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "screens/game_test_scene.h"
-#include "screens/screen_taps.h"
+#include "support/fake_video.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload::testing {
-
-// The ad network's video as a test plays it: loaded or not, shown on request, watched to the
-// end or closed early when the test says so.
-class FakeVideo : public RewardedVideoClient {
- public:
-  bool loaded = true;
-  int shows = 0;
-
-  bool IsLoaded() const override { return loaded; }
-  void Show() override { ++shows; }
-  void WatchToTheEnd() { NotifyRewarded({"coins", 10.0}); }
-};
 
 // The whole game with the title up and the collection one tap away.
 class CollectionTestScene {
@@ -50,8 +38,8 @@ class CollectionTestScene {
   CharacterFindController& find() { return *list().characterFindController; }
   UserData& record() { return game.record(); }
 
-  GameObject& At(const std::string& path) { return Element(game, path); }
-  void Tap(const std::string& path) { TapElement(game, At(path)); }
+  GameObject& At(const std::string& path) { return game.Element(path); }
+  void Tap(const std::string& path) { game.Tap(At(path)); }
   void OpenList() { Tap("Canvas/TitleUI/Buttons/ButtonCollection"); }
 
   GameObject& ListUI() { return At("Canvas/CharacterListUI"); }

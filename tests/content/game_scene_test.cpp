@@ -20,8 +20,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "screens/game_test_scene.h"
-#include "screens/screen_taps.h"
 #include "screens/stage_select_controller.h"
 #include "screens/title_controller.h"
 #include "services/audio_manager.h"
@@ -29,13 +27,12 @@
 #include "stage/character_generator.h"
 #include "stage/elevator.h"
 #include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::Element;
 using testing::GameTestScene;
-using testing::TapElement;
 
 // Runs script lines against the scene through the automation steps of a stage.
 int RunScript(GameTestScene& game, const std::string& script, std::string& output) {
@@ -139,9 +136,9 @@ TEST(GameSceneTest, OnlyTheTitleComesUpAtStart) {
   game.Advance(0.1f);
   for (const char* panel :
        {"StageSelectUI", "ConfigUI", "InfoUI", "SoundUI", "StageUI", "StageClearUI", "BreakUI"}) {
-    EXPECT_FALSE(Element(game, std::string("Canvas/") + panel).activeSelf()) << panel;
+    EXPECT_FALSE(game.Element(std::string("Canvas/") + panel).activeSelf()) << panel;
   }
-  EXPECT_TRUE(Element(game, "Canvas/TitleUI").activeSelf());
+  EXPECT_TRUE(game.Element("Canvas/TitleUI").activeSelf());
 }
 
 // The stage in view on portrait screens of several shapes.
@@ -254,16 +251,16 @@ TEST(GameSceneTest, AfterTheLastStageThePlayerCanStillLeave) {
   built.stageSelectController->OnClickStageButton(300);
   std::string output;
   ASSERT_EQ(RunScript(game, "wait 2.5\nsolve\nwait 2.5\n", output), 0) << output;
-  EXPECT_FALSE(Element(game, "Canvas/StageClearUI/ButtonNextStage").activeSelf());
-  EXPECT_TRUE(Element(game, "Canvas/BreakUI").activeSelf()) << "the first clear of stage 300";
-  TapElement(game, Element(game, "Canvas/BreakUI/ButtonClose"));
-  EXPECT_FALSE(Element(game, "Canvas/BreakUI").activeSelf());
-  EXPECT_TRUE(Element(game, "Canvas/StageClearUI").activeSelf());
+  EXPECT_FALSE(game.Element("Canvas/StageClearUI/ButtonNextStage").activeSelf());
+  EXPECT_TRUE(game.Element("Canvas/BreakUI").activeSelf()) << "the first clear of stage 300";
+  game.Tap(game.Element("Canvas/BreakUI/ButtonClose"));
+  EXPECT_FALSE(game.Element("Canvas/BreakUI").activeSelf());
+  EXPECT_TRUE(game.Element("Canvas/StageClearUI").activeSelf());
   game.ClearSounds();
-  TapElement(game, Element(game, "Canvas/StageClearUI/ButtonStageSelect"));
+  game.Tap(game.Element("Canvas/StageClearUI/ButtonStageSelect"));
   EXPECT_EQ(game.Effects(), std::vector<std::string>{"showStageSelectSE"});
-  EXPECT_FALSE(Element(game, "Canvas/StageClearUI").activeSelf());
-  EXPECT_TRUE(Element(game, "Canvas/StageSelectUI").activeSelf());
+  EXPECT_FALSE(game.Element("Canvas/StageClearUI").activeSelf());
+  EXPECT_TRUE(game.Element("Canvas/StageSelectUI").activeSelf());
   EXPECT_EQ(built.stageSelectController->currentPage, 12);
   EXPECT_FALSE(built.stageController->characters.has_value());
 }
@@ -432,8 +429,8 @@ TEST_F(StageStepsTest, TheCoinCountersShowTheCoinsAvailable) {
   game_.record().coins = 1234;
   built_->stageController->hintUsed = 2;
   game_.Frame();
-  const Text* stage = Element(game_, "Canvas/StageUI/Coins/Text").GetComponent<Text>();
-  const Text* select = Element(game_, "Canvas/StageSelectUI/Coins/Text").GetComponent<Text>();
+  const Text* stage = game_.Element("Canvas/StageUI/Coins/Text").GetComponent<Text>();
+  const Text* select = game_.Element("Canvas/StageSelectUI/Coins/Text").GetComponent<Text>();
   ASSERT_NE(stage, nullptr);
   ASSERT_NE(select, nullptr);
   EXPECT_EQ(stage->text, "1,232") << "the hints are charged at the clear";
@@ -447,7 +444,7 @@ TEST(GameSceneTest, TheDebugPanelShowsDuringAStageOnly) {
   GameTestScene game;
   GameScene::Built& built = game.Build(true);
   game.Advance(1.2f);
-  const GameObject& panel = Element(game, "Canvas/DebugUI");
+  const GameObject& panel = game.Element("Canvas/DebugUI");
   EXPECT_FALSE(panel.activeSelf()) << "not over the title";
   built.titleController->OnClickStart();
   game.Frame();
@@ -457,7 +454,7 @@ TEST(GameSceneTest, TheDebugPanelShowsDuringAStageOnly) {
   EXPECT_TRUE(panel.activeSelf()) << "during the stage";
   std::string output;
   ASSERT_EQ(RunScript(game, "solve\nwait 2.5\n", output), 0) << output;
-  EXPECT_TRUE(Element(game, "Canvas/StageClearUI").activeSelf());
+  EXPECT_TRUE(game.Element("Canvas/StageClearUI").activeSelf());
   EXPECT_FALSE(panel.activeSelf()) << "never over the result panel's buttons";
 }
 

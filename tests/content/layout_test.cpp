@@ -16,15 +16,13 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
-#include "screens/game_test_scene.h"
-#include "screens/screen_taps.h"
 #include "services/localize.h"
 #include "services/ui_localize.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::Element;
 using testing::GameTestScene;
 
 const std::vector<std::string> PANELS = {"TitleUI", "ConfigUI",     "InfoUI",  "StageSelectUI",
@@ -68,7 +66,7 @@ class LayoutScreenTest : public ::testing::TestWithParam<glm::ivec2> {
 
   // Shows the panel with all of its children, also those that wait for a later screen.
   GameObject& Open(const std::string& name) {
-    GameObject& panel = Element(*game_, "Canvas/" + name);
+    GameObject& panel = game_->Element("Canvas/" + name);
     ShowAll(panel);
     game_->Frame();  // grids lay out their buttons in the frame they are shown
     return panel;
@@ -131,12 +129,12 @@ TEST(LayoutTest, LabelsNeverCatchATouch) {
   GameTestScene game;
   game.Build();
   for (const char* layer : {"Canvas/ElevatorLabels", "Canvas/Characters"}) {
-    for (const Graphic* graphic : Element(game, layer).GetComponentsInChildren<Graphic>(true)) {
+    for (const Graphic* graphic : game.Element(layer).GetComponentsInChildren<Graphic>(true)) {
       EXPECT_FALSE(graphic->raycastTarget) << graphic->gameObject().Path();
     }
   }
   GameObject& label = game.engine().scene().Instantiate(
-      &StageLayout::BuildWeightLabel, &Element(game, "Canvas/Characters"), glm::vec3(0.0f));
+      &StageLayout::BuildWeightLabel, &game.Element("Canvas/Characters"), glm::vec3(0.0f));
   EXPECT_FALSE(label.activeSelf()) << "hidden until its person has walked in";
   for (const Graphic* graphic : label.GetComponentsInChildren<Graphic>(true)) {
     EXPECT_FALSE(graphic->raycastTarget) << graphic->gameObject().Path();

@@ -19,9 +19,9 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/sequence_scheduler.h"
-#include "screens/game_test_scene.h"
 #include "stage/character_generator.h"
 #include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "screens/game_test_scene.h"
+#include "support/game/game_test_scene.h"
 
 namespace {
 

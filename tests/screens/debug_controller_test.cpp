@@ -6,44 +6,40 @@
 #include <cstdint>
 #include <string>
 
+#include "data/user_data.h"
+#include "platform/box_collider.h"
+#include "platform/prefs.h"
+#include "platform/ui/text.h"
 #include "screens/stage_select_controller.h"
-#include "stage/hint_test_stage.h"
+#include "stage/character.h"
+#include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::HintTestStage;
+using testing::GameTestScene;
 
 class DebugControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Prefs::SetInt(StageSelectController::PREF_CURRENT_PAGE, 2);
-    stage_.Build([this](HintTestStage& s, GameObject& gameController) {
-      stageSelectUI_ = &s.Panel("StageSelectUI");
-      s.Element(*stageSelectUI_, "ButtonLeft");
-      s.Element(*stageSelectUI_, "ButtonRight");
-      select_ = &s.scene().CreateObject("StageSelect").AddComponent<StageSelectController>();
-      select_->stageSelectUI = stageSelectUI_;
-      s.controller->stageSelectController = select_;
-      GameObject& debugUI = s.Panel("DebugUI");
-      clearUI_ = &s.Panel("ClearUI");
-      debug_ = &gameController.AddComponent<DebugController>();
-      debug_->stageSelectController = select_;
-      debug_->clearUI = clearUI_;
-      debug_->textElevators = s.Label(debugUI, "TextElevators").GetComponent<Text>();
-      debug_->textCharacters = s.Label(debugUI, "TextCharacters").GetComponent<Text>();
-      debug_->textDecimals = s.Label(debugUI, "TextDecimals").GetComponent<Text>();
-    });
+    game_.Build(true);
+    stageSelectUI_ = &game_.Panel("StageSelectUI");
+    clearUI_ = &game_.Panel("ClearUI");
+    select_ = &game_.stageSelect();
+    debug_ = game_.gameController().GetComponent<DebugController>();
+    game_.Frame();  // the title is up
     UserData::GetInstance().coins = 3;
   }
 
   void StartStage() {
-    stage_.Start(5, 3, {{50, 0}, {30, 1}, {20, 2}, {40, 2}, {10, 0}});
-    stage_.Board(1, 2);
-    stage_.Board(3, 0);
+    game_.StartPuzzle(5, 3, {{50, 0}, {30, 1}, {20, 2}, {40, 2}, {10, 0}});
+    game_.Board(1, 2);
+    game_.Board(3, 0);
   }
 
-  HintTestStage stage_;
+  GameTestScene game_;
   GameObject* stageSelectUI_ = nullptr;
   GameObject* clearUI_ = nullptr;
   StageSelectController* select_ = nullptr;
@@ -128,41 +124,41 @@ TEST_F(DebugControllerTest, ClearSolvesTheStageThroughTheNormalClear) {
 
   debug_->OnClickClear();
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(stage_.RidesIn(i), stage_.characters[i]->answer);
+    EXPECT_EQ(game_.RidesIn(i), game_.CharacterAt(i).answer);
   }
-  stage_.Advance(0.6f);
-  EXPECT_FALSE(stage_.stageClearUI->activeSelf());  // no try-again panel on the way
-  stage_.Advance(0.5f);
+  game_.Advance(0.6f);
+  EXPECT_FALSE(game_.Panel("StageClearUI").activeSelf());  // no try-again panel on the way
+  game_.Advance(0.5f);
 
   UserData& record = UserData::GetInstance();
   EXPECT_EQ(record.clears[4], 1);
   EXPECT_EQ(record.coins, 4);
-  EXPECT_EQ(stage_.controller->stage, 6);
-  EXPECT_TRUE(stage_.stageClearUI->activeSelf());
-  EXPECT_TRUE(stage_.stageClearUI->Find("TextStageClear")->activeSelf());
-  EXPECT_EQ(stage_.stageClearUI->Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
+  EXPECT_EQ(game_.stage().stage, 6);
+  EXPECT_TRUE(game_.Panel("StageClearUI").activeSelf());
+  EXPECT_TRUE(game_.Panel("StageClearUI").Find("TextStageClear")->activeSelf());
+  EXPECT_EQ(game_.Panel("StageClearUI").Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
             "Next Stage");
-  EXPECT_TRUE(stage_.InputEnabled());
+  EXPECT_TRUE(game_.InputEnabled());
   for (int j = 0; j < 3; ++j) {
-    EXPECT_TRUE(stage_.colliders[j]->enabled()) << "elevator " << j;
+    EXPECT_TRUE(game_.ElevatorCollider(j).enabled()) << "elevator " << j;
   }
-  EXPECT_EQ(stage_.Plays("clearSE"), 1);
+  EXPECT_EQ(game_.Plays("clearSE"), 1);
 }
 
 TEST_F(DebugControllerTest, AnswerGivesTheStageUp) {
   StartStage();
 
   debug_->OnClickAnswer();
-  stage_.Advance(0.6f);
+  game_.Advance(0.6f);
 
-  EXPECT_TRUE(stage_.stageClearUI->activeSelf());
-  EXPECT_EQ(stage_.stageClearUI->Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
+  EXPECT_TRUE(game_.Panel("StageClearUI").activeSelf());
+  EXPECT_EQ(game_.Panel("StageClearUI").Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
             "Try Again");
   EXPECT_EQ(UserData::GetInstance().clears[4], 0);
 }
 
 TEST_F(DebugControllerTest, RestartWithoutAStageShowsTheLastPage) {
-  stage_.controller->stage = 80;  // from a stage left earlier
+  game_.stage().stage = 80;  // from a stage left earlier
   clearUI_->SetActive(true);
 
   debug_->OnClickRestart();
@@ -170,17 +166,17 @@ TEST_F(DebugControllerTest, RestartWithoutAStageShowsTheLastPage) {
   EXPECT_FALSE(clearUI_->activeSelf());
   EXPECT_TRUE(stageSelectUI_->activeSelf());
   EXPECT_EQ(select_->currentPage, 2);
-  EXPECT_EQ(stage_.Plays("showStageSelectSE"), 1);
+  EXPECT_EQ(game_.Plays("showStageSelectSE"), 1);
 }
 
 TEST_F(DebugControllerTest, RestartLeavesARunningStage) {
   StartStage();
-  stage_.controller->stage = 80;
+  game_.stage().stage = 80;
 
   debug_->OnClickRestart();
 
-  EXPECT_FALSE(stage_.controller->characters.has_value());
-  EXPECT_FALSE(stage_.stageUI->activeSelf());
+  EXPECT_FALSE(game_.stage().characters.has_value());
+  EXPECT_FALSE(game_.Panel("StageUI").activeSelf());
   EXPECT_TRUE(stageSelectUI_->activeSelf());
   EXPECT_EQ(select_->currentPage, 4);  // the page of the stage that was left
 }

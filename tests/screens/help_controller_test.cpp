@@ -11,19 +11,16 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "screens/game_test_scene.h"
 #include "screens/help_animation.h"
 #include "screens/key_map.h"
-#include "screens/screen_taps.h"
 #include "screens/stage_select_controller.h"
 #include "screens/title_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::Element;
 using testing::GameTestScene;
-using testing::TapElement;
 
 constexpr const char* HELP_UI = "Canvas/HelpUI";
 constexpr const char* TITLE_HELP = "Canvas/TitleUI/Buttons/ButtonHelp";
@@ -38,12 +35,12 @@ class HelpTest : public ::testing::Test {
   }
 
   HelpController& Help() { return *game_.built().helpController; }
-  HelpAnimation& Example() { return *Element(game_, EXAMPLE).GetComponent<HelpAnimation>(); }
-  void Tap(const std::string& path) { TapElement(game_, Element(game_, path)); }
+  HelpAnimation& Example() { return *game_.Element(EXAMPLE).GetComponent<HelpAnimation>(); }
+  void Tap(const std::string& path) { game_.Tap(game_.Element(path)); }
   void TapHelp(const char* button) { Tap(std::string(HELP_UI) + "/" + button); }
-  bool Shown(const std::string& path) { return Element(game_, path).activeInHierarchy(); }
+  bool Shown(const std::string& path) { return game_.Element(path).activeInHierarchy(); }
   std::string Label(const char* path) {
-    return Element(game_, std::string(EXAMPLE) + "/" + path).GetComponent<Text>()->text;
+    return game_.Element(std::string(EXAMPLE) + "/" + path).GetComponent<Text>()->text;
   }
   float Scroll() { return Help().scrollRect->horizontalNormalizedPosition(); }
   std::vector<bool> AnimatorsEnabled() {
@@ -54,8 +51,7 @@ class HelpTest : public ::testing::Test {
     return enabled;
   }
   glm::vec2 CharacterPosition() {
-    return RectTransform::Of(Element(game_, std::string(EXAMPLE) + "/Character"))
-        .anchoredPosition();
+    return RectTransform::Of(game_.Element(std::string(EXAMPLE) + "/Character")).anchoredPosition();
   }
   size_t Count(const std::vector<std::string>& list, const std::string& item) {
     return static_cast<size_t>(std::count(list.begin(), list.end(), item));
@@ -263,7 +259,7 @@ TEST_F(HelpTest, ArrowKeysTurnThePages) {
 // The page number and the buttons follow the pages only if the buttons alone turn them.
 TEST_F(HelpTest, DraggingOverThePagesDoesNotScrollThem) {
   OpenFromTitle();
-  const Rect view = RectTransform::Of(Element(game_, "Canvas/HelpUI/Scroll View")).ScreenRect();
+  const Rect view = RectTransform::Of(game_.Element("Canvas/HelpUI/Scroll View")).ScreenRect();
   const glm::vec2 from = view.center() + glm::vec2(view.width * 0.3f, 0.0f);
   game_.device().InjectPointer({PointerEvent::Type::Down, from});
   game_.Frame();
@@ -281,7 +277,7 @@ TEST_F(HelpTest, DraggingOverThePagesDoesNotScrollThem) {
 
 TEST_F(HelpTest, TheFirstPageListsEveryKeyOfTheKeyMap) {
   const std::string keys =
-      Element(game_, "Canvas/HelpUI/Scroll View/Content/Page1/TextKeys").GetComponent<Text>()->text;
+      game_.Element("Canvas/HelpUI/Scroll View/Content/Page1/TextKeys").GetComponent<Text>()->text;
   for (const std::string& line : KeyMap::HelpLines()) {
     EXPECT_NE(keys.find(line), std::string::npos) << line;
   }

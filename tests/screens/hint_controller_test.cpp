@@ -8,45 +8,35 @@
 #include <optional>
 #include <string>
 
-#include "platform/ad_request.h"
+#include "data/user_data.h"
+#include "platform/clock.h"
 #include "platform/house_ad_network.h"
 #include "platform/rewarded_video_client.h"
 #include "platform/ui/button.h"
-#include "stage/hint_test_stage.h"
+#include "platform/ui/text.h"
+#include "stage/character.h"
+#include "stage/stage_controller.h"
+#include "support/fake_video.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::HintTestStage;
-
-// The ad network's video as a test plays it: loaded or not, shown on request, watched to the
-// end when the test says so.
-class FakeVideo : public RewardedVideoClient {
- public:
-  bool loaded = true;
-  int shows = 0;
-
-  bool IsLoaded() const override { return loaded; }
-  void Show() override { ++shows; }
-  void WatchToTheEnd() { NotifyRewarded({"coins", 10.0}); }
-};
+using testing::FakeVideo;
+using testing::GameTestScene;
 
 class HintControllerTest : public ::testing::Test {
  protected:
+  // The test's video stands in for an ad network's: the scene runs without one.
   void SetUp() override {
     RewardedVideoClient::SetInstance(video_);
-    stage_.Build([this](HintTestStage& s, GameObject& gameController) {
-      hintUI_ = &s.Panel("HintUI");
-      s.Label(s.Element(*hintUI_, "Coin"), "Text");
-      s.Element(*hintUI_, "ButtonHint").AddComponent<Button>();
-      s.Label(*hintUI_->Find("ButtonHint"), "Text");
-      s.Element(*hintUI_, "ButtonMovie").AddComponent<Button>();
-      s.Label(*hintUI_->Find("ButtonMovie"), "Text");
-      hint_ = &gameController.AddComponent<HintController>();
-      hint_->hintUI = hintUI_;
-      hint_->buttons = s.stageButtons;
-    });
-    stage_.Start(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
+    GameSceneOptions options;
+    options.ads = AdsMode::Off;
+    game_.Build(options);
+    hintUI_ = &game_.Panel("HintUI");
+    stageButtons_ = &game_.Panel("StageUI/Buttons");
+    hint_ = game_.gameController().GetComponent<HintController>();
+    game_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
   }
 
   void TearDown() override { RewardedVideoClient::SetInstance(nullptr); }
@@ -65,8 +55,9 @@ class HintControllerTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeVideo> video_ = std::make_shared<FakeVideo>();
-  HintTestStage stage_;
+  GameTestScene game_;
   GameObject* hintUI_ = nullptr;
+  GameObject* stageButtons_ = nullptr;
   HintController* hint_ = nullptr;
 };
 
@@ -88,7 +79,7 @@ class HintButtonChoice : public HintControllerTest,
 TEST_P(HintButtonChoice, OffersWhatThePlayerCanUse) {
   const ButtonCase& c = GetParam();
   SetCoins(c.coins);
-  stage_.controller->hintUsed = c.hintUsed;
+  game_.stage().hintUsed = c.hintUsed;
   SetLastVideo(c.hoursSinceVideo);
   video_->loaded = c.videoLoaded;
 
@@ -124,9 +115,9 @@ TEST_F(HintControllerTest, OpeningCoversTheStage) {
   hint_->OnClickHint();
 
   EXPECT_TRUE(hintUI_->activeSelf());
-  EXPECT_FALSE(stage_.stageButtons->activeSelf());
-  EXPECT_FALSE(stage_.PickingEnabled());
-  EXPECT_EQ(stage_.ClipsPlayed(), std::vector<std::string>{"buttonSE"});
+  EXPECT_FALSE(stageButtons_->activeSelf());
+  EXPECT_FALSE(game_.PickingEnabled());
+  EXPECT_EQ(game_.ClipsPlayed(), std::vector<std::string>{"buttonSE"});
 }
 
 TEST_F(HintControllerTest, GetHintPlacesOneCharacterAndReturnsToTheStage) {
@@ -136,13 +127,13 @@ TEST_F(HintControllerTest, GetHintPlacesOneCharacterAndReturnsToTheStage) {
   hint_->OnClickGetHint();
 
   EXPECT_FALSE(hintUI_->activeSelf());
-  EXPECT_TRUE(stage_.stageButtons->activeSelf());
-  EXPECT_TRUE(stage_.PickingEnabled());
-  EXPECT_EQ(stage_.RidesIn(0), 1);
-  EXPECT_TRUE(stage_.characters[0]->isLocked);
-  EXPECT_EQ(stage_.controller->hintUsed, 1);
+  EXPECT_TRUE(stageButtons_->activeSelf());
+  EXPECT_TRUE(game_.PickingEnabled());
+  EXPECT_EQ(game_.RidesIn(0), 1);
+  EXPECT_TRUE(game_.CharacterAt(0).isLocked);
+  EXPECT_EQ(game_.stage().hintUsed, 1);
   EXPECT_EQ(UserData::GetInstance().coins, 3);  // charged at the clear
-  EXPECT_NE(stage_.Sent().find("\"name\":\"UseHint\",\"params\":{\"stage\":\"stage5\"}"),
+  EXPECT_NE(game_.AnalyticsText().find("\"name\":\"UseHint\",\"params\":{\"stage\":\"stage5\"}"),
             std::string::npos);
 
   hint_->OnClickHint();
@@ -156,11 +147,11 @@ TEST_F(HintControllerTest, ResumeClosesWithoutAHint) {
   hint_->OnClickResume();
 
   EXPECT_FALSE(hintUI_->activeSelf());
-  EXPECT_TRUE(stage_.stageButtons->activeSelf());
-  EXPECT_TRUE(stage_.PickingEnabled());
-  EXPECT_EQ(stage_.controller->hintUsed, 0);
-  EXPECT_EQ(stage_.RidesIn(0), -1);
-  EXPECT_EQ(stage_.ClipsPlayed(), (std::vector<std::string>{"buttonSE", "buttonSE"}));
+  EXPECT_TRUE(stageButtons_->activeSelf());
+  EXPECT_TRUE(game_.PickingEnabled());
+  EXPECT_EQ(game_.stage().hintUsed, 0);
+  EXPECT_EQ(game_.RidesIn(0), -1);
+  EXPECT_EQ(game_.ClipsPlayed(), (std::vector<std::string>{"buttonSE", "buttonSE"}));
 }
 
 TEST_F(HintControllerTest, WatchedVideoPaysOnceAndOffersTheHint) {
@@ -181,7 +172,7 @@ TEST_F(HintControllerTest, WatchedVideoPaysOnceAndOffersTheHint) {
   EXPECT_FALSE(Shown("ButtonMovie"));
   EXPECT_TRUE(Shown("ButtonHint"));
   EXPECT_TRUE(Pressable("ButtonHint"));
-  const std::string sent = stage_.Sent();
+  const std::string sent = game_.AnalyticsText();
   EXPECT_EQ(sent.find("\"name\":\"MovieReward\""), sent.rfind("\"name\":\"MovieReward\""));
   EXPECT_NE(sent.find("\"name\":\"MovieReward\""), std::string::npos);
 
@@ -209,7 +200,7 @@ TEST_F(HintControllerTest, RewardAfterTheScreenIsGonePaysNobody) {
   SetCoins(0);
   hint_->OnClickHint();
   hint_->OnClickMovie();
-  stage_.scene().Destroy(hint_);
+  game_.scene().Destroy(hint_);
 
   video_->WatchToTheEnd();
 
@@ -286,7 +277,7 @@ TEST_F(HintControllerTest, RewardSavesTheLocalTimeWithItsOffsetInTheRecordFile) 
   hint_->OnClickMovie();
   video_->WatchToTheEnd();
 
-  const std::string file = testing::ReadFile(stage_.dir.File(UserData::FILE_NAME));
+  const std::string file = testing::ReadFile(game_.dir().File(UserData::FILE_NAME));
   EXPECT_NE(file.find("<timeLastWatchMovie>2026-12-23T10:00:00+09:00</timeLastWatchMovie>"),
             std::string::npos)
       << file;
@@ -295,32 +286,24 @@ TEST_F(HintControllerTest, RewardSavesTheLocalTimeWithItsOffsetInTheRecordFile) 
 // The hint screen over the house network's own video, as the game runs it.
 class HintWithHouseVideoTest : public ::testing::Test {
  protected:
+  // The scene's own network and ad controller, which asks for the video on its first frame;
+  // the network takes a second to ready a video.
   void SetUp() override {
-    stage_.Build([this](HintTestStage& s, GameObject& gameController) {
-      GameObject& ads = gameController.scene().CreateObject("HouseAds");
-      network_ = &ads.AddComponent<HouseAdNetwork>();
+    game_.Build(GameSceneOptions{}, [this](GameTestScene& game) {
+      network_ = game.Element("HouseAds").GetComponent<HouseAdNetwork>();
       network_->loadSeconds = 1.0f;
-      hintUI_ = &s.Panel("HintUI");
-      s.Label(s.Element(*hintUI_, "Coin"), "Text");
-      s.Element(*hintUI_, "ButtonHint").AddComponent<Button>();
-      s.Label(*hintUI_->Find("ButtonHint"), "Text");
-      s.Element(*hintUI_, "ButtonMovie").AddComponent<Button>();
-      s.Label(*hintUI_->Find("ButtonMovie"), "Text");
-      hint_ = &gameController.AddComponent<HintController>();
-      hint_->hintUI = hintUI_;
-      hint_->buttons = s.stageButtons;
     });
-    HouseAdNetwork::Initialize("app");
-    RewardedVideoClient::Instance().LoadAd(AdRequest::Builder().Build(), "unit");
-    stage_.Start(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
-    stage_.Advance(1.5f);
+    hintUI_ = &game_.Panel("HintUI");
+    hint_ = game_.gameController().GetComponent<HintController>();
+    game_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
+    game_.Advance(1.5f);
   }
   void TearDown() override { RewardedVideoClient::SetInstance(nullptr); }
 
   bool Shown(const char* path) const { return hintUI_->Find(path)->activeSelf(); }
   std::shared_ptr<HouseAdSlot> Playing() const { return network_->FullScreenAd(); }
 
-  HintTestStage stage_;
+  GameTestScene game_;
   HouseAdNetwork* network_ = nullptr;
   GameObject* hintUI_ = nullptr;
   HintController* hint_ = nullptr;
@@ -334,18 +317,18 @@ TEST_F(HintWithHouseVideoTest, VideoToItsEndPaysTenOnceAFrameAfterItEnds) {
   ASSERT_NE(Playing(), nullptr);
 
   while (Playing()) {
-    stage_.RunFrame();
+    game_.Frame();
   }
   EXPECT_EQ(UserData::GetInstance().coins, 0);
-  stage_.RunFrame();
+  game_.Frame();
   EXPECT_EQ(UserData::GetInstance().coins, 10);
   EXPECT_TRUE(Shown("ButtonHint"));
   EXPECT_FALSE(Shown("ButtonMovie"));
 
   // The network readies another video, but the 3-hour rule keeps it from being offered.
-  stage_.Advance(2.0f);
+  game_.Advance(2.0f);
   EXPECT_TRUE(RewardedVideoClient::Instance().IsLoaded());
-  stage_.controller->hintUsed = 10;  // every coin taken again
+  game_.stage().hintUsed = 10;  // every coin taken again
   hint_->UpdateHintButton();
   EXPECT_FALSE(Shown("ButtonMovie"));
   EXPECT_EQ(UserData::GetInstance().coins, 10);

@@ -7,17 +7,16 @@
 #include <vector>
 
 #include "platform/ui/event_system.h"
-#include "screens/game_test_scene.h"
-#include "screens/screen_taps.h"
+#include "platform/ui/rect_transform.h"
 #include "screens/stage_select_controller.h"
 #include "stage/character.h"
 #include "stage/elevator.h"
 #include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::Element;
 using testing::GameTestScene;
 
 constexpr float WALK_IN_SECONDS = 3.0f;  // the first stage's people walk in behind the demo
@@ -42,7 +41,7 @@ class KeyboardControllerTest : public ::testing::Test {
 
   StageController& Stage() { return *game_.built().stageController; }
   KeyboardController& Keyboard() { return *game_.built().keyboardController; }
-  bool Shown(const std::string& path) { return Element(game_, path).activeInHierarchy(); }
+  bool Shown(const std::string& path) { return game_.Element(path).activeInHierarchy(); }
 
   // From the title: Enter opens the stage select screen, Enter starts the focused stage.
   void StartFromTitle(int pagesRight = 0) {
@@ -95,7 +94,7 @@ TEST_F(KeyboardControllerTest, StageOneIsSolvedWithKeysAloneAndEnterGoesOnToStag
   game_.Advance(1.5f);
   ASSERT_TRUE(Shown("Canvas/StageClearUI"));
   EXPECT_EQ(game_.record().clears[0], 1);
-  EXPECT_EQ(Keyboard().focusedButton(), &Element(game_, "Canvas/StageClearUI/ButtonNextStage"));
+  EXPECT_EQ(Keyboard().focusedButton(), &game_.Element("Canvas/StageClearUI/ButtonNextStage"));
   Key(Key::Enter);
   game_.Advance(WALK_IN_SECONDS);
   EXPECT_FALSE(Shown("Canvas/StageClearUI"));
@@ -133,7 +132,7 @@ TEST_F(KeyboardControllerTest, EscapeOpensPauseOnAStageAndClosesItAgain) {
   Key(Key::Escape);
   EXPECT_TRUE(Shown("Canvas/PauseUI"));
   EXPECT_FALSE(Keyboard().IsStageInPlay());
-  EXPECT_EQ(Keyboard().focusedButton(), &Element(game_, "Canvas/PauseUI/ButtonResume"));
+  EXPECT_EQ(Keyboard().focusedButton(), &game_.Element("Canvas/PauseUI/ButtonResume"));
   Key(Key::Escape);
   EXPECT_FALSE(Shown("Canvas/PauseUI"));
   EXPECT_TRUE(Keyboard().IsStageInPlay());
@@ -222,7 +221,7 @@ TEST_F(KeyboardControllerTest, EscapeOnTheTitleAsksBeforeQuitting) {
 
   Key(Key::Escape);
   Key(Key::Tab);  // from Cancel to Quit
-  ASSERT_EQ(Keyboard().focusedButton(), &Element(game_, "Canvas/QuitUI/ButtonQuit"));
+  ASSERT_EQ(Keyboard().focusedButton(), &game_.Element("Canvas/QuitUI/ButtonQuit"));
   Key(Key::Enter);
   EXPECT_FALSE(game_.engine().Step());  // the run ends
 }
@@ -237,7 +236,7 @@ TEST_F(KeyboardControllerTest, EscapeGoesBackFromStageSelectAndClosesTheTitlePan
   EXPECT_FALSE(Shown("Canvas/StageSelectUI"));
   EXPECT_TRUE(Shown("Canvas/TitleUI"));
 
-  testing::TapElement(game_, Element(game_, "Canvas/TitleUI/Buttons/ButtonConfig"));
+  game_.Tap(game_.Element("Canvas/TitleUI/Buttons/ButtonConfig"));
   ASSERT_TRUE(Shown("Canvas/ConfigUI"));
   Key(Key::Escape);
   EXPECT_FALSE(Shown("Canvas/ConfigUI"));
@@ -267,7 +266,7 @@ TEST_F(KeyboardControllerTest, KeysAreIgnoredWhileTheGameIgnoresThePointer) {
 
 TEST_F(KeyboardControllerTest, TheFocusIsDrawnOnlyOnceAKeyWasUsed) {
   Build();
-  GameObject& frame = Element(game_, "Canvas/KeyboardFocus");
+  GameObject& frame = game_.Element("Canvas/KeyboardFocus");
   game_.Frame();
   EXPECT_FALSE(frame.activeSelf());
   Key(Key::Tab);
@@ -279,7 +278,7 @@ TEST_F(KeyboardControllerTest, TheFocusIsDrawnOnlyOnceAKeyWasUsed) {
   EXPECT_GT(focus.max().x, button.max().x);
   EXPECT_GT(focus.max().y, button.max().y);
 
-  testing::TapElement(game_, Element(game_, "Canvas/TitleUI/Buttons/ButtonConfig"));
+  game_.Tap(game_.Element("Canvas/TitleUI/Buttons/ButtonConfig"));
   EXPECT_FALSE(frame.activeSelf());  // back to the pointer
 }
 

@@ -5,50 +5,49 @@
 #include <memory>
 #include <string>
 
+#include "platform/prefs.h"
+#include "platform/ui/rect_transform.h"
 #include "screens/stage_select_controller.h"
-#include "stage/hint_test_stage.h"
+#include "stage/character.h"
+#include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::HintTestStage;
+using testing::GameTestScene;
 
-constexpr float ANSWER_BUTTON_WIDTH = 300.0f;  // as the scene lays it out
+constexpr float ANSWER_BUTTON_WIDTH = 640.0f;  // as the scene lays it out
+constexpr float ANSWER_BUTTON_HEIGHT = 130.0f;
 
 // A running stage with the pause screen over it and a stage select screen to go back to.
 class PauseControllerTest : public ::testing::Test {
  protected:
   void Build(const std::string& language = "en") {
-    stage_ = std::make_unique<HintTestStage>(language);
-    stage_->Build([this](HintTestStage& s, GameObject& gameController) {
-      pauseUI_ = &s.Panel("PauseUI");
-      RectTransform::Of(s.Element(*pauseUI_, "ButtonAnswer"))
-          .Place({0.5f, 0.5f}, {ANSWER_BUTTON_WIDTH, 120.0f});
-      stageSelectUI_ = &s.Panel("StageSelectUI");
-      s.Element(*stageSelectUI_, "ButtonLeft");
-      s.Element(*stageSelectUI_, "ButtonRight");
-      select_ = &s.scene().CreateObject("StageSelect").AddComponent<StageSelectController>();
-      select_->stageSelectUI = stageSelectUI_;
-      s.controller->stageSelectController = select_;
-      pause_ = &gameController.AddComponent<PauseController>();
-      pause_->pauseUI = pauseUI_;
-      pause_->buttons = s.stageButtons;
-    });
+    game_ = std::make_unique<GameTestScene>(language);
+    game_->Build();
+    pauseUI_ = &game_->Panel("PauseUI");
+    stageSelectUI_ = &game_->Panel("StageSelectUI");
+    stageButtons_ = &game_->Panel("StageUI/Buttons");
+    select_ = &game_->stageSelect();
+    pause_ = game_->gameController().GetComponent<PauseController>();
+    game_->Frame();  // the title is up
   }
 
   void StartStage(int stageNumber) {
-    stage_->Start(stageNumber, 2, {{60, 0}, {40, 1}, {20, 0}});
-    stage_->Board(1, 0);
+    game_->StartPuzzle(stageNumber, 2, {{60, 0}, {40, 1}, {20, 0}});
+    game_->Board(1, 0);
     pause_->OnClickPause();
-    stage_->audio->Clear();
+    game_->ClearSounds();
   }
 
   float AnswerButtonWidth() const {
     return pauseUI_->Find("ButtonAnswer")->GetComponent<RectTransform>()->rect().width;
   }
 
-  std::unique_ptr<HintTestStage> stage_;
+  std::unique_ptr<GameTestScene> game_;
   GameObject* pauseUI_ = nullptr;
+  GameObject* stageButtons_ = nullptr;
   GameObject* stageSelectUI_ = nullptr;
   StageSelectController* select_ = nullptr;
   PauseController* pause_ = nullptr;
@@ -66,7 +65,7 @@ TEST_P(PauseAnswerButtonWidth, FollowsTheLanguage) {
   Build(GetParam().language);
   EXPECT_FLOAT_EQ(AnswerButtonWidth(), GetParam().width);
   EXPECT_FLOAT_EQ(pauseUI_->Find("ButtonAnswer")->GetComponent<RectTransform>()->rect().height,
-                  120.0f);
+                  ANSWER_BUTTON_HEIGHT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PauseAnswerButtonWidth,
@@ -77,16 +76,16 @@ INSTANTIATE_TEST_SUITE_P(Languages, PauseAnswerButtonWidth,
 
 TEST_F(PauseControllerTest, PauseCoversTheStageAndBlocksTheScene) {
   Build();
-  stage_->Start(5, 2, {{60, 0}, {40, 1}});
+  game_->StartPuzzle(5, 2, {{60, 0}, {40, 1}});
 
   pause_->OnClickPause();
 
   EXPECT_TRUE(pauseUI_->activeSelf());
-  EXPECT_FALSE(stage_->stageButtons->activeSelf());
-  EXPECT_FALSE(stage_->PickingEnabled());
-  EXPECT_TRUE(stage_->InputEnabled());  // the panel's own buttons work
-  EXPECT_EQ(stage_->ClipsPlayed(), std::vector<std::string>{"buttonSE"});
-  EXPECT_NE(stage_->Sent().find("\"name\":\"Pause\""), std::string::npos);
+  EXPECT_FALSE(stageButtons_->activeSelf());
+  EXPECT_FALSE(game_->PickingEnabled());
+  EXPECT_TRUE(game_->InputEnabled());  // the panel's own buttons work
+  EXPECT_EQ(game_->ClipsPlayed(), std::vector<std::string>{"buttonSE"});
+  EXPECT_NE(game_->AnalyticsText().find("\"name\":\"Pause\""), std::string::npos);
 }
 
 TEST_F(PauseControllerTest, ResumeGoesBackToTheStageAsItWas) {
@@ -96,11 +95,11 @@ TEST_F(PauseControllerTest, ResumeGoesBackToTheStageAsItWas) {
   pause_->OnClickResume();
 
   EXPECT_FALSE(pauseUI_->activeSelf());
-  EXPECT_TRUE(stage_->stageButtons->activeSelf());
-  EXPECT_TRUE(stage_->PickingEnabled());
-  EXPECT_EQ(stage_->RidesIn(1), 0);
-  EXPECT_EQ(stage_->RidesIn(0), -1);
-  EXPECT_EQ(stage_->ClipsPlayed(), std::vector<std::string>{"buttonSE"});
+  EXPECT_TRUE(stageButtons_->activeSelf());
+  EXPECT_TRUE(game_->PickingEnabled());
+  EXPECT_EQ(game_->RidesIn(1), 0);
+  EXPECT_EQ(game_->RidesIn(0), -1);
+  EXPECT_EQ(game_->ClipsPlayed(), std::vector<std::string>{"buttonSE"});
 }
 
 TEST_F(PauseControllerTest, AnswerShowsTheAnswerAndKeepsTheSceneBlocked) {
@@ -110,19 +109,20 @@ TEST_F(PauseControllerTest, AnswerShowsTheAnswerAndKeepsTheSceneBlocked) {
   pause_->OnClickAnswer();
 
   EXPECT_FALSE(pauseUI_->activeSelf());
-  EXPECT_TRUE(stage_->stageButtons->activeSelf());
+  EXPECT_TRUE(stageButtons_->activeSelf());
   EXPECT_TRUE(pause_->answerHandle().IsRunning());
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(stage_->RidesIn(i), stage_->characters[i]->answer);
+    EXPECT_EQ(game_->RidesIn(i), game_->CharacterAt(i).answer);
   }
-  EXPECT_EQ(stage_->ClipsPlayed(), (std::vector<std::string>{"buttonSE", "moveSE"}));
-  EXPECT_FALSE(stage_->PickingEnabled());
+  EXPECT_EQ(game_->ClipsPlayed(), (std::vector<std::string>{"buttonSE", "moveSE"}));
+  EXPECT_FALSE(game_->PickingEnabled());
 
-  stage_->Advance(0.6f);
-  EXPECT_TRUE(stage_->stageClearUI->activeSelf());
-  EXPECT_FALSE(stage_->PickingEnabled());
-  EXPECT_NE(stage_->Sent().find("\"name\":\"LookAnswer\",\"params\":{\"stage\":\"stage5\"}"),
-            std::string::npos);
+  game_->Advance(0.6f);
+  EXPECT_TRUE(game_->Panel("StageClearUI").activeSelf());
+  EXPECT_FALSE(game_->PickingEnabled());
+  EXPECT_NE(
+      game_->AnalyticsText().find("\"name\":\"LookAnswer\",\"params\":{\"stage\":\"stage5\"}"),
+      std::string::npos);
 }
 
 TEST_F(PauseControllerTest, StageSelectOpensOnThePageOfTheAbandonedStage) {
@@ -135,12 +135,12 @@ TEST_F(PauseControllerTest, StageSelectOpensOnThePageOfTheAbandonedStage) {
   EXPECT_TRUE(stageSelectUI_->activeSelf());
   EXPECT_EQ(select_->currentPage, 3);
   EXPECT_EQ(Prefs::GetInt(StageSelectController::PREF_CURRENT_PAGE, 0), 3);
-  EXPECT_FALSE(stage_->controller->characters.has_value());
-  EXPECT_TRUE(stage_->PickingEnabled());
-  EXPECT_TRUE(stage_->stageButtons->activeSelf());
-  EXPECT_EQ(stage_->Plays("buttonSE"), 0);  // the stage select screen sounds its own
-  EXPECT_EQ(stage_->Plays("showStageSelectSE"), 1);
-  EXPECT_NE(stage_->Sent().find("\"name\":\"GiveUp\",\"params\":{\"stage\":\"stage60\"}"),
+  EXPECT_FALSE(game_->stage().characters.has_value());
+  EXPECT_TRUE(game_->PickingEnabled());
+  EXPECT_TRUE(stageButtons_->activeSelf());
+  EXPECT_EQ(game_->Plays("buttonSE"), 0);  // the stage select screen sounds its own
+  EXPECT_EQ(game_->Plays("showStageSelectSE"), 1);
+  EXPECT_NE(game_->AnalyticsText().find("\"name\":\"GiveUp\",\"params\":{\"stage\":\"stage60\"}"),
             std::string::npos);
 }
 

@@ -8,19 +8,16 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "screens/game_test_scene.h"
-#include "screens/screen_taps.h"
 #include "screens/stage_button.h"
 #include "screens/title_controller.h"
 #include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
 using testing::Contains;
-using testing::Element;
 using testing::GameTestScene;
-using testing::TapElement;
 
 constexpr const char* SCREEN = "Canvas/StageSelectUI";
 
@@ -41,7 +38,7 @@ class StageSelectTest : public ::testing::Test {
   StageButton& ButtonOf(int slot) { return *Screen().stageButtons[static_cast<size_t>(slot)]; }
   bool Pressable(int slot) { return ButtonOf(slot).GetComponent<Button>()->interactable; }
   glm::vec4 Face(int slot) { return ButtonOf(slot).image->color; }
-  bool Shown(const char* child) { return Element(game_, SCREEN).Find(child)->activeSelf(); }
+  bool Shown(const char* child) { return game_.Element(SCREEN).Find(child)->activeSelf(); }
   void Clear(int stage) {
     game_.record().clears[static_cast<size_t>(stage - 1)] = 1;
     game_.record().Save();
@@ -56,7 +53,7 @@ TEST_F(StageSelectTest, NewPlayerSeesFourPagesWithOnlyStageOneOpen) {
   EXPECT_EQ(StageSelectController::STAGES, 100);
   EXPECT_EQ(screen.pages, 4);
   EXPECT_EQ(screen.currentPage, 1);
-  EXPECT_TRUE(Element(game_, SCREEN).activeSelf());
+  EXPECT_TRUE(game_.Element(SCREEN).activeSelf());
   EXPECT_EQ(ButtonOf(0).text->text, "1");
   EXPECT_TRUE(Pressable(0));
   EXPECT_EQ(Face(0), StageButton::COLOR_OPEN);
@@ -172,7 +169,7 @@ TEST_F(StageSelectTest, RightButtonReachesTheLastPageAndHides) {
   StageSelectController& screen = Open();
   screen.ShowStageSelect(-1);
   game_.ClearSounds();
-  TapElement(game_, Element(game_, "Canvas/StageSelectUI/ButtonRight"));
+  game_.Tap(game_.Element("Canvas/StageSelectUI/ButtonRight"));
   EXPECT_EQ(screen.currentPage, 4);
   EXPECT_EQ(ButtonOf(0).stage, 76);
   EXPECT_TRUE(Shown("ButtonLeft"));
@@ -185,7 +182,7 @@ TEST_F(StageSelectTest, LeftButtonOnPageTwoReachesPageOneAndHides) {
   Prefs::SetInt("currentPage", 2);
   StageSelectController& screen = Open();
   screen.ShowStageSelect(-1);
-  TapElement(game_, Element(game_, "Canvas/StageSelectUI/ButtonLeft"));
+  game_.Tap(game_.Element("Canvas/StageSelectUI/ButtonLeft"));
   EXPECT_EQ(screen.currentPage, 1);
   EXPECT_FALSE(Shown("ButtonLeft"));
   EXPECT_TRUE(Shown("ButtonRight"));
@@ -203,7 +200,7 @@ TEST_P(StageSelectOutOfRangeTest, PlaysTheSoundAndStoresThePageButStartsNothing)
   screen.OnClickStageButton(GetParam());
   EXPECT_EQ(game_.Effects(), std::vector<std::string>{"stageSelectSE"});
   EXPECT_EQ(Prefs::GetInt("currentPage", -1), 3);
-  EXPECT_TRUE(Element(game_, SCREEN).activeSelf());
+  EXPECT_TRUE(game_.Element(SCREEN).activeSelf());
   EXPECT_FALSE(game_.built().stageController->characters.has_value());
   EXPECT_EQ(game_.built().stageController->stage, 0);
 }
@@ -215,8 +212,8 @@ TEST_F(StageSelectTest, PressingTheOpenStageStartsItAndStoresThePage) {
   screen.ShowStageSelect(-1);
   game_.Frame();  // the grid lays the buttons out in the frame after the screen opens
   game_.ClearSounds();
-  TapElement(game_, ButtonOf(0).gameObject());
-  EXPECT_FALSE(Element(game_, SCREEN).activeSelf());
+  game_.Tap(ButtonOf(0).gameObject());
+  EXPECT_FALSE(game_.Element(SCREEN).activeSelf());
   EXPECT_TRUE(Contains(game_.Effects(), "stageSelectSE"));
   EXPECT_EQ(Prefs::GetInt("currentPage", -1), 1);
   const StageController& stage = *game_.built().stageController;
@@ -230,8 +227,8 @@ TEST_F(StageSelectTest, PressingALockedStageDoesNothing) {
   screen.ShowStageSelect(-1);
   game_.Frame();
   game_.ClearSounds();
-  TapElement(game_, ButtonOf(1).gameObject());
-  EXPECT_TRUE(Element(game_, SCREEN).activeSelf());
+  game_.Tap(ButtonOf(1).gameObject());
+  EXPECT_TRUE(game_.Element(SCREEN).activeSelf());
   EXPECT_TRUE(game_.Effects().empty());
   EXPECT_EQ(game_.built().stageController->stage, 0);
 }
@@ -240,9 +237,9 @@ TEST_F(StageSelectTest, TitleButtonGoesBackToTheTitle) {
   StageSelectController& screen = Open();
   screen.ShowStageSelect(-1);
   game_.ClearSounds();
-  TapElement(game_, Element(game_, "Canvas/StageSelectUI/ButtonTitle"));
-  EXPECT_FALSE(Element(game_, SCREEN).activeSelf());
-  EXPECT_TRUE(Element(game_, "Canvas/TitleUI").activeSelf());
+  game_.Tap(game_.Element("Canvas/StageSelectUI/ButtonTitle"));
+  EXPECT_FALSE(game_.Element(SCREEN).activeSelf());
+  EXPECT_TRUE(game_.Element("Canvas/TitleUI").activeSelf());
   EXPECT_EQ(game_.Effects(), std::vector<std::string>{"buttonSE"});
 }
 

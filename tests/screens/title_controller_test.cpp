@@ -8,28 +8,25 @@
 #include "platform/app_info.h"
 #include "platform/prefs.h"
 #include "platform/ui/toggle.h"
-#include "screens/game_test_scene.h"
-#include "screens/screen_taps.h"
 #include "screens/stage_select_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
 using testing::Contains;
-using testing::Element;
 using testing::GameTestScene;
-using testing::TapElement;
 
 constexpr float ONE_FRAME = 1.0f / 60.0f;
 
 class TitleTest : public ::testing::Test {
  protected:
   TitleController& Title() { return *game_.built().titleController; }
-  GameObject& TitleUI() { return Element(game_, "Canvas/TitleUI"); }
-  GameObject& ConfigUI() { return Element(game_, "Canvas/ConfigUI"); }
-  GameObject& InfoUI() { return Element(game_, "Canvas/InfoUI"); }
-  GameObject& Buttons() { return Element(game_, "Canvas/TitleUI/Buttons"); }
-  void Tap(const std::string& path) { TapElement(game_, Element(game_, path)); }
+  GameObject& TitleUI() { return game_.Element("Canvas/TitleUI"); }
+  GameObject& ConfigUI() { return game_.Element("Canvas/ConfigUI"); }
+  GameObject& InfoUI() { return game_.Element("Canvas/InfoUI"); }
+  GameObject& Buttons() { return game_.Element("Canvas/TitleUI/Buttons"); }
+  void Tap(const std::string& path) { game_.Tap(game_.Element(path)); }
   // Builds the scene and lets the title come up after the splash screen.
   void ShowTitle() {
     game_.Build();
@@ -109,7 +106,7 @@ TEST_F(TitleTest, PausingAfterTheTitleWasShownChangesNothing) {
   game_.FrameWith({AppEvent::Resumed});
   game_.Advance(1.0f);
   EXPECT_FALSE(TitleUI().activeSelf());
-  EXPECT_TRUE(Element(game_, "Canvas/StageSelectUI").activeSelf());
+  EXPECT_TRUE(game_.Element("Canvas/StageSelectUI").activeSelf());
   EXPECT_TRUE(game_.Music().empty());
 }
 
@@ -119,7 +116,7 @@ TEST_F(TitleTest, StartOpensTheStageSelectAtTheStoredPage) {
   game_.ClearSounds();
   Tap("Canvas/TitleUI/Buttons/ButtonStart");
   EXPECT_FALSE(TitleUI().activeSelf());
-  EXPECT_TRUE(Element(game_, "Canvas/StageSelectUI").activeSelf());
+  EXPECT_TRUE(game_.Element("Canvas/StageSelectUI").activeSelf());
   EXPECT_EQ(game_.built().stageSelectController->currentPage, 3);
   EXPECT_EQ(game_.Effects(), std::vector<std::string>{"showStageSelectSE"})
       << "the stage select screen plays its own sound, the start button none";
@@ -191,10 +188,10 @@ TEST_F(TitleTest, SoundButtonOpensTheSoundPanelOverTheTitle) {
   ShowTitle();
   Tap("Canvas/TitleUI/Buttons/ButtonSound");
   EXPECT_FALSE(TitleUI().activeSelf());
-  EXPECT_TRUE(Element(game_, "Canvas/SoundUI").activeSelf());
+  EXPECT_TRUE(game_.Element("Canvas/SoundUI").activeSelf());
   Tap("Canvas/SoundUI/ButtonOK");
   EXPECT_TRUE(TitleUI().activeSelf());
-  EXPECT_FALSE(Element(game_, "Canvas/SoundUI").activeSelf());
+  EXPECT_FALSE(game_.Element("Canvas/SoundUI").activeSelf());
 }
 
 }  // namespace

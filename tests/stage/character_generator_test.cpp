@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
+#include "content/character_model_catalogue.h"
 #include "data/user_data.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
@@ -14,19 +16,32 @@
 #include "stage/character.h"
 #include "stage/elevator.h"
 #include "stage/stage_controller.h"
-#include "stage/stage_test_scene.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::StageTestScene;
+using testing::GameTestScene;
 
-// The weight class a created model came from: its first child is named "Model<class>_<index>".
+// Where a created model stands in the catalogue: its weight class and its index there, found by
+// the model's name, which a placed model takes.
+std::pair<int, int> CatalogueEntry(const GameObject& model) {
+  const auto& classes = CharacterModelCatalogue::Models();
+  for (size_t k = 0; k < classes.size(); ++k) {
+    const auto& names = classes[k];
+    const auto found = std::find(names.begin(), names.end(), model.name());
+    if (found != names.end()) {
+      return {static_cast<int>(k), static_cast<int>(found - names.begin())};
+    }
+  }
+  ADD_FAILURE() << "no model named " << model.name();
+  return {-1, -1};
+}
 int ModelClass(const GameObject& model) {
-  return model.GetChild(0)->name()[5] - '0';
+  return CatalogueEntry(model).first;
 }
 int ModelIndex(const GameObject& model) {
-  return std::stoi(model.GetChild(0)->name().substr(7));
+  return CatalogueEntry(model).second;
 }
 
 struct ClassCase {
@@ -37,8 +52,9 @@ struct ClassCase {
 class WeightClassTest : public ::testing::TestWithParam<ClassCase> {};
 
 TEST_P(WeightClassTest, BoundaryBelongsToTheHigherClass) {
-  StageTestScene scene;
-  CharacterGenerator& generator = *scene.generator;
+  GameTestScene scene;
+  scene.Build();
+  CharacterGenerator& generator = scene.generator();
   Ref<GameObject> model = generator.SpawnCharacter(
       nullptr, generator.GetCharacterModel(GetParam().kilograms), glm::vec3(0.0f));
   EXPECT_EQ(CharacterGenerator::WeightClass(GetParam().kilograms), GetParam().weightClass);
@@ -55,11 +71,13 @@ INSTANTIATE_TEST_SUITE_P(Bounds, WeightClassTest,
 
 class ModelChoiceTest : public ::testing::Test {
  protected:
+  ModelChoiceTest() { scene_.Build(); }
+
   std::vector<bool>& Unlocks(int weightClass) {
     return *(*UserData::GetInstance().listIsUnlockCharacters)[static_cast<size_t>(weightClass)];
   }
 
-  StageTestScene scene_;
+  GameTestScene scene_;
 };
 
 TEST_F(ModelChoiceTest, WithNoModelFoundTheFirstIsTakenWithoutADraw) {
@@ -68,7 +86,7 @@ TEST_F(ModelChoiceTest, WithNoModelFoundTheFirstIsTakenWithoutADraw) {
   float expectedNext = Random::Value();
   Random::Seed(99);
   Ref<GameObject> model =
-      scene_.generator->SpawnCharacter(nullptr, scene_.generator->GetCharacterModel(65.0f), {});
+      scene_.generator().SpawnCharacter(nullptr, scene_.generator().GetCharacterModel(65.0f), {});
   EXPECT_EQ(ModelIndex(*model), 0);
   EXPECT_EQ(Random::Value(), expectedNext);
 }
@@ -79,7 +97,7 @@ TEST_F(ModelChoiceTest, OnlyFoundModelsAreChosen) {
   std::set<int> chosen;
   for (int i = 0; i < 200; ++i) {
     Ref<GameObject> model =
-        scene_.generator->SpawnCharacter(nullptr, scene_.generator->GetCharacterModel(55.0f), {});
+        scene_.generator().SpawnCharacter(nullptr, scene_.generator().GetCharacterModel(55.0f), {});
     chosen.insert(ModelIndex(*model));
   }
   // Model 3 when its one draw falls below 0.2, else the fall-back model 0.
@@ -88,12 +106,12 @@ TEST_F(ModelChoiceTest, OnlyFoundModelsAreChosen) {
 
 TEST_F(ModelChoiceTest, AnEmptySlotFallsBackToTheFirstModel) {
   std::fill(Unlocks(1).begin(), Unlocks(1).end(), true);
-  for (int i = 1; i < StageTestScene::MODELS_PER_CLASS; ++i) {
-    scene_.generator->characterModels40[static_cast<size_t>(i)] = nullptr;
+  for (int i = 1; i < CharacterModelCatalogue::Counts()[1]; ++i) {
+    scene_.generator().characterModels40[static_cast<size_t>(i)] = nullptr;
   }
   for (int i = 0; i < 50; ++i) {
     Ref<GameObject> model =
-        scene_.generator->SpawnCharacter(nullptr, scene_.generator->GetCharacterModel(45.0f), {});
+        scene_.generator().SpawnCharacter(nullptr, scene_.generator().GetCharacterModel(45.0f), {});
     ASSERT_EQ(model->childCount(), 1);
     EXPECT_EQ(ModelIndex(*model), 0);
   }
@@ -103,7 +121,7 @@ TEST_F(ModelChoiceTest, WeightZeroDrawsAWeightFirst) {
   std::set<int> classes;
   for (int i = 0; i < 300; ++i) {
     Ref<GameObject> model =
-        scene_.generator->SpawnCharacter(nullptr, scene_.generator->GetCharacterModel(0.0f), {});
+        scene_.generator().SpawnCharacter(nullptr, scene_.generator().GetCharacterModel(0.0f), {});
     classes.insert(ModelClass(*model));
   }
   EXPECT_GE(classes.size(), 6u);
@@ -124,15 +142,16 @@ TEST(SpawnPointTest, EntrancesAreTheThreeDoorsAtTheBack) {
 class GenerateTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    scene_.Build();
     scene_.Frame();
-    scene_.stageController->decimals = 0;
+    scene_.stage().decimals = 0;
   }
   std::vector<Ref<Character>> Generate(int count, float time) {
-    return scene_.generator->GenerateCharacters(count, time);
+    return scene_.generator().GenerateCharacters(count, time);
   }
-  GameObject& Labels() { return *scene_.canvas->gameObject().Find("Characters"); }
+  GameObject& Labels() { return scene_.Panel("Characters"); }
 
-  StageTestScene scene_;
+  GameTestScene scene_;
 };
 
 TEST_F(GenerateTest, PeopleStartAtAnEntranceSwitchedOffAndArriveAtTheirPlaces) {
@@ -152,14 +171,14 @@ TEST_F(GenerateTest, PeopleStartAtAnEntranceSwitchedOffAndArriveAtTheirPlaces) {
     EXPECT_TRUE(person->enabled());
     EXPECT_EQ(person->transform().position(), person->orgPos);
     EXPECT_TRUE(person->hud->gameObject().activeSelf());
-    Text* label = person->hud->gameObject().GetComponent<Text>();
+    Text* label = person->hud->gameObject().GetComponentInChildren<Text>(true);
     EXPECT_EQ(label->text, Elevator::FormatWeight(person->weight, "#,0"));
   }
   EXPECT_EQ(Labels().childCount(), 10);
 }
 
 TEST_F(GenerateTest, RoundsWeightsToTheStage) {
-  scene_.stageController->decimals = -1;
+  scene_.stage().decimals = -1;
   for (const Ref<Character>& person : Generate(24, 0.5f)) {
     EXPECT_EQ(std::fmod(person->weight, 10.0f), 0.0f) << person->weight;
     EXPECT_GE(person->weight, 20.0f);
@@ -174,7 +193,7 @@ TEST_F(GenerateTest, ZeroPeopleOnlyClearsAwayTheLastStage) {
   scene_.Frame();
   EXPECT_EQ(Labels().childCount(), 0);
   std::vector<GameObject*> roots;
-  for (GameObject* root : scene_.engine.scene().roots()) {
+  for (GameObject* root : scene_.scene().roots()) {
     if (root->name() == "Characters") {
       roots.push_back(root);
     }
@@ -185,17 +204,17 @@ TEST_F(GenerateTest, ZeroPeopleOnlyClearsAwayTheLastStage) {
 
 TEST_F(GenerateTest, DestroyRemovesPeopleAndLabels) {
   std::vector<Ref<Character>> people = Generate(6, 0.5f);
-  scene_.generator->DestroyCharacters();
+  scene_.generator().DestroyCharacters();
   EXPECT_FALSE(people.front());
-  EXPECT_FALSE(scene_.generator->rootOfCharacters);
+  EXPECT_FALSE(scene_.generator().rootOfCharacters);
   scene_.Frame();
   EXPECT_EQ(Labels().childCount(), 0);
-  EXPECT_EQ(scene_.engine.scene().Find("Characters"), nullptr);
+  EXPECT_EQ(scene_.scene().Find("Characters"), nullptr);
 }
 
 TEST_F(GenerateTest, InPoundsTheModelStillFollowsTheKilograms) {
   UserData::GetInstance().isPound = true;
-  scene_.stageController->decimals = 1;
+  scene_.stage().decimals = 1;
   std::set<int> classes;
   for (const Ref<Character>& person : Generate(24, 0.5f)) {
     float kilograms = person->weight / 2.2f;
@@ -217,9 +236,10 @@ struct GridCase {
 class RowGridTest : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(RowGridTest, RowsFillFromTheLeftAndStepBackByOneAndAHalf) {
-  StageTestScene scene(GetParam().screen);
+  GameTestScene scene("en", GetParam().screen);
+  scene.Build();
   scene.Frame();
-  std::vector<Ref<Character>> people = scene.generator->GenerateCharacters(24, 0.5f);
+  std::vector<Ref<Character>> people = scene.generator().GenerateCharacters(24, 0.5f);
   float product = static_cast<float>(GetParam().screen.x) * 1.775f;
   float s = product / static_cast<float>(GetParam().screen.y);
   float x0 = s * -4.9f;

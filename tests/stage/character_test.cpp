@@ -7,18 +7,19 @@
 #include "platform/ui/text.h"
 #include "stage/elevator.h"
 #include "stage/stage_controller.h"
-#include "stage/stage_test_scene.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::StageTestScene;
+using testing::GameTestScene;
 
 // Stage 16 (8 people, 2 elevators) started as next-stage starts it, with a puzzle laid out by
 // hand: people of 40, 60, 50, 50, 30, 70, 20, 80 kg over elevators of 200 and 200 kg.
 class CharacterTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    scene_.Build();
     scene_.StartStageNow(16);
     scene_.SetPuzzle({40, 60, 50, 50, 30, 70, 20, 80}, {200, 200});
     people_ = scene_.Characters();
@@ -27,8 +28,8 @@ class CharacterTest : public ::testing::Test {
   }
 
   Character& Person(int i) { return *people_[static_cast<size_t>(i)]; }
-  Elevator& Lift(int j) { return *scene_.elevators[static_cast<size_t>(j)]; }
-  Character* Selected() { return scene_.stageController->selectedCharacter.get(); }
+  Elevator& Lift(int j) { return scene_.elevator(j); }
+  Character* Selected() { return scene_.stage().selectedCharacter.get(); }
   void Settle() { scene_.Advance(Character::MOVE_TIME + 0.1f); }
 
   // Boards people by the elevator's own operation, then lets them walk to their slots.
@@ -40,7 +41,7 @@ class CharacterTest : public ::testing::Test {
     scene_.ClearSounds();
   }
 
-  StageTestScene scene_;
+  GameTestScene scene_;
   std::vector<Character*> people_;
 };
 
@@ -50,7 +51,11 @@ TEST_F(CharacterTest, ArrivedPersonShowsItsWeightOverIt) {
   ASSERT_TRUE(first.hud);
   EXPECT_TRUE(first.hud->gameObject().activeSelf());
   EXPECT_EQ(first.transform().position(), first.orgPos);
-  glm::vec2 labelOnScreen = first.hud->ScreenRect().center();
+  // The label's pivot, the point the label is placed by, on the screen (y down).
+  const Rect label = first.hud->ScreenRect();
+  const glm::vec2 pivot = first.hud->pivot;
+  glm::vec2 labelOnScreen{label.x + pivot.x * label.width,
+                          label.y + (1.0f - pivot.y) * label.height};
   glm::vec2 personOnScreen = scene_.ScreenPoint(first.orgPos + glm::vec3(0, 0, 1.0f));
   EXPECT_NEAR(labelOnScreen.x, personOnScreen.x, 1.0f);
   EXPECT_NEAR(labelOnScreen.y, personOnScreen.y, 1.0f);
@@ -103,7 +108,7 @@ TEST_F(CharacterTest, TapOnARiderWithNothingSelectedSendsItHomeAndChecksTheStage
   // Back on the floor, the 30 kg person is what elevator 1 lacks: it boards by itself.
   EXPECT_EQ(Person(4).elevator.get(), &Lift(1));
   EXPECT_EQ(scene_.LoadLabel(0), "0 / 200kg");
-  EXPECT_TRUE(scene_.stageController->stageClearHandle().IsRunning());
+  EXPECT_TRUE(scene_.stage().stageClearHandle().IsRunning());
 }
 
 TEST_F(CharacterTest, TapOnARiderWalksItBackToItsOwnPlace) {
@@ -165,17 +170,17 @@ TEST_F(CharacterTest, DropBesideTheElevatorsSendsARiderBackToItsOwnPlace) {
 
 TEST_F(CharacterTest, DragOffTheFloorKeepsTheLastFloorPointAndDropsThere) {
   Character& person = Person(2);
-  glm::vec2 start = scene_.ScreenPoint(person.transform().position() + glm::vec3(0, 0.8f, 0));
+  glm::vec2 start = scene_.CharacterPoint(person);
   glm::vec2 overElevator = scene_.ElevatorDropPoint(1);
   glm::vec2 sky{540.0f, 2.0f};  // far above the horizon of the floor
-  scene_.device.InjectPointer({PointerEvent::Type::Down, start});
+  scene_.device().InjectPointer({PointerEvent::Type::Down, start});
   scene_.Frame();
   for (glm::vec2 point : {glm::mix(start, overElevator, 0.5f), overElevator, sky}) {
-    scene_.device.InjectPointer({PointerEvent::Type::Move, point});
+    scene_.device().InjectPointer({PointerEvent::Type::Move, point});
     scene_.Frame();
   }
   glm::vec3 held = person.transform().position();
-  scene_.device.InjectPointer({PointerEvent::Type::Up, sky});
+  scene_.device().InjectPointer({PointerEvent::Type::Up, sky});
   scene_.Frame();
   EXPECT_FLOAT_EQ(held.y, Character::DRAG_HEIGHT);
   EXPECT_NEAR(scene_.ScreenPoint({held.x, 0.0f, held.z}).x, overElevator.x, 0.5f);
@@ -185,7 +190,8 @@ TEST_F(CharacterTest, DragOffTheFloorKeepsTheLastFloorPointAndDropsThere) {
 TEST_F(CharacterTest, LockedPersonIgnoresTapsAndDrags) {
   Board(1, {2});
   Person(2).Lock();
-  EXPECT_EQ(Person(2).hud->gameObject().GetComponent<Text>()->color, glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(Person(2).hud->gameObject().GetComponentInChildren<Text>(true)->color,
+            glm::vec4(0, 1, 0, 1));
   scene_.DragCharacterToFloor(Person(2));
   EXPECT_EQ(Person(2).elevator.get(), &Lift(1));
   scene_.TapCharacter(Person(2));
@@ -198,12 +204,12 @@ TEST_F(CharacterTest, LockedPersonIgnoresTapsAndDrags) {
 }
 
 TEST_F(CharacterTest, PersonStillWalkingInIgnoresThePlayer) {
-  scene_.stageController->OnClickNextStage();  // stage 16 again, walking in for 0.5 s
+  scene_.stage().OnClickNextStage();  // stage 16 again, walking in for 0.5 s
   std::vector<Character*> arriving = scene_.Characters();
   ASSERT_FALSE(arriving.empty());
   Character& person = *arriving.front();
   EXPECT_FALSE(person.enabled());
-  scene_.Tap(scene_.ScreenPoint(person.transform().position() + glm::vec3(0, 0.8f, 0)));
+  scene_.Tap(scene_.CharacterPoint(person));
   EXPECT_EQ(Selected(), nullptr);
   EXPECT_FALSE(person.hud->gameObject().activeSelf());
   scene_.Advance(StageController::WALK_TIME);

@@ -10,9 +10,9 @@
 #include "platform/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "screens/game_test_scene.h"
 #include "stage/character.h"
 #include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/storage.h"
 #include "platform/temp_dir.h"
 #include "platform/ui/event_system.h"
-#include "screens/game_test_scene.h"
 #include "stage/stage_controller.h"
 #include "support/fault_file_system.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {

@@ -15,35 +15,49 @@
 #include "stage/character.h"
 #include "stage/elevator.h"
 #include "stage/recording_ad_controller.h"
-#include "stage/stage_test_scene.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::StageTestScene;
+using testing::Contains;
+using testing::GameTestScene;
+using testing::RecordingAdController;
 
-bool Contains(const std::vector<std::string>& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
+// The game's scene with an ad controller that counts what the stage asks of it.
+void BuildCountingAds(GameTestScene& scene, RecordingAdController*& ads) {
+  GameSceneOptions options;
+  options.ads = AdsMode::Off;
+  scene.Build(options, [&ads](GameTestScene& game) {
+    ads = &game.scene().CreateObject("AdController").AddComponent<RecordingAdController>();
+  });
 }
 
 class StageControllerTest : public ::testing::Test {
  protected:
-  StageController& Stage() { return *scene_.stageController; }
-  Elevator& Lift(int j) { return *scene_.elevators[static_cast<size_t>(j)]; }
-  Character& Person(int i) { return *scene_.Characters()[static_cast<size_t>(i)]; }
-  bool InputOn() { return scene_.eventSystem->enabled(); }
-  bool PickingOn() { return scene_.raycaster->enabled(); }
+  StageControllerTest() { BuildCountingAds(scene_, ads_); }
 
-  StageTestScene scene_;
+  StageController& Stage() { return scene_.stage(); }
+  Elevator& Lift(int j) { return scene_.elevator(j); }
+  Character& Person(int i) { return scene_.CharacterAt(i); }
+  bool InputOn() { return scene_.InputEnabled(); }
+  bool PickingOn() { return scene_.PickingEnabled(); }
+  GameObject& StageUI() { return scene_.Panel("StageUI"); }
+  GameObject& StageClearUI() { return scene_.Panel("StageClearUI"); }
+  GameObject& StageSelectUI() { return scene_.Panel("StageSelectUI"); }
+
+  GameTestScene scene_;
+  RecordingAdController* ads_ = nullptr;
 };
 
 TEST_F(StageControllerTest, StageFromTheSelectScreenWaitsForTheDemoToEnd) {
-  scene_.Frame();  // the title demo starts on the first frame
-  ASSERT_TRUE(scene_.demo->IsRunning());
+  scene_.ToStageSelect();  // the title's demo runs behind it
+  ASSERT_TRUE(scene_.demo().IsRunning());
+  ASSERT_TRUE(StageSelectUI().activeSelf());
   scene_.ClearSounds();
   scene_.OpenStageFromSelect(8);
-  EXPECT_FALSE(scene_.stageSelectUI->activeSelf());
-  EXPECT_FALSE(scene_.demo->IsRunning());
+  EXPECT_FALSE(StageSelectUI().activeSelf());
+  EXPECT_FALSE(scene_.demo().IsRunning());
   EXPECT_EQ(scene_.Characters().size(), 6u);
   EXPECT_EQ(scene_.Music(), std::vector<std::string>{"gameBGM"});
 
@@ -54,11 +68,11 @@ TEST_F(StageControllerTest, StageFromTheSelectScreenWaitsForTheDemoToEnd) {
   scene_.Advance(0.2f);  // 1.6 s: the start sound and the split, capacities not yet shown
   EXPECT_TRUE(Contains(scene_.Effects(), "stageStartSE"));
   EXPECT_FALSE(Lift(0).stageController);
-  EXPECT_FALSE(scene_.stageUI->activeSelf());
+  EXPECT_FALSE(StageUI().activeSelf());
 
   scene_.Advance(0.5f);  // 2.1 s
   EXPECT_TRUE(Lift(0).stageController);
-  EXPECT_TRUE(scene_.stageUI->activeSelf());
+  EXPECT_TRUE(StageUI().activeSelf());
   EXPECT_TRUE(scene_.Characters().front()->enabled());
   float total = 0.0f;
   for (int j = 0; j < 3; ++j) {
@@ -70,7 +84,7 @@ TEST_F(StageControllerTest, StageFromTheSelectScreenWaitsForTheDemoToEnd) {
   }
   EXPECT_FLOAT_EQ(total, weights);
   EXPECT_EQ(scene_.AnalyticsEvents(), std::vector<std::string>{"StageStart"});
-  EXPECT_EQ(scene_.ads->loads, 1);
+  EXPECT_EQ(ads_->loads, 1);
 }
 
 TEST_F(StageControllerTest, EveryElevatorHoldsExactlyTheWeightOfItsAnswerPeople) {
@@ -95,13 +109,14 @@ TEST_F(StageControllerTest, NextStageStartsAtOnce) {
   EXPECT_TRUE(Contains(scene_.Effects(), "stageStartSE"));
   EXPECT_TRUE(Lift(0).stageController);
   EXPECT_EQ(Lift(0).LoadText(Lift(0).capacity, Lift(0).capacity, "#,0", "kg"), scene_.LoadLabel(0));
-  EXPECT_TRUE(scene_.stageUI->activeSelf());
+  EXPECT_TRUE(StageUI().activeSelf());
   EXPECT_FALSE(Stage().startStageHandle().IsRunning());
 }
 
 TEST_F(StageControllerTest, ElevatorsBeyondTheStageAreHiddenFromTheLastDown) {
+  scene_.StartStageNow(100);  // all six shown
   std::vector<std::string> hidden;
-  scene_.engine.scene().AddDeactivateListener([&hidden](GameObject& object) {
+  scene_.scene().AddDeactivateListener([&hidden](GameObject& object) {
     if (object.tag == "Elevator") {
       hidden.push_back(object.name());
     }
@@ -121,9 +136,10 @@ struct TitleCase {
 class StageTitleTest : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(StageTitleTest, ReadsTheWordStageAndTheNumber) {
-  StageTestScene scene(HeadlessDevice::kDefaultScreen, GetParam().language);
+  GameTestScene scene(GetParam().language);
+  scene.Build();
   scene.StartStageNow(42);
-  EXPECT_EQ(scene.TextOf(scene.stageUI, "TextStage"), GetParam().title);
+  EXPECT_EQ(scene.TextOf("StageUI", "TextStage"), GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StageTitleTest,
@@ -144,9 +160,9 @@ TEST_F(StageControllerTest, AnySplitThatFillsEveryElevatorClears) {
   ASSERT_TRUE(Stage().stageClearHandle().IsRunning()) << "not solved yet";
   EXPECT_EQ(Person(3).elevator.get(), &Lift(0));
   EXPECT_FALSE(InputOn());
-  EXPECT_FALSE(scene_.stageUI->activeSelf());
+  EXPECT_FALSE(StageUI().activeSelf());
   scene_.Advance(1.1f);
-  EXPECT_TRUE(scene_.stageClearUI->activeSelf());
+  EXPECT_TRUE(StageClearUI().activeSelf());
   EXPECT_EQ(UserData::GetInstance().clears[1], 1);
 }
 
@@ -160,24 +176,25 @@ TEST_F(StageControllerTest, TwoElevatorsShortOfWeightDoNotClear) {
   EXPECT_FALSE(Person(2).elevator);
   EXPECT_FALSE(Person(3).elevator);
   EXPECT_TRUE(InputOn());
-  EXPECT_TRUE(scene_.stageUI->activeSelf());
+  EXPECT_TRUE(StageUI().activeSelf());
 }
 
 class OverloadTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(OverloadTest, OneOverloadedElevatorBlocksTheClear) {
-  StageTestScene scene;
+  GameTestScene scene;
+  scene.Build();
   scene.StartStageNow(2);
   int overloaded = GetParam();
   scene.SetPuzzle({60, 40, 0, 0}, {50, 50});
   std::vector<Character*> people = scene.Characters();
-  scene.elevators[static_cast<size_t>(overloaded)]->AddCharacter(people[0], false);
-  scene.elevators[static_cast<size_t>(1 - overloaded)]->AddCharacter(people[1], false);
-  scene.elevators[0]->AddCharacter(people[2], false);
-  scene.elevators[0]->AddCharacter(people[3], false);
-  scene.stageController->CheckAnswer();
-  EXPECT_FALSE(scene.stageController->stageClearHandle().IsRunning());
-  EXPECT_TRUE(scene.stageUI->activeSelf());
+  scene.elevator(overloaded).AddCharacter(people[0], false);
+  scene.elevator(1 - overloaded).AddCharacter(people[1], false);
+  scene.elevator(0).AddCharacter(people[2], false);
+  scene.elevator(0).AddCharacter(people[3], false);
+  scene.stage().CheckAnswer();
+  EXPECT_FALSE(scene.stage().stageClearHandle().IsRunning());
+  EXPECT_TRUE(scene.Panel("StageUI").activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstOrSecond, OverloadTest, ::testing::Values(0, 1));
@@ -194,9 +211,9 @@ TEST_F(StageControllerTest, TheLastFloorPeopleBoardTheElevatorTheyFitByThemselve
   EXPECT_EQ(scene_.Effects(), (std::vector<std::string>{"elevatorJustChimeSE", "moveSE"}));
   EXPECT_FALSE(InputOn());
   scene_.Advance(0.9f);
-  EXPECT_FALSE(scene_.stageClearUI->activeSelf()) << "the riders settle for 1 s";
+  EXPECT_FALSE(StageClearUI().activeSelf()) << "the riders settle for 1 s";
   scene_.Advance(0.2f);
-  EXPECT_TRUE(scene_.stageClearUI->activeSelf());
+  EXPECT_TRUE(StageClearUI().activeSelf());
 }
 
 TEST_F(StageControllerTest, ACheckWithNoStageRunningDoesNothing) {
@@ -222,12 +239,12 @@ TEST_F(StageControllerTest, GiveUpOffersTheSameStageAgain) {
   scene_.StartStageNow(7);
   Stage().hintUsed = 1;
   Stage().GiveUp();
-  EXPECT_FALSE(scene_.stageUI->activeSelf());
-  EXPECT_TRUE(scene_.stageClearUI->activeSelf());
-  EXPECT_FALSE(scene_.stageClearUI->Find("TextStageClear")->activeSelf());
-  EXPECT_FALSE(scene_.stageClearUI->Find("Coins")->activeSelf());
-  EXPECT_EQ(scene_.TextOf(scene_.stageClearUI, "ButtonNextStage/Text"), "Try Again");
-  EXPECT_TRUE(scene_.stageClearUI->Find("ButtonNextStage")->activeSelf());
+  EXPECT_FALSE(StageUI().activeSelf());
+  EXPECT_TRUE(StageClearUI().activeSelf());
+  EXPECT_FALSE(StageClearUI().Find("TextStageClear")->activeSelf());
+  EXPECT_FALSE(StageClearUI().Find("Coins")->activeSelf());
+  EXPECT_EQ(scene_.TextOf("StageClearUI", "ButtonNextStage/Text"), "Try Again");
+  EXPECT_TRUE(StageClearUI().Find("ButtonNextStage")->activeSelf());
   EXPECT_FALSE(PickingOn());
   EXPECT_TRUE(InputOn());
 
@@ -236,9 +253,9 @@ TEST_F(StageControllerTest, GiveUpOffersTheSameStageAgain) {
   EXPECT_EQ(Stage().stage, 7);
   EXPECT_EQ(Stage().hintUsed, 0);
   EXPECT_NE(scene_.Characters(), before);
-  EXPECT_FALSE(scene_.stageClearUI->activeSelf());
+  EXPECT_FALSE(StageClearUI().activeSelf());
   EXPECT_TRUE(PickingOn());
-  EXPECT_EQ(scene_.ads->shows, 0);
+  EXPECT_EQ(ads_->shows, 0);
   std::vector<std::string> events = scene_.AnalyticsEvents();
   EXPECT_EQ(events, (std::vector<std::string>{"StageStart", "StageStart", "Retry"}));
   EXPECT_EQ(UserData::GetInstance().clears[6], 0);
@@ -250,8 +267,8 @@ TEST_F(StageControllerTest, NextStageAfterAClearReportsItAndShowsAnInterstitial)
   scene_.Advance(1.1f);
   Stage().OnClickNextStage();
   EXPECT_EQ(Stage().stage, 8);
-  EXPECT_EQ(scene_.ads->shows, 1);
-  EXPECT_EQ(scene_.ads->loads, 2);
+  EXPECT_EQ(ads_->shows, 1);
+  EXPECT_EQ(ads_->loads, 2);
   EXPECT_EQ(scene_.AnalyticsEvents(),
             (std::vector<std::string>{"StageStart", "StageClear", "StageStart", "NextStage"}));
 }
@@ -259,37 +276,37 @@ TEST_F(StageControllerTest, NextStageAfterAClearReportsItAndShowsAnInterstitial)
 TEST_F(StageControllerTest, ReturnToStageSelectClearsTheStageAway) {
   scene_.StartStageNow(30);
   Stage().GiveUp();
-  scene_.ads->shows = 0;
+  ads_->shows = 0;
   Stage().ReturnToStageSelect();
   scene_.Frame();
   EXPECT_FALSE(Stage().characters);
-  EXPECT_EQ(scene_.engine.scene().Find("Characters"), nullptr);
-  EXPECT_EQ(scene_.canvas->gameObject().Find("Characters")->childCount(), 0);
-  for (Elevator* lift : scene_.elevators) {
+  EXPECT_EQ(scene_.scene().Find("Characters"), nullptr);
+  EXPECT_EQ(scene_.Panel("Characters").childCount(), 0);
+  for (const Ref<Elevator>& lift : scene_.built().elevators) {
     EXPECT_FALSE(lift->gameObject().activeSelf());
   }
-  EXPECT_FALSE(scene_.stageUI->activeSelf());
-  EXPECT_FALSE(scene_.stageClearUI->activeSelf());
+  EXPECT_FALSE(StageUI().activeSelf());
+  EXPECT_FALSE(StageClearUI().activeSelf());
   EXPECT_TRUE(PickingOn());
-  EXPECT_TRUE(scene_.demo->IsRunning());
-  EXPECT_TRUE(scene_.stageSelectUI->activeSelf());
+  EXPECT_TRUE(scene_.demo().IsRunning());
+  EXPECT_TRUE(StageSelectUI().activeSelf());
   EXPECT_EQ(Prefs::GetInt("currentPage"), 2);
-  EXPECT_EQ(scene_.ads->shows, 1);
+  EXPECT_EQ(ads_->shows, 1);
 }
 
 TEST_F(StageControllerTest, LeavingWhileTheStageOpensKeepsItFromComingBack) {
-  scene_.Frame();
+  scene_.ToStageSelect();
   scene_.OpenStageFromSelect(12);
   scene_.Advance(1.0f);
   Stage().ReturnToStageSelect();
   scene_.Advance(2.0f);
-  EXPECT_FALSE(scene_.stageUI->activeSelf());
+  EXPECT_FALSE(StageUI().activeSelf());
   EXPECT_FALSE(Lift(0).gameObject().activeSelf());
 }
 
 // A new player plays stage 1 by hand: every person dragged into its answer elevator.
 TEST_F(StageControllerTest, FirstStagePlayedByDraggingEveryoneIntoPlace) {
-  scene_.Frame();
+  scene_.ToStageSelect();
   scene_.OpenStageFromSelect(1);
   scene_.Advance(2.1f);
   for (Character* person : scene_.Characters()) {
@@ -298,9 +315,9 @@ TEST_F(StageControllerTest, FirstStagePlayedByDraggingEveryoneIntoPlace) {
     }
   }
   scene_.Advance(1.1f);
-  EXPECT_TRUE(scene_.stageClearUI->activeSelf());
-  EXPECT_EQ(scene_.TextOf(scene_.stageClearUI, "TextStageClear"), "Stage 1 Clear!");
-  EXPECT_TRUE(scene_.stageClearUI->Find("Coins")->activeSelf());
+  EXPECT_TRUE(StageClearUI().activeSelf());
+  EXPECT_EQ(scene_.TextOf("StageClearUI", "TextStageClear"), "Stage 1 Clear!");
+  EXPECT_TRUE(StageClearUI().Find("Coins")->activeSelf());
   Stage().OnClickNextStage();
   EXPECT_EQ(Stage().stage, 2);
   EXPECT_NE(scene_.RecordFile().find("<coins>1</coins>"), std::string::npos);

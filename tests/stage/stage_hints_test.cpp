@@ -4,59 +4,64 @@
 
 #include <vector>
 
+#include "data/user_data.h"
+#include "platform/box_collider.h"
 #include "platform/sequence_scheduler.h"
-#include "stage/hint_test_stage.h"
+#include "platform/ui/text.h"
+#include "stage/character.h"
+#include "stage/elevator.h"
+#include "stage/stage_controller.h"
+#include "support/game/game_test_scene.h"
 
 namespace liftload {
 namespace {
 
-using testing::HintTestStage;
-using testing::Person;
+using testing::GameTestScene;
 
 const glm::vec4 GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 
 class StageHintsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    stage_.Build();
+    game_.Build();
     UserData::GetInstance().coins = 3;
   }
 
-  void Hint() { StageHints(*stage_.controller).ShowHint(); }
+  void Hint() { StageHints(game_.stage()).ShowHint(); }
 
   // Starts the answer on the stage controller, as a screen would on itself.
   SequenceHandle StartAnswer() {
-    return StartSequence(*stage_.controller, StageHints::ShowAnswer(stage_.controller));
+    return StartSequence(game_.stage(), StageHints::ShowAnswer(game_.stage()));
   }
 
-  bool Locked(int character) const { return stage_.characters[character]->isLocked; }
-  int Answer(int character) const { return stage_.characters[character]->answer; }
-  int RidesIn(int character) const { return stage_.RidesIn(character); }
+  bool Locked(int character) const { return game_.CharacterAt(character).isLocked; }
+  int Answer(int character) const { return game_.CharacterAt(character).answer; }
+  int RidesIn(int character) const { return game_.RidesIn(character); }
 
-  HintTestStage stage_;
+  GameTestScene game_;
 };
 
 TEST_F(StageHintsTest, FirstHintPlacesAndLocksTheFirstFloorCharacter) {
-  stage_.Start(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
+  game_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
 
   Hint();
 
   EXPECT_EQ(RidesIn(0), 1);
   EXPECT_TRUE(Locked(0));
-  EXPECT_EQ(stage_.labels[0]->color, GREEN);
+  EXPECT_EQ(game_.WeightLabel(0).color, GREEN);
   for (int other : {1, 2, 3}) {
     EXPECT_EQ(RidesIn(other), -1);
     EXPECT_FALSE(Locked(other));
   }
-  EXPECT_EQ(stage_.controller->hintUsed, 1);
-  EXPECT_EQ(stage_.Plays("elevatorChimeSE"), 1);  // room left: the ordinary chime
+  EXPECT_EQ(game_.stage().hintUsed, 1);
+  EXPECT_EQ(game_.Plays("elevatorChimeSE"), 1);  // room left: the ordinary chime
 }
 
 TEST_F(StageHintsTest, HintSwapsAnswersInsteadOfDisturbingThePlayersElevator) {
   // Elevator 0 is meant for 0 and 2, elevator 1 for 1 and 3; the player put 1 (the same
   // weight as 0) into elevator 0.
-  stage_.Start(5, 2, {{60, 0}, {60, 1}, {40, 0}, {40, 1}});
-  stage_.Board(1, 0);
+  game_.StartPuzzle(5, 2, {{60, 0}, {60, 1}, {40, 0}, {40, 1}});
+  game_.Board(1, 0);
 
   Hint();
 
@@ -66,28 +71,28 @@ TEST_F(StageHintsTest, HintSwapsAnswersInsteadOfDisturbingThePlayersElevator) {
   EXPECT_EQ(RidesIn(1), 0);  // left alone, and now belongs there
   EXPECT_EQ(Answer(1), 0);
   EXPECT_FALSE(Locked(1));
-  EXPECT_EQ(stage_.elevators[0]->characters.size(), 1u);
+  EXPECT_EQ(game_.elevator(0).characters.size(), 1u);
 }
 
 TEST_F(StageHintsTest, ExchangeOnlyWithARiderThatBelongsElsewhere) {
   // Elevator 0 already holds 1, of the same weight as 0 and meant for elevator 0 as well.
-  stage_.Start(5, 2, {{60, 0}, {60, 0}, {40, 1}});
-  stage_.Board(1, 0);
+  game_.StartPuzzle(5, 2, {{60, 0}, {60, 0}, {40, 1}});
+  game_.Board(1, 0);
 
   Hint();
 
   EXPECT_EQ(RidesIn(0), 0);
   EXPECT_EQ(Answer(0), 0);
   EXPECT_EQ(Answer(1), 0);
-  EXPECT_EQ(stage_.elevators[0]->characters.size(), 2u);
+  EXPECT_EQ(game_.elevator(0).characters.size(), 2u);
 }
 
 TEST_F(StageHintsTest, SecondPassMovesTheFirstMisplacedRider) {
-  stage_.Start(5, 2, {{50, 0}, {30, 0}, {20, 1}, {60, 1}});
-  stage_.Board(0, 0);
-  stage_.Board(2, 0);
-  stage_.Board(1, 1);  // misplaced
-  stage_.Board(3, 1);
+  game_.StartPuzzle(5, 2, {{50, 0}, {30, 0}, {20, 1}, {60, 1}});
+  game_.Board(0, 0);
+  game_.Board(2, 0);
+  game_.Board(1, 1);  // misplaced
+  game_.Board(3, 1);
 
   Hint();
 
@@ -102,11 +107,11 @@ TEST_F(StageHintsTest, SecondPassMovesTheFirstMisplacedRider) {
 TEST_F(StageHintsTest, SecondPassKeepsARiderThatTheExchangeSettlesAndGoesOn) {
   // Elevator 0 is meant for 0 and 2, elevator 1 for 1 and 3. The player swapped the two of
   // weight 60, and put 2 and 3 where the other belongs.
-  stage_.Start(5, 2, {{60, 0}, {60, 1}, {30, 0}, {20, 1}});
-  stage_.Board(0, 1);
-  stage_.Board(1, 0);
-  stage_.Board(2, 1);
-  stage_.Board(3, 0);
+  game_.StartPuzzle(5, 2, {{60, 0}, {60, 1}, {30, 0}, {20, 1}});
+  game_.Board(0, 1);
+  game_.Board(1, 0);
+  game_.Board(2, 1);
+  game_.Board(3, 0);
 
   Hint();
 
@@ -122,109 +127,110 @@ TEST_F(StageHintsTest, SecondPassKeepsARiderThatTheExchangeSettlesAndGoesOn) {
 }
 
 TEST_F(StageHintsTest, HintWithNothingToPlaceOnlyCountsTheHint) {
-  stage_.Start(5, 2, {{50, 0}, {30, 1}, {20, 1}});
-  stage_.Board(0, 0);
-  stage_.Board(1, 1);
-  stage_.Board(2, 1);
-  stage_.audio->Clear();
+  game_.StartPuzzle(5, 2, {{50, 0}, {30, 1}, {20, 1}});
+  game_.Board(0, 0);
+  game_.Board(1, 1);
+  game_.Board(2, 1);
+  game_.ClearSounds();
 
   Hint();
 
-  EXPECT_EQ(stage_.controller->hintUsed, 1);
-  EXPECT_TRUE(stage_.ClipsPlayed().empty());
+  EXPECT_EQ(game_.stage().hintUsed, 1);
+  EXPECT_TRUE(game_.ClipsPlayed().empty());
   EXPECT_EQ(RidesIn(2), 1);
 }
 
 TEST_F(StageHintsTest, HintThatFillsTheLastElevatorClearsTheStage) {
-  stage_.Start(5, 2, {{50, 0}, {30, 1}});
-  stage_.Board(1, 1);
+  game_.StartPuzzle(5, 2, {{50, 0}, {30, 1}});
+  game_.Board(1, 1);
 
   Hint();
-  EXPECT_FALSE(stage_.InputEnabled());  // solved at once
-  stage_.Advance(1.1f);
+  EXPECT_FALSE(game_.InputEnabled());  // solved at once
+  game_.Advance(1.1f);
 
   UserData& record = UserData::GetInstance();
   EXPECT_EQ(record.clears[4], 1);
   EXPECT_EQ(record.coins, 3 - 1 + 1);  // the hint is charged, the first clear pays 1
-  EXPECT_TRUE(stage_.stageClearUI->activeSelf());
-  EXPECT_EQ(stage_.Plays("elevatorJustChimeSE"), 1);
-  EXPECT_EQ(stage_.Plays("clearSE"), 1);
+  EXPECT_TRUE(game_.Panel("StageClearUI").activeSelf());
+  EXPECT_EQ(game_.Plays("elevatorJustChimeSE"), 1);
+  EXPECT_EQ(game_.Plays("clearSE"), 1);
 }
 
 TEST_F(StageHintsTest, HintedSelectedCharacterIsLetGo) {
-  stage_.Start(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
-  stage_.characters[0]->Select();
+  game_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
+  game_.CharacterAt(0).Select();
 
   Hint();
 
-  EXPECT_FALSE(stage_.controller->selectedCharacter);
-  EXPECT_EQ(stage_.characters[0]->transform().localScale, glm::vec3(1.0f));
+  EXPECT_FALSE(game_.stage().selectedCharacter);
+  EXPECT_EQ(game_.CharacterAt(0).transform().localScale, glm::vec3(1.0f));
 }
 
 TEST_F(StageHintsTest, ShowHintOfOneCharacterSaysWhetherItPlacedIt) {
-  stage_.Start(5, 2, {{60, 0}, {60, 1}, {40, 0}, {40, 1}});
-  stage_.Board(1, 0);
-  StageHints hints(*stage_.controller);
+  game_.StartPuzzle(5, 2, {{60, 0}, {60, 1}, {40, 0}, {40, 1}});
+  game_.Board(1, 0);
+  StageHints hints(game_.stage());
 
-  EXPECT_FALSE(hints.ShowHint(stage_.characters[0]));
+  EXPECT_FALSE(hints.ShowHint(&game_.CharacterAt(0)));
   EXPECT_TRUE(Locked(0));  // locked even though it did not move
   EXPECT_EQ(RidesIn(0), -1);
-  EXPECT_TRUE(hints.ShowHint(stage_.characters[0]));
+  EXPECT_TRUE(hints.ShowHint(&game_.CharacterAt(0)));
   EXPECT_EQ(RidesIn(0), 1);
-  EXPECT_EQ(stage_.controller->hintUsed, 0);  // only the whole hint counts
+  EXPECT_EQ(game_.stage().hintUsed, 0);  // only the whole hint counts
 }
 
 TEST_F(StageHintsTest, AnswerMovesEveryoneWaitsAndOffersTryAgain) {
-  stage_.Start(5, 3, {{50, 0}, {30, 1}, {20, 2}, {40, 2}, {10, 0}});
-  StageHints(*stage_.controller).ShowHint();  // 0 placed and locked
-  stage_.Board(1, 2);                         // misplaced
-  stage_.Board(3, 0);                         // misplaced
-  stage_.audio->Clear();
+  game_.StartPuzzle(5, 3, {{50, 0}, {30, 1}, {20, 2}, {40, 2}, {10, 0}});
+  StageHints(game_.stage()).ShowHint();  // 0 placed and locked
+  game_.Board(1, 2);                     // misplaced
+  game_.Board(3, 0);                     // misplaced
+  game_.ClearSounds();
 
   SequenceHandle answer = StartAnswer();
 
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(RidesIn(i), stage_.characters[i]->answer) << "character " << i;
+    EXPECT_EQ(RidesIn(i), game_.CharacterAt(i).answer) << "character " << i;
   }
   EXPECT_TRUE(Locked(0));
   EXPECT_FALSE(Locked(1));
-  EXPECT_EQ(stage_.ClipsPlayed(), std::vector<std::string>{"moveSE"});
-  EXPECT_FALSE(stage_.InputEnabled());
-  EXPECT_FALSE(stage_.stageUI->activeSelf());
+  EXPECT_EQ(game_.ClipsPlayed(), std::vector<std::string>{"moveSE"});
+  EXPECT_FALSE(game_.InputEnabled());
+  EXPECT_FALSE(game_.Panel("StageUI").activeSelf());
   for (int j = 0; j < 3; ++j) {
-    EXPECT_FALSE(stage_.colliders[j]->enabled()) << "elevator " << j;
+    EXPECT_FALSE(game_.ElevatorCollider(j).enabled()) << "elevator " << j;
   }
 
-  stage_.Advance(0.4f);
-  EXPECT_FALSE(stage_.stageClearUI->activeSelf());
+  game_.Advance(0.4f);
+  EXPECT_FALSE(game_.Panel("StageClearUI").activeSelf());
 
-  stage_.Advance(0.2f);
+  game_.Advance(0.2f);
   EXPECT_FALSE(answer.IsRunning());
-  EXPECT_TRUE(stage_.stageClearUI->activeSelf());
-  EXPECT_EQ(stage_.stageClearUI->Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
+  EXPECT_TRUE(game_.Panel("StageClearUI").activeSelf());
+  EXPECT_EQ(game_.Panel("StageClearUI").Find("ButtonNextStage/Text")->GetComponent<Text>()->text,
             "Try Again");
-  EXPECT_FALSE(stage_.stageClearUI->Find("TextStageClear")->activeSelf());
-  EXPECT_TRUE(stage_.InputEnabled());
-  EXPECT_FALSE(stage_.PickingEnabled());
+  EXPECT_FALSE(game_.Panel("StageClearUI").Find("TextStageClear")->activeSelf());
+  EXPECT_TRUE(game_.InputEnabled());
+  EXPECT_FALSE(game_.PickingEnabled());
   for (int j = 0; j < 3; ++j) {
-    EXPECT_TRUE(stage_.colliders[j]->enabled()) << "elevator " << j;
+    EXPECT_TRUE(game_.ElevatorCollider(j).enabled()) << "elevator " << j;
   }
-  EXPECT_EQ(stage_.ClipsPlayed(), std::vector<std::string>{"moveSE"});
+  EXPECT_EQ(game_.ClipsPlayed(), std::vector<std::string>{"moveSE"});
   UserData& record = UserData::GetInstance();
   EXPECT_EQ(record.clears[4], 0);
   EXPECT_EQ(record.coins, 3);
 }
 
 TEST_F(StageHintsTest, AnswerWithoutAStageDoesNothing) {
-  stage_.audio->Clear();
+  game_.Frame();  // the title is up
+  game_.ClearSounds();
 
   SequenceHandle answer = StartAnswer();
 
   EXPECT_FALSE(answer.IsRunning());
-  EXPECT_TRUE(stage_.InputEnabled());
-  EXPECT_TRUE(stage_.ClipsPlayed().empty());
-  stage_.Advance(0.6f);
-  EXPECT_FALSE(stage_.stageClearUI->activeSelf());
+  EXPECT_TRUE(game_.InputEnabled());
+  EXPECT_TRUE(game_.ClipsPlayed().empty());
+  game_.Advance(0.6f);
+  EXPECT_FALSE(game_.Panel("StageClearUI").activeSelf());
 }
 
 }  // namespace
