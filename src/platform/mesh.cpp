@@ -20,6 +20,7 @@ glm::vec3 Axis(int index, float value) {
 }  // namespace
 
 void Mesh::RecalculateBounds() {
+  boundedVertices_ = positions.size();
   if (positions.empty()) {
     bounds_ = {};
     return;
@@ -99,7 +100,25 @@ void Mesh::Append(const Mesh& part, const glm::mat4& placement) {
     indices.insert(indices.end(), mirrored ? std::initializer_list<std::uint32_t>{a, c, b}
                                            : std::initializer_list<std::uint32_t>{a, b, c});
   }
-  RecalculateBounds();
+  ExtendBounds(base);
+}
+
+// A floor of hundreds of tiles is built by appending them one by one: going over every earlier
+// vertex again each time made its build quadratic.
+void Mesh::ExtendBounds(std::size_t firstNew) {
+  // Vertices put in by hand since the bounds were made: go over them all.
+  if (firstNew == 0 || boundedVertices_ != firstNew) {
+    RecalculateBounds();
+    return;
+  }
+  glm::vec3 lo = bounds_.min();
+  glm::vec3 hi = bounds_.max();
+  for (std::size_t i = firstNew; i < positions.size(); ++i) {
+    lo = glm::min(lo, positions[i]);
+    hi = glm::max(hi, positions[i]);
+  }
+  bounds_ = Bounds::FromMinMax(lo, hi);
+  boundedVertices_ = positions.size();
 }
 
 Mesh Mesh::Box(const glm::vec3& size) {

@@ -49,8 +49,11 @@ class Mesh {
   void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
   // Triangles between consecutive rows of (segments + 1) vertices (spheres and capsules).
   void StitchRows(int rows, int segments);
+  // The bounds grown by the vertices from firstNew on.
+  void ExtendBounds(std::size_t firstNew);
 
   Bounds bounds_;
+  std::size_t boundedVertices_ = 0;  // how many of the positions bounds_ was made from
 };
 
 }  // namespace liftload
