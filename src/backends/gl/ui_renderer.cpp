@@ -157,7 +157,7 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
   UseClip(std::nullopt);
   DrawToast(toast);
   Flush();
-  if (regroupCommands) {
+  if (policy_.regroupCommands) {
     Regroup();
   }
   texts_.EndFrame();
@@ -168,7 +168,8 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
 
 void UiRenderer::Draw(const FrameDamage& damage) {
   drawCalls_ = 0;
-  glViewport(windowOrigin.x, windowOrigin.y, screen_.x, screen_.y);
+  windowOrigin_ = damage.origin();
+  glViewport(windowOrigin_.x, windowOrigin_.y, screen_.x, screen_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -362,7 +363,7 @@ void UiRenderer::Submit(const Command& command) {
       glDisable(GL_BLEND);
     }
   }
-  glScissor(area.x + windowOrigin.x, area.y + windowOrigin.y, area.z, area.w);
+  glScissor(area.x + windowOrigin_.x, area.y + windowOrigin_.y, area.z, area.w);
   glDrawArrays(GL_TRIANGLES, command.first, command.count);
   ++drawCalls_;
 }
@@ -583,7 +584,7 @@ void UiRenderer::Push(const Quad& quad) {
 }
 
 void UiRenderer::PushShape(const Quad& quad) {
-  if (!splitShapes || quad.screen.width <= 0.0f || quad.screen.height <= 0.0f) {
+  if (!policy_.splitShapes || quad.screen.width <= 0.0f || quad.screen.height <= 0.0f) {
     Push(quad);
     return;
   }
@@ -600,7 +601,7 @@ void UiRenderer::PushShape(const Quad& quad) {
 }
 
 void UiRenderer::PushRaised(const Quad& shadow, const Quad& panel) {
-  if (!splitShapes || panel.screen.width <= 0.0f || panel.screen.height <= 0.0f) {
+  if (!policy_.splitShapes || panel.screen.width <= 0.0f || panel.screen.height <= 0.0f) {
     Push(shadow);
     Push(panel);
     return;
@@ -739,7 +740,7 @@ std::vector<UiRenderer::Box> UiRenderer::Without(const std::vector<Box>& boxes,
 
 const ShaderProgram& UiRenderer::ProgramFor(UiShape shape) {
   if (shape == UiShape::Text) {
-    if (fetchTextTexels) {
+    if (policy_.fetchTextTexels) {
       return text_;
     }
     if (!filteredText_) {

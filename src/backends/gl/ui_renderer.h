@@ -8,6 +8,7 @@
 
 #include "backends/gl/frame_damage.h"
 #include "backends/gl/gl_object.h"
+#include "backends/gl/render_policy.h"
 #include "backends/gl/shader_program.h"
 #include "backends/gl/text_bitmap_source.h"
 #include "backends/gl/text_texture_cache.h"
@@ -51,17 +52,9 @@ class UiRenderer {
   // Draw calls of the last Render.
   int drawCalls() const { return drawCalls_; }
 
-  // False draws every rectangle and shadow whole through the distance function: the plain way,
-  // which the pieces must match.
-  bool splitShapes = true;
-  // False samples text through its texture's filter instead of reading its texels as they are.
-  bool fetchTextTexels = true;
-  // Where the game's screen starts in the window, GL pixels from the lower-left corner: a
-  // window of another shape than the game shows it letterboxed.
-  glm::ivec2 windowOrigin{0, 0};
-  // False draws the quads in the order they were made, a command whenever the state changes,
-  // instead of gathering those that do not overlap into fewer commands.
-  bool regroupCommands = true;
+  // The shortcuts it may take (splitShapes, fetchTextTexels, regroupCommands), from the frame
+  // cache's policy; each off is the plain way of drawing, which the shortcut must match.
+  void SetPolicy(const RenderPolicy& policy) { policy_ = policy; }
 
  private:
   struct Vertex {
@@ -115,7 +108,7 @@ class UiRenderer {
   void DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft, const glm::vec4& color);
 
   void Push(const Quad& quad);
-  // A rounded rectangle, in pieces unless splitShapes is off.
+  // A rounded rectangle, in pieces unless the policy says otherwise.
   void PushShape(const Quad& quad);
   // A raised panel over its shadow.
   void PushRaised(const Quad& shadow, const Quad& panel);
@@ -176,6 +169,8 @@ class UiRenderer {
   bool blending_ = true;
   std::optional<Rect> clip_;
   glm::ivec2 screen_{1};
+  glm::ivec2 windowOrigin_{0};  // of the frame drawn, from its damage
+  RenderPolicy policy_;
   int drawCalls_ = 0;
   // What Submit last set in GL.
   const ShaderProgram* boundProgram_ = nullptr;
