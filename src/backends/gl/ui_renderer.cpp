@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <unordered_map>
 
 #include "backends/gl/notice_toast.h"
 #include "backends/gl/ui_shaders.h"
@@ -141,7 +139,7 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
   screen_ = glm::max(drawableSize, glm::ivec2(1));
   vertices_.clear();
   commands_.clear();
-  marks_.clear();
+  changes_.BeginFrame();
   opaque_.clear();
   commandStart_ = 0;
   program_ = &basic_;
@@ -161,9 +159,8 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
     Regroup();
   }
   texts_.EndFrame();
-  MarkChanges(damage);
+  changes_.EndFrame(damage);
   damage.HideScene(opaque_);
-  lastMarks_.swap(marks_);
 }
 
 void UiRenderer::Draw(const FrameDamage& damage) {
@@ -205,24 +202,6 @@ namespace {
 
 bool IsEmpty(const FrameDamage::Rect& rect) {
   return rect.z <= 0 || rect.w <= 0;
-}
-
-// FNV-1a over 8-byte words (a quad is hashed every frame), on from an earlier hash; the bytes
-// past the last whole word count one by one.
-std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size) {
-  constexpr std::uint64_t PRIME = 1099511628211ull;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  std::size_t i = 0;
-  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes + i, sizeof(word));
-    hash = (hash ^ word) * PRIME;
-    hash ^= hash >> 29;
-  }
-  for (; i < size; ++i) {
-    hash = (hash ^ bytes[i]) * PRIME;
-  }
-  return hash;
 }
 
 }  // namespace
@@ -369,14 +348,18 @@ void UiRenderer::Submit(const Command& command) {
 }
 
 void UiRenderer::MarkQuad() {
+  // Only frames drawn in parts need to know what changed.
+  if (policy_.cache != FrameCacheKind::Software) {
+    return;
+  }
   const std::size_t first = vertices_.size() - 6;
-  std::uint64_t hash = 14695981039346656037ull;
-  hash = HashBytes(hash, &vertices_[first], 6 * sizeof(Vertex));
-  hash = HashBytes(hash, &program_, sizeof(program_));
-  hash = HashBytes(hash, &textureSerial_, sizeof(textureSerial_));
-  hash = HashBytes(hash, &blending_, sizeof(blending_));
+  std::uint64_t hash = UiChanges::HASH_START;
+  hash = UiChanges::Hash(hash, &vertices_[first], 6 * sizeof(Vertex));
+  hash = UiChanges::Hash(hash, &program_, sizeof(program_));
+  hash = UiChanges::Hash(hash, &textureSerial_, sizeof(textureSerial_));
+  hash = UiChanges::Hash(hash, &blending_, sizeof(blending_));
   if (clip_) {
-    hash = HashBytes(hash, &*clip_, sizeof(Rect));
+    hash = UiChanges::Hash(hash, &*clip_, sizeof(Rect));
   }
   glm::vec2 low = vertices_[first].position;
   glm::vec2 high = low;
@@ -384,7 +367,7 @@ void UiRenderer::MarkQuad() {
     low = glm::min(low, vertices_[i].position);
     high = glm::max(high, vertices_[i].position);
   }
-  marks_.push_back({hash, WindowRect(low, high)});
+  changes_.Mark(hash, WindowRect(low, high));
 }
 
 // Every pixel whose centre lies within low..high (top-left origin), in window pixels from the
@@ -410,55 +393,6 @@ void UiRenderer::MarkOpaque(const Box& box) {
   glm::ivec2 to{glm::floor(glm::min(high, glm::vec2(screen_)))};
   if (from.x < to.x && from.y < to.y) {
     opaque_.push_back({from.x, screen_.y - to.y, to.x - from.x, to.y - from.y});
-  }
-}
-
-void UiRenderer::MarkChanges(FrameDamage& damage) const {
-  // The steady case first: the same quads in the same order, so nothing changed.
-  if (std::equal(marks_.begin(), marks_.end(), lastMarks_.begin(), lastMarks_.end(),
-                 [](const QuadMark& a, const QuadMark& b) { return a.hash == b.hash; })) {
-    return;
-  }
-  // Quads drawn in both frames, matched by everything they are drawn with; the rest changed.
-  auto matched = [](const std::vector<QuadMark>& in, const std::vector<QuadMark>& against) {
-    std::unordered_map<std::uint64_t, int> counts;
-    for (const QuadMark& mark : against) {
-      ++counts[mark.hash];
-    }
-    std::vector<bool> found(in.size(), false);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-      auto it = counts.find(in[i].hash);
-      if (it != counts.end() && it->second > 0) {
-        --it->second;
-        found[i] = true;
-      }
-    }
-    return found;
-  };
-  std::vector<bool> keptNow = matched(marks_, lastMarks_);
-  std::vector<bool> keptLast = matched(lastMarks_, marks_);
-  std::vector<std::uint64_t> orderNow;
-  std::vector<std::uint64_t> orderLast;
-  for (std::size_t i = 0; i < marks_.size(); ++i) {
-    if (keptNow[i]) {
-      orderNow.push_back(marks_[i].hash);
-    } else {
-      damage.Add(marks_[i].bounds);
-    }
-  }
-  for (std::size_t i = 0; i < lastMarks_.size(); ++i) {
-    if (keptLast[i]) {
-      orderLast.push_back(lastMarks_[i].hash);
-    } else {
-      damage.Add(lastMarks_[i].bounds);
-    }
-  }
-  // Quads that are all still there but drawn in another order may now cover each other the
-  // other way round: rare enough to draw all of them again.
-  if (orderNow != orderLast) {
-    for (const QuadMark& mark : marks_) {
-      damage.Add(mark.bounds);
-    }
   }
 }
 

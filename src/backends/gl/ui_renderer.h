@@ -12,6 +12,7 @@
 #include "backends/gl/shader_program.h"
 #include "backends/gl/text_bitmap_source.h"
 #include "backends/gl/text_texture_cache.h"
+#include "backends/gl/ui_changes.h"
 #include "backends/gl/ui_shape.h"
 #include "platform/ui/rect.h"
 
@@ -35,9 +36,10 @@ class Text;
 // an opaque panel covers its own shadow, the shadow is drawn only around it. Text is drawn one
 // texel to a pixel, so its texels are read without filtering.
 //
-// A frame is first prepared (its quads built and compared with the last frame's: what appeared,
-// went or changed marks the damage, and quads that cannot overlap are gathered into shared
-// commands), then drawn, whole or only inside the damage's rectangles.
+// A frame is first prepared (its quads built; quads that cannot overlap gathered into shared
+// commands; with the software frame cache, the quads compared with the last frame's, UiChanges,
+// so that what appeared, went or changed marks the damage), then drawn, whole or only inside
+// the damage's rectangles.
 class UiRenderer {
  public:
   // texts: where the pixels of the texts come from (the window's fonts).
@@ -92,11 +94,6 @@ class UiRenderer {
     GLint first = 0;
     GLsizei count = 0;
   };
-  // A quad of the frame as it is drawn: everything it is drawn with, hashed, and where.
-  struct QuadMark {
-    std::uint64_t hash = 0;
-    FrameDamage::Rect bounds{0};
-  };
 
   UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
              std::unique_ptr<TextBitmapSource> texts);
@@ -133,13 +130,11 @@ class UiRenderer {
   // it may overlap: the picture is the same, with far fewer draws (labels alike, side by side,
   // each alternate between programs).
   void Regroup();
-  // Records the quad whose six vertices end vertices_.
+  // Records the quad whose six vertices end vertices_, for the changes of frames drawn in parts.
   void MarkQuad();
   // Records a box written without blending, in an opaque colour.
   void MarkOpaque(const Box& box);
   FrameDamage::Rect WindowRect(glm::vec2 low, glm::vec2 high) const;
-  // Marks what was added, removed or moved since the last frame.
-  void MarkChanges(FrameDamage& damage) const;
   // The frame's commands with their quads cut to the rectangles (into clipped_), those left
   // with nothing dropped.
   std::vector<Command> ClipToDamage(const std::vector<FrameDamage::Rect>& rects);
@@ -161,8 +156,7 @@ class UiRenderer {
   std::vector<Vertex> regrouped_;
   std::size_t commandStart_ = 0;
   std::vector<Command> commands_;
-  std::vector<QuadMark> marks_;
-  std::vector<QuadMark> lastMarks_;
+  UiChanges changes_;
   std::vector<FrameDamage::Rect> opaque_;  // what the frame's UI covers opaquely
   GLuint texture_ = 0;
   std::uint64_t textureSerial_ = 0;  // 0: the white texture
