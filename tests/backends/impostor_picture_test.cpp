@@ -1,7 +1,7 @@
 // A small upright figure with an Impostor is drawn as a picture of itself while it moves; the
 // picture must look like its meshes: the same outline, hidden by the same wall, in the same
 // colours. Anything that a picture could not show right keeps the meshes. In a real window
-// (skipped where none can be opened).
+// (skipped where none can be opened), with each frame cache (the plain one draws no pictures).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "backends/gl/gl_renderer.h"
+#include "backends/gl/settled_layer.h"
 #include "backends/sdl/sdl_device.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -26,13 +27,15 @@ namespace {
 
 constexpr float BELOW = 0.5f;  // the figure fills about a third of the window's height
 
-class ImpostorPictureTest : public ::testing::Test {
+// The scene of the tests, drawn with the frame cache the case gives.
+class ImpostorScene : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = std::make_unique<testing::TestWindow>(180, 320);
     if (window_->device() == nullptr) {
       GTEST_SKIP() << "no window here: " << window_->whyNot();
     }
+    window_->UseFrameCache(Cache());
     engine_ = std::make_unique<Engine>(*window_->device());
     Scene& scene = engine_->scene();
     testing::AddMainCamera(scene, {0.0f, 3.0f, -4.0f}, {0.0f, 0.8f, 0.0f});
@@ -61,6 +64,16 @@ class ImpostorPictureTest : public ::testing::Test {
   }
 
   GlRenderer& renderer() { return window_->device()->renderer(); }
+  // The frame cache the case runs on.
+  virtual FrameCacheKind Cache() const = 0;
+  // Pictures drawn where the cache would draw count of them: the plain path draws none.
+  int Pictures(int count) const { return Cache() == FrameCacheKind::Software ? count : 0; }
+  // The figure drawn from its meshes, for the picture to be compared with.
+  void WithoutPictures() {
+    RenderPolicy policy = window_->device()->renderPolicy();
+    policy.impostors = false;
+    window_->device()->SetRenderPolicy(policy);
+  }
 
   // Walks the figure a little, turning it, so that it never settles into the still picture.
   void Walk(int frames) {
@@ -85,6 +98,12 @@ class ImpostorPictureTest : public ::testing::Test {
   GameObject* head_ = nullptr;
 };
 
+class ImpostorPictureTest : public ImpostorScene,
+                            public ::testing::WithParamInterface<FrameCacheKind> {
+ protected:
+  FrameCacheKind Cache() const override { return GetParam(); }
+};
+
 // Where a shot differs from the empty scene: the figure's own pixels.
 std::vector<bool> FigurePixels(const testing::PngImage& shot, const testing::PngImage& empty) {
   std::vector<bool> mask(static_cast<std::size_t>(shot.width * shot.height));
@@ -98,11 +117,11 @@ std::vector<bool> FigurePixels(const testing::PngImage& shot, const testing::Png
   return mask;
 }
 
-TEST_F(ImpostorPictureTest, APictureLooksLikeTheMeshes) {
+TEST_P(ImpostorPictureTest, APictureLooksLikeTheMeshes) {
   Walk(10);
   testing::PngImage picture = Shot("picture");
-  EXPECT_EQ(renderer().impostorsDrawn(), 1);
-  renderer().useImpostors = false;
+  EXPECT_EQ(renderer().impostorsDrawn(), Pictures(1));
+  WithoutPictures();
   testing::PngImage meshes = Shot("meshes");
   EXPECT_EQ(renderer().impostorsDrawn(), 0);
   figure_->SetActive(false);
@@ -142,7 +161,7 @@ TEST_F(ImpostorPictureTest, APictureLooksLikeTheMeshes) {
   EXPECT_LT(wallInPicture.g, 0.6f);
 }
 
-TEST_F(ImpostorPictureTest, ANearerPictureHidesAFartherOne) {
+TEST_P(ImpostorPictureTest, ANearerPictureHidesAFartherOne) {
   // A second figure behind the first and a little aside: on the screen its legs are behind the
   // first one's body. Pictures write no depth of their own, so their order must do it.
   GameObject& behind = testing::AddPictureFigure(engine_->scene(), "Behind", {0.3f, 0.0f, 1.2f},
@@ -152,8 +171,8 @@ TEST_F(ImpostorPictureTest, ANearerPictureHidesAFartherOne) {
     Walk(1);
   }
   testing::PngImage pictures = Shot("pictures");
-  EXPECT_EQ(renderer().impostorsDrawn(), 2);
-  renderer().useImpostors = false;
+  EXPECT_EQ(renderer().impostorsDrawn(), Pictures(2));
+  WithoutPictures();
   testing::PngImage meshes = Shot("meshes");
   behind.SetActive(false);
   testing::PngImage nearOnly = Shot("near");
@@ -189,11 +208,14 @@ TEST_F(ImpostorPictureTest, ANearerPictureHidesAFartherOne) {
 
 struct MeshesCase {
   const char* name;
-  std::function<void(ImpostorPictureTest&, GameObject& figure, GameObject& body)> change;
+  std::function<void(ImpostorScene&, GameObject& figure, GameObject& body)> change;
 };
 
-class ImpostorMeshesCases : public ImpostorPictureTest,
-                            public ::testing::WithParamInterface<MeshesCase> {};
+// On the software cache: the plain path draws no pictures to begin with.
+class ImpostorMeshesCases : public ImpostorScene, public ::testing::WithParamInterface<MeshesCase> {
+ protected:
+  FrameCacheKind Cache() const override { return FrameCacheKind::Software; }
+};
 
 TEST_P(ImpostorMeshesCases, KeepsTheMeshes) {
   Walk(5);
@@ -207,34 +229,38 @@ TEST_P(ImpostorMeshesCases, KeepsTheMeshes) {
 INSTANTIATE_TEST_SUITE_P(
     Impostor, ImpostorMeshesCases,
     ::testing::Values(MeshesCase{"WhenItTilts",
-                                 [](ImpostorPictureTest&, GameObject& figure, GameObject&) {
+                                 [](ImpostorScene&, GameObject& figure, GameObject&) {
                                    figure.transform().localRotation =
                                        glm::angleAxis(glm::radians(25.0f), glm::vec3(1, 0, 0));
                                  }},
                       MeshesCase{"WhenAPartFades",
-                                 [](ImpostorPictureTest&, GameObject&, GameObject& body) {
+                                 [](ImpostorScene&, GameObject&, GameObject& body) {
                                    body.GetComponent<MeshRenderer>()->color.a = 0.5f;
                                  }},
                       MeshesCase{"WhenItComesClose",
-                                 [](ImpostorPictureTest&, GameObject& figure, GameObject&) {
+                                 [](ImpostorScene&, GameObject& figure, GameObject&) {
                                    figure.transform().localPosition = {0.0f, 1.0f, -2.5f};
                                  }},
                       MeshesCase{"WhenItHasNoImpostor",
-                                 [](ImpostorPictureTest&, GameObject& figure, GameObject&) {
+                                 [](ImpostorScene&, GameObject& figure, GameObject&) {
                                    figure.GetComponent<Impostor>()->SetEnabled(false);
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Standing still, the figure joins the settled layer as meshes and needs no picture.
-TEST_F(ImpostorPictureTest, AFigureThatStandsStillIsDrawnOnceInTheLayer) {
+TEST_P(ImpostorPictureTest, AFigureThatStandsStillIsDrawnOnceInTheLayer) {
   Walk(5);
   for (int frame = 0; frame < SettledLayer::REFRESH_FRAMES + SettledLayer::SETTLE_FRAMES + 2;
        ++frame) {
     ASSERT_TRUE(engine_->Step());
   }
   EXPECT_EQ(renderer().impostorsDrawn(), 0);
-  EXPECT_GE(renderer().settledObjects(), 4) << "floor, wall, body and head";
+  EXPECT_GE(renderer().settledObjects(), Pictures(4)) << "floor, wall, body and head";
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameCaches, ImpostorPictureTest,
+                         ::testing::ValuesIn(testing::FRAME_CACHES),
+                         [](const auto& info) { return testing::FrameCacheName(info.param); });
 
 }  // namespace
 }  // namespace liftload

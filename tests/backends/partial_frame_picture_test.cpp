@@ -1,8 +1,9 @@
 // Where the window keeps the last frame, a frame is drawn again only where it changed. That must
 // not change the picture: after frames drawn so, the next one is compared with the same frame
 // drawn whole, in a real window (skipped where none can be opened, or where it does not keep
-// its frames). The settled layer may round a blended shadow's last bit the other way; nothing
-// else may differ.
+// its frames), with each frame cache (the plain one draws every frame whole, and must look the
+// same all the same). The settled layer may round a blended shadow's last bit the other way;
+// nothing else may differ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ namespace {
 
 // A still floor and wall, a see-through pane, a walker with a shadow blob; over them a
 // see-through panel the walker passes under, a raised card, a label and a badge.
-class PartialFramePictureTest : public ::testing::Test {
+class PartialFramePictureTest : public ::testing::TestWithParam<FrameCacheKind> {
  protected:
   void SetUp() override {
     window_ = std::make_unique<testing::TestWindow>(180, 320);
@@ -40,6 +41,7 @@ class PartialFramePictureTest : public ::testing::Test {
     if (!window_->device()->windowKeepsFrames()) {
       GTEST_SKIP() << "this window does not keep its frames: every frame is drawn whole";
     }
+    window_->UseFrameCache(GetParam());
     engine_ = std::make_unique<Engine>(*window_->device());
     Scene& scene = engine_->scene();
     testing::AddMainCamera(scene, {0.0f, 4.0f, -8.0f}, {0.0f, 0.5f, 0.0f});
@@ -108,8 +110,20 @@ class PartialFramePictureTest : public ::testing::Test {
     }
   }
 
+  bool cached() const { return GetParam() == FrameCacheKind::Software; }
+
+  // The share of the window a frame drew: below the bound on the software cache, all of it on
+  // the plain path.
+  void ExpectDrawnBelow(float drawn, float bound, const char* when) {
+    if (cached()) {
+      EXPECT_LT(drawn, bound) << when;
+    } else {
+      EXPECT_EQ(drawn, 1.0f) << when;
+    }
+  }
+
   testing::PngImage Shot(bool inParts) {
-    return window_->PictureWith(device().usePartialFrames, inParts,
+    return window_->PictureWith(&RenderPolicy::partialFrames, inParts,
                                 dir_.File(inParts ? "parts.png" : "whole.png"));
   }
 
@@ -130,6 +144,11 @@ class PartialFramePictureTest : public ::testing::Test {
     return drawn;
   }
 
+  // The same picture as drawn whole, from a frame that drew less than bound of the window.
+  void ExpectSameDrawingBelow(const char* when, float bound) {
+    ExpectDrawnBelow(ExpectSamePicture(when), bound, when);
+  }
+
   std::unique_ptr<testing::TestWindow> window_;
   std::unique_ptr<Engine> engine_;
   testing::TempDir dir_;
@@ -140,31 +159,31 @@ class PartialFramePictureTest : public ::testing::Test {
   Text* label_ = nullptr;
 };
 
-TEST_F(PartialFramePictureTest, AWalkerUnderASeeThroughPanelLeavesNoTrail) {
+TEST_P(PartialFramePictureTest, AWalkerUnderASeeThroughPanelLeavesNoTrail) {
   // Strides longer than the tiles the window is drawn again in, so that a place he left and
   // nothing else marks would keep him.
   Frames(6, [this](int) { walker_->transform().localPosition += glm::vec3(0.8f, 0.0f, 0.1f); });
   // The walker, his shadow and the pane in front are all that is drawn again.
-  EXPECT_LT(ExpectSamePicture("walking under the panel"), 0.6f);
+  ExpectSameDrawingBelow("walking under the panel", 0.6f);
 }
 
-TEST_F(PartialFramePictureTest, AWalkerUnderAnOpaqueCardShowsAroundIt) {
+TEST_P(PartialFramePictureTest, AWalkerUnderAnOpaqueCardShowsAroundIt) {
   // Near the camera, across the lower part of the window where the card covers the scene: the
   // scene is not put back under the card's opaque middle, and must be everywhere else.
   walker_->transform().localPosition = {-3.0f, 0.7f, -3.6f};
   Frames(7, [this](int) { walker_->transform().localPosition += glm::vec3(0.7f, 0.0f, 0.0f); });
-  EXPECT_LT(ExpectSamePicture("walking under the card"), 0.6f);
+  ExpectSameDrawingBelow("walking under the card", 0.6f);
 }
 
-TEST_F(PartialFramePictureTest, StillFramesDrawOnlyWhatIsDrawnOverTheLayer) {
+TEST_P(PartialFramePictureTest, StillFramesDrawOnlyWhatIsDrawnOverTheLayer) {
   Frames(8, [](int) {});
   // The see-through pane never joins the layer; it is all that is drawn again.
   float drawn = ExpectSamePicture("after still frames");
   EXPECT_GT(drawn, 0.0f);
-  EXPECT_LT(drawn, 0.3f);
+  ExpectDrawnBelow(drawn, 0.3f, "after still frames");
 }
 
-TEST_F(PartialFramePictureTest, WhatTheUiChangesIsDrawnAgainThere) {
+TEST_P(PartialFramePictureTest, WhatTheUiChangesIsDrawnAgainThere) {
   Frames(4, [](int) {});
   struct Change {
     const char* what;
@@ -191,13 +210,13 @@ TEST_F(PartialFramePictureTest, WhatTheUiChangesIsDrawnAgainThere) {
   for (const Change& change : changes) {
     change.apply();
     Frames(1, [](int) {});
-    EXPECT_LT(ExpectSamePicture(change.what), 0.7f) << change.what;
+    ExpectSameDrawingBelow(change.what, 0.7f);
     Frames(2, [](int) {});
-    EXPECT_LT(ExpectSamePicture(change.what), 0.3f) << change.what << ", frames later";
+    ExpectSameDrawingBelow(change.what, 0.3f);
   }
 }
 
-TEST_F(PartialFramePictureTest, PicturesWalkingBehindTheWallAreHiddenByIt) {
+TEST_P(PartialFramePictureTest, PicturesWalkingBehindTheWallAreHiddenByIt) {
   WithoutThePane();
   // Two figures crossing behind the wall, one farther than the other, so that they pass each
   // other on the screen too; where the window's depth is still the layer's, only its colour is
@@ -213,11 +232,11 @@ TEST_F(PartialFramePictureTest, PicturesWalkingBehindTheWallAreHiddenByIt) {
   // A frame drawn whole (a screenshot's) leaves the window's depth as it likes.
   Shot(false);
   Frames(5, cross);
-  EXPECT_EQ(device().renderer().impostorsDrawn(), 2);
-  EXPECT_LT(ExpectSamePicture("pictures behind the wall"), 0.6f);
+  EXPECT_EQ(device().renderer().impostorsDrawn(), cached() ? 2 : 0);
+  ExpectSameDrawingBelow("pictures behind the wall", 0.6f);
 }
 
-TEST_F(PartialFramePictureTest, AMeshThatWalkedOnLeavesNoDepthBehind) {
+TEST_P(PartialFramePictureTest, AMeshThatWalkedOnLeavesNoDepthBehind) {
   WithoutThePane();
   // The walker's meshes write depth in front of the wall; once he has gone, a figure walking
   // just behind his path must not be hidden by what he left in the window's depth.
@@ -227,10 +246,10 @@ TEST_F(PartialFramePictureTest, AMeshThatWalkedOnLeavesNoDepthBehind) {
   walker_->SetActive(false);
   GameObject& figure = AddFigure("Figure", {-2.5f, 0.0f, -0.8f}, {0.8f, 0.2f, 0.3f, 1.0f});
   Frames(7, [&](int) { figure.transform().localPosition.x += 0.4f; });
-  EXPECT_LT(ExpectSamePicture("a figure where the walker was"), 0.6f);
+  ExpectSameDrawingBelow("a figure where the walker was", 0.6f);
 }
 
-TEST_F(PartialFramePictureTest, WhereTheUiHidTheSceneTheDepthIsTheLayersWhenItGoes) {
+TEST_P(PartialFramePictureTest, WhereTheUiHidTheSceneTheDepthIsTheLayersWhenItGoes) {
   WithoutThePane();
   // The walker passes under the card's opaque middle, where the scene is not put back; then
   // the card goes, and a figure walks there.
@@ -241,16 +260,20 @@ TEST_F(PartialFramePictureTest, WhereTheUiHidTheSceneTheDepthIsTheLayersWhenItGo
   card_->SetActive(false);
   GameObject& figure = AddFigure("Figure", {-3.0f, 0.0f, -3.4f}, {0.8f, 0.2f, 0.3f, 1.0f});
   Frames(7, [&](int) { figure.transform().localPosition.x += 0.35f; });
-  EXPECT_LT(ExpectSamePicture("a figure where the card was"), 0.6f);
+  ExpectSameDrawingBelow("a figure where the card was", 0.6f);
 }
 
-TEST_F(PartialFramePictureTest, AStillThingThatMovesDrawsTheFrameWhole) {
+TEST_P(PartialFramePictureTest, AStillThingThatMovesDrawsTheFrameWhole) {
   Frames(8, [](int) {});
   GameObject* wall = engine_->scene().Find("Wall");
   ASSERT_NE(wall, nullptr);
   wall->transform().localPosition.x += 1.0f;
   EXPECT_EQ(ExpectSamePicture("the wall moved"), 1.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameCaches, PartialFramePictureTest,
+                         ::testing::ValuesIn(testing::FRAME_CACHES),
+                         [](const auto& info) { return testing::FrameCacheName(info.param); });
 
 }  // namespace
 }  // namespace liftload

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/gl/gl_renderer.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/mesh.h"
@@ -124,6 +125,23 @@ TEST_F(SdlDeviceTest, FullScreenAndBackKeepTheGamesShape) {
   device_->SetFullscreen(false);
   EXPECT_FALSE(device_->fullscreen());
   EXPECT_EQ(device_->ScreenSize(), glm::ivec2(270, 480)) << "the windowed size comes back";
+}
+
+// The frame cache is chosen once, from the context: the software one on a software rasteriser,
+// where the window is also probed for the frames and depth it keeps; the plain path elsewhere.
+TEST_F(SdlDeviceTest, TheFrameCacheFollowsTheRasteriser) {
+  const std::string& name = device_->glRendererName();
+  bool software = name.find("llvmpipe") != std::string::npos ||
+                  name.find("softpipe") != std::string::npos ||
+                  name.find("swrast") != std::string::npos;
+  const RenderPolicy& policy = device_->renderPolicy();
+  EXPECT_EQ(policy.cache, software ? FrameCacheKind::Software : FrameCacheKind::None) << name;
+  if (!software) {
+    EXPECT_FALSE(policy.windowKeepsFrames) << "only a software rasteriser is probed";
+  }
+  EXPECT_FALSE(policy.windowKeepsDepth && !policy.windowKeepsFrames)
+      << "depth is kept only by a window that keeps its frames";
+  EXPECT_EQ(device_->renderer().policy().cache, policy.cache) << "the renderer draws with it";
 }
 
 TEST_F(SdlDeviceTest, TheFirstFrameSaysTheSplashIsOver) {

@@ -1,5 +1,6 @@
 // The settled layer must not change the picture: frames drawn from it are compared with the
-// same frames drawn in full, in a real window (skipped where none can be opened). A shadow
+// same frames drawn in full, in a real window (skipped where none can be opened), with each
+// frame cache (the plain one keeps no layer, and must look the same all the same). A shadow
 // blended into the layer may round its last bit the other way than one blended in the window;
 // nothing else may differ.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "backends/gl/gl_renderer.h"
+#include "backends/gl/settled_layer.h"
 #include "backends/sdl/sdl_device.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -24,13 +26,14 @@ namespace {
 
 // A floor, a wall and a see-through pane that stand still, and a walker with a shadow blob who
 // passes behind the wall, so that the depth copied back from the layer decides what hides him.
-class SettledLayerPictureTest : public ::testing::Test {
+class SettledLayerPictureTest : public ::testing::TestWithParam<FrameCacheKind> {
  protected:
   void SetUp() override {
     window_ = std::make_unique<testing::TestWindow>(180, 320);
     if (window_->device() == nullptr) {
       GTEST_SKIP() << "no window here: " << window_->whyNot();
     }
+    window_->UseFrameCache(GetParam());
     engine_ = std::make_unique<Engine>(*window_->device());
     Scene& scene = engine_->scene();
     testing::AddMainCamera(scene, {0.0f, 4.0f, -8.0f}, {0.0f, 0.5f, 0.0f});
@@ -61,8 +64,10 @@ class SettledLayerPictureTest : public ::testing::Test {
     }
   }
 
+  bool cached() const { return GetParam() == FrameCacheKind::Software; }
+
   testing::PngImage Shot(bool useLayer) {
-    return window_->PictureWith(renderer().useSettledLayer, useLayer,
+    return window_->PictureWith(&RenderPolicy::settledLayer, useLayer,
                                 dir_.File(useLayer ? "layer.png" : "full.png"));
   }
 
@@ -72,7 +77,11 @@ class SettledLayerPictureTest : public ::testing::Test {
     int settled = renderer().settledObjects();
     testing::PngImage full = Shot(false);
     ASSERT_FALSE(layered.empty());
-    EXPECT_GT(settled, 0) << when << ": the still objects come from the layer";
+    if (cached()) {
+      EXPECT_GT(settled, 0) << when << ": the still objects come from the layer";
+    } else {
+      EXPECT_EQ(settled, 0) << when << ": the plain path keeps no layer";
+    }
     ASSERT_EQ(layered.rgba.size(), full.rgba.size());
     EXPECT_LE(layered.DifferenceFrom(full).amount, 1) << when << ": the pictures differ";
   }
@@ -84,19 +93,19 @@ class SettledLayerPictureTest : public ::testing::Test {
   GameObject* walker_ = nullptr;
 };
 
-TEST_F(SettledLayerPictureTest, AWalkerBehindStillThingsLooksAsIfAllWereDrawn) {
+TEST_P(SettledLayerPictureTest, AWalkerBehindStillThingsLooksAsIfAllWereDrawn) {
   Steps(20, {0.25f, 0.0f, 0.0f});
   ExpectSamePicture("walking behind the wall");
   EXPECT_LT(renderer().settledObjects(), 4) << "the walker is drawn on top every frame";
 }
 
-TEST_F(SettledLayerPictureTest, AWalkerWhoStopsJoinsTheStillPicture) {
+TEST_P(SettledLayerPictureTest, AWalkerWhoStopsJoinsTheStillPicture) {
   Steps(10, {0.25f, 0.0f, 0.0f});
   Steps(SettledLayer::REFRESH_FRAMES + SettledLayer::SETTLE_FRAMES + 2, glm::vec3(0.0f));
   ExpectSamePicture("everyone still");
 }
 
-TEST_F(SettledLayerPictureTest, AStillThingThatMovesIsDrawnWhereItIsNow) {
+TEST_P(SettledLayerPictureTest, AStillThingThatMovesIsDrawnWhereItIsNow) {
   Steps(10, glm::vec3(0.0f));
   wall_->transform().localPosition.x += 1.5f;
   Steps(1, glm::vec3(0.0f));
@@ -105,6 +114,10 @@ TEST_F(SettledLayerPictureTest, AStillThingThatMovesIsDrawnWhereItIsNow) {
   Steps(1, glm::vec3(0.0f));
   ExpectSamePicture("the wall was painted");
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameCaches, SettledLayerPictureTest,
+                         ::testing::ValuesIn(testing::FRAME_CACHES),
+                         [](const auto& info) { return testing::FrameCacheName(info.param); });
 
 }  // namespace
 }  // namespace liftload

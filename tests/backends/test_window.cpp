@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/impostor.h"
@@ -13,6 +15,14 @@
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
+
+namespace liftload {
+
+void PrintTo(FrameCacheKind cache, std::ostream* out) {
+  *out << testing::FrameCacheName(cache);
+}
+
+}  // namespace liftload
 
 namespace liftload::testing {
 
@@ -74,12 +84,25 @@ PngImage TestWindow::Picture(const std::string& path) const {
   return PngImage::Read(path);
 }
 
-PngImage TestWindow::PictureWith(bool& option, bool value, const std::string& path) const {
-  bool was = option;
-  option = value;
+PngImage TestWindow::PictureWith(bool RenderPolicy::*option, bool value,
+                                 const std::string& path) const {
+  RenderPolicy was = device_->renderPolicy();
+  RenderPolicy changed = was;
+  changed.*option = value;
+  device_->SetRenderPolicy(changed);
   PngImage picture = Picture(path);
-  option = was;
+  device_->SetRenderPolicy(was);
   return picture;
+}
+
+void TestWindow::UseFrameCache(FrameCacheKind cache) const {
+  RenderPolicy policy = device_->renderPolicy();
+  policy.cache = cache;
+  device_->SetRenderPolicy(policy);
+}
+
+std::string FrameCacheName(FrameCacheKind cache) {
+  return cache == FrameCacheKind::Software ? "SoftwareCache" : "NoCache";
 }
 
 }  // namespace liftload::testing

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
+#include "backends/gl/render_policy.h"
 #include "backends/sdl/sdl_device.h"
 #include "png_reader.h"
 
 namespace liftload {
 class GameObject;
+// Names a frame cache in a failed test's parameter.
+void PrintTo(FrameCacheKind cache, std::ostream* out);
 class Mesh;
 class Scene;
 }  // namespace liftload
@@ -33,8 +37,11 @@ class TestWindow {
   // Draws the current scene into a PNG at path (the check fails when it cannot) and reads it
   // back.
   PngImage Picture(const std::string& path) const;
-  // The same with a switch of the renderers set to value for this picture only.
-  PngImage PictureWith(bool& option, bool value, const std::string& path) const;
+  // The same with a switch of the render policy set to value for this picture only.
+  PngImage PictureWith(bool RenderPolicy::*option, bool value, const std::string& path) const;
+  // Draws with the given frame cache from the next frame on, the rest of the policy as chosen
+  // for this window.
+  void UseFrameCache(FrameCacheKind cache) const;
 
  private:
   std::unique_ptr<SdlDevice> device_;
@@ -49,6 +56,11 @@ GameObject& AddMeshObject(Scene& scene, GameObject* parent, const char* name, Me
                           const glm::vec3& position, const glm::vec4& color);
 // A small upright figure that is drawn as a picture of itself while it moves (below half the
 // window's height): a capsule body casting a shadow blob and a yellow head.
+// A frame cache's name, for the names of the tests run on each.
+std::string FrameCacheName(FrameCacheKind cache);
+// Both frame caches: the contract of the picture tests holds for each.
+inline constexpr FrameCacheKind FRAME_CACHES[] = {FrameCacheKind::None, FrameCacheKind::Software};
+
 GameObject& AddPictureFigure(Scene& scene, const char* name, const glm::vec3& position,
                              const glm::vec4& bodyColor);
 

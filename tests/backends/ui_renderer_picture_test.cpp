@@ -1,13 +1,14 @@
 // The UI renderer's shortcuts must not change the picture: rounded rectangles and shadows drawn
 // in pieces (a flat middle, the edges and corners through the distance function, no shadow
 // under the opaque middle of a panel) and text read texel by texel are compared with the plain
-// way of drawing them, in a real window (skipped where none can be opened). Only the rounding
-// of the last bit may differ.
+// way of drawing them, in a real window (skipped where none can be opened), with each frame
+// cache. Only the rounding of the last bit may differ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -82,25 +83,28 @@ const Label LABELS[] = {
 // A shortcut of the renderer, by the switch that turns it off.
 struct Shortcut {
   const char* name;
-  bool UiRenderer::*on;
+  bool RenderPolicy::*on;
 };
 
 const Shortcut SHORTCUTS[] = {
-    {"ShapesInPieces", &UiRenderer::splitShapes},
-    {"TextTexelsFetched", &UiRenderer::fetchTextTexels},
-    {"CommandsRegrouped", &UiRenderer::regroupCommands},
+    {"ShapesInPieces", &RenderPolicy::splitShapes},
+    {"TextTexelsFetched", &RenderPolicy::fetchTextTexels},
+    {"CommandsRegrouped", &RenderPolicy::regroupCommands},
 };
 
 // The cards and labels over a light backdrop, in a window.
 class UiCanvasTest : public ::testing::Test {
  protected:
-  void Open(glm::ivec2 size) {
+  void Open(glm::ivec2 size, std::optional<FrameCacheKind> cache = std::nullopt) {
     window_ = std::make_unique<testing::TestWindow>(size.x, size.y);
     if (window_->device() == nullptr) {
       GTEST_SKIP() << "no window here: " << window_->whyNot();
     }
+    if (cache) {
+      window_->UseFrameCache(*cache);
+    }
     // The shortcuts are compared in frames drawn whole.
-    window_->device()->usePartialFrames = false;
+    Set(&RenderPolicy::partialFrames, false);
     engine_ = std::make_unique<Engine>(*window_->device());
     Scene& scene = engine_->scene();
     testing::AddMainCamera(scene);
@@ -135,6 +139,11 @@ class UiCanvasTest : public ::testing::Test {
   }
 
   UiRenderer& ui() { return window_->device()->uiRenderer(); }
+  void Set(bool RenderPolicy::*option, bool value) {
+    RenderPolicy policy = window_->device()->renderPolicy();
+    policy.*option = value;
+    window_->device()->SetRenderPolicy(policy);
+  }
 
   std::unique_ptr<testing::TestWindow> window_;
   std::unique_ptr<Engine> engine_;
@@ -144,14 +153,13 @@ class UiCanvasTest : public ::testing::Test {
 // In a window of the size the case gives.
 class UiRendererPictureTest
     : public UiCanvasTest,
-      public ::testing::WithParamInterface<std::tuple<glm::ivec2, Shortcut>> {
+      public ::testing::WithParamInterface<std::tuple<glm::ivec2, Shortcut, FrameCacheKind>> {
  protected:
-  void SetUp() override { Open(std::get<0>(GetParam())); }
+  void SetUp() override { Open(std::get<0>(GetParam()), std::get<2>(GetParam())); }
 
   // The picture with the case's shortcut on or off, the others on.
   testing::PngImage Shot(bool shortcut) {
-    bool UiRenderer::*on = std::get<1>(GetParam()).on;
-    return window_->PictureWith(ui().*on, shortcut,
+    return window_->PictureWith(std::get<1>(GetParam()).on, shortcut,
                                 dir_.File(shortcut ? "shortcut.png" : "plain.png"));
   }
 
@@ -187,11 +195,11 @@ class UiRendererBatchTest : public UiCanvasTest {
 };
 
 TEST_F(UiRendererBatchTest, PiecesOfAShapeShareItsDrawCalls) {
-  ui().regroupCommands = false;
-  ui().splitShapes = false;
+  Set(&RenderPolicy::regroupCommands, false);
+  Set(&RenderPolicy::splitShapes, false);
   ASSERT_TRUE(engine_->Step());
   int whole = ui().drawCalls();
-  ui().splitShapes = true;
+  Set(&RenderPolicy::splitShapes, true);
   ASSERT_TRUE(engine_->Step());
   // The flat middles need a program of their own, but not a draw call per piece: the pieces of
   // a shape go in at most two more (three kinds for a raised see-through one), the backdrop
@@ -221,25 +229,25 @@ TEST_F(UiRendererBatchTest, LabelsApartShareTheirDrawCalls) {
     text.text = std::to_string(40 + 5 * i);
     text.fontSize = 30;
   }
-  ui().regroupCommands = false;
+  Set(&RenderPolicy::regroupCommands, false);
   ASSERT_TRUE(engine_->Step());
   int inOrder = ui().drawCalls();
-  ui().regroupCommands = true;
+  Set(&RenderPolicy::regroupCommands, true);
   ASSERT_TRUE(engine_->Step());
   EXPECT_LE(ui().drawCalls(), inOrder - 3 * LABELS_IN_ROW);
 }
 
 // The phone's shape at half size, and an odd size whose canvas scale puts most edges between
 // pixels and whose block lines do not meet the screen's edges.
-INSTANTIATE_TEST_SUITE_P(Windows, UiRendererPictureTest,
-                         ::testing::Combine(::testing::Values(glm::ivec2(540, 960),
-                                                              glm::ivec2(357, 635)),
-                                            ::testing::ValuesIn(SHORTCUTS)),
-                         [](const auto& info) {
-                           glm::ivec2 size = std::get<0>(info.param);
-                           return std::string(std::get<1>(info.param).name) + "_" +
-                                  std::to_string(size.x) + "x" + std::to_string(size.y);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, UiRendererPictureTest,
+    ::testing::Combine(::testing::Values(glm::ivec2(540, 960), glm::ivec2(357, 635)),
+                       ::testing::ValuesIn(SHORTCUTS), ::testing::ValuesIn(testing::FRAME_CACHES)),
+    [](const auto& info) {
+      glm::ivec2 size = std::get<0>(info.param);
+      return std::string(std::get<1>(info.param).name) + "_" + std::to_string(size.x) + "x" +
+             std::to_string(size.y) + "_" + testing::FrameCacheName(std::get<2>(info.param));
+    });
 
 }  // namespace
 }  // namespace liftload

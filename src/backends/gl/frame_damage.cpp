@@ -4,8 +4,11 @@
 
 namespace liftload {
 
-FrameDamage::FrameDamage(glm::ivec2 drawableSize, bool windowKeepsLastFrame)
-    : size_(drawableSize), mask_(drawableSize, TILE), whole_(!windowKeepsLastFrame) {}
+FrameDamage::FrameDamage(glm::ivec2 drawableSize, bool windowKeepsLastFrame, glm::ivec2 origin)
+    : size_(drawableSize),
+      origin_(origin),
+      mask_(drawableSize, TILE),
+      whole_(!windowKeepsLastFrame) {}
 
 void FrameDamage::Add(const Rect& rect) {
   if (!sealed_ && !whole_) {

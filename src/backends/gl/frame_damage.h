@@ -25,10 +25,13 @@ class FrameDamage {
 
   using Rect = TileMask::Rect;  // window pixels from the bottom left: x, y, width, height
 
-  // A frame to be drawn over the last one when windowKeepsLastFrame, else whole.
-  FrameDamage(glm::ivec2 drawableSize, bool windowKeepsLastFrame);
+  // A frame to be drawn over the last one when windowKeepsLastFrame, else whole; origin: where
+  // the game's part of the window starts, GL pixels from the window's lower-left corner (a
+  // window of another shape than the game shows it letterboxed).
+  FrameDamage(glm::ivec2 drawableSize, bool windowKeepsLastFrame, glm::ivec2 origin = {0, 0});
 
   glm::ivec2 size() const { return size_; }
+  glm::ivec2 origin() const { return origin_; }
   // The frame must be drawn whole (something changed everywhere, or cannot be placed).
   void MarkWhole() { whole_ = whole_ || !sealed_; }
   void Add(const Rect& rect);
@@ -63,6 +66,7 @@ class FrameDamage {
   std::vector<Rect> WithoutHidden(std::vector<Rect> rects) const;
 
   glm::ivec2 size_;
+  glm::ivec2 origin_;
   TileMask mask_;
   bool whole_;
   bool sealed_ = false;

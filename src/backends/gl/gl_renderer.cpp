@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "backends/gl/layer_target.h"
 #include "backends/gl/scene_shaders.h"
-#include "backends/gl/tile_mask.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/mesh_renderer.h"
@@ -55,48 +53,37 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& whyNot) {
     whyNot = "scene shaders do not build: " + lit.error() + blob.error() + blobOverLayer.error();
     return nullptr;
   }
-  // Without impostors every object is still drawn, from its meshes.
-  std::string noImpostors;
-  std::unique_ptr<ImpostorRenderer> impostors = ImpostorRenderer::Create(noImpostors);
-  return std::unique_ptr<GlRenderer>(new GlRenderer(
-      std::move(lit), std::move(blob), std::move(blobOverLayer), std::move(impostors)));
+  return std::unique_ptr<GlRenderer>(
+      new GlRenderer(std::move(lit), std::move(blob), std::move(blobOverLayer)));
 }
 
-GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer,
-                       std::unique_ptr<ImpostorRenderer> impostors)
+GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer)
     : lit_(std::move(lit)),
       blob_(std::move(blob)),
       blobOverLayer_(std::move(blobOverLayer)),
       blobQuad_(std::make_shared<const Mesh>(Mesh::Plane({1.0f, 1.0f}))),
       instanceBuffer_(GlObject::Buffer()),
       pictureInstance_(GlObject::Buffer()),
-      impostors_(std::move(impostors)) {}
+      cache_(FrameCache::Create(RenderPolicy{})) {}
+
+void GlRenderer::SetPolicy(const RenderPolicy& policy) {
+  if (policy.cache != cache_->policy().cache) {
+    cache_ = FrameCache::Create(policy);
+  } else {
+    cache_->SetPolicy(policy);
+  }
+}
 
 void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& damage) {
   drawCalls_ = 0;
-  settledObjects_ = 0;
-  impostorsDrawn_ = 0;
   windowSize_ = drawableSize;
-  if (staleDepthSize_ != drawableSize) {
-    staleDepthSize_ = drawableSize;
-    staleDepth_ = TileMask(drawableSize, FrameDamage::TILE);
-    staleDepth_.AddAll();
-  }
+  windowOrigin_ = damage.origin();
   glDisable(GL_SCISSOR_TEST);
-  glViewport(windowOrigin.x, windowOrigin.y, drawableSize.x, drawableSize.y);
+  glViewport(windowOrigin_.x, windowOrigin_.y, drawableSize.x, drawableSize.y);
   glDepthMask(GL_TRUE);
   std::vector<Camera*> cameras = SceneCameras(scene);
   bool firstClears = !cameras.empty() && cameras.front()->clearColor;
-  // Only the first camera, which clears the whole window, may draw from the layer (making the
-  // layer tries a copy into the window, which that camera then draws over). The very first
-  // frame is drawn whole anyway, so the layer is made after it: the first picture comes sooner.
-  bool mayUseLayer = firstClears && framesRendered_ > 0 && PrepareLayer(drawableSize);
-  ++framesRendered_;
-  // Drawn again in parts only from one camera's settled layer: what another camera draws over
-  // it is not followed.
-  if (!mayUseLayer || cameras.size() != 1) {
-    damage.MarkWhole();
-  }
+  cache_->BeginFrame(drawableSize, static_cast<int>(cameras.size()), firstClears, damage);
   if (!firstClears) {
     damage.Seal();
     glClearColor(emptyBackground.r, emptyBackground.g, emptyBackground.b, 1.0f);
@@ -104,48 +91,14 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& dama
   }
   for (const Camera* camera : cameras) {
     bool first = camera == cameras.front();
-    RenderCamera(scene, *camera, mayUseLayer && first, first ? &damage : nullptr);
+    RenderCamera(scene, *camera, first ? &damage : nullptr);
   }
   damage.Seal();
-  if (!mayUseLayer) {
-    settled_.Drop();
-  }
+  cache_->EndFrame();
   if (++framesSinceSweep_ >= SWEEP_EVERY_FRAMES) {
     framesSinceSweep_ = 0;
     meshes_.Sweep();
   }
-}
-
-bool GlRenderer::PrepareLayer(glm::ivec2 drawableSize) {
-  if (!useSettledLayer || layerRefused_ || windowOrigin != glm::ivec2(0)) {
-    return false;
-  }
-  if (drawableSize != drawableSize_) {
-    drawableSize_ = drawableSize;
-    layerTarget_.reset();
-    settled_.Drop();
-  }
-  if (!layerTarget_) {
-    layerTarget_ = LayerTarget::Create(drawableSize);
-    layerRefused_ = !layerTarget_;
-  }
-  return !layerRefused_;
-}
-
-SettledLayer::ViewKey GlRenderer::ViewKeyOf(const Camera& camera,
-                                            const glm::mat4& viewProjection) const {
-  SettledLayer::ViewKey key;
-  auto add = [&key](const float* values, int count) {
-    key.insert(key.end(), values, values + count);
-  };
-  add(&viewProjection[0][0], 16);
-  add(&camera.transform().position()[0], 3);
-  add(&camera.backgroundColor[0], 4);
-  std::vector<float> light = LightKey();
-  key.insert(key.end(), light.begin(), light.end());
-  key.push_back(static_cast<float>(drawableSize_.x));
-  key.push_back(static_cast<float>(drawableSize_.y));
-  return key;
 }
 
 std::vector<float> GlRenderer::LightKey() const {
@@ -157,98 +110,47 @@ std::vector<float> GlRenderer::LightKey() const {
   return key;
 }
 
-void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer,
-                              FrameDamage* damage) {
+void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, FrameDamage* damage) {
   glm::mat4 view = camera.ViewMatrix();
   glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
   std::vector<DrawItem> items;
   std::vector<Blob> blobs;
   CollectItems(scene, camera, view, items, blobs);
-  CameraFrame frame = SplitByLayer(camera, viewProjection, mayUseLayer, std::move(items), blobs);
-  settledObjects_ += static_cast<int>(frame.layerItems.size());
-  TakeImpostors(scene, camera, view, frame);
+  CameraFrame frame =
+      cache_->Split(camera, viewProjection, std::move(items), blobs, damage != nullptr, *this);
+  cache_->TakeOver(scene, camera, view, frame, *this);
   if (damage != nullptr) {
-    if (frame.plan != SettledLayer::Plan::Reuse) {
-      damage->MarkWhole();  // the layer itself is new, or there is none
-    }
-    MarkLiveArea(frame, viewProjection, *damage);
+    cache_->MarkChanges(frame, viewProjection, *damage);
     damage->Seal();
   }
   DrawFrame(camera, viewProjection, frame, damage);
 }
 
-void GlRenderer::MarkLiveArea(const CameraFrame& frame, const glm::mat4& viewProjection,
-                              FrameDamage& damage) {
-  TileMask live(windowSize_, FrameDamage::TILE);
-  for (const DrawItem& item : frame.liveItems) {
-    live.AddBox(item.world, viewProjection);
-  }
-  Bounds blobBounds = blobQuad_->bounds();
-  for (const InstanceData& blob : frame.liveBlobs) {
-    live.AddBox(blobBounds.Transformed(blob.model), viewProjection);
-  }
-  if (impostors_ && useImpostors) {
-    impostors_->MarkPlaced(live, viewProjection);
-  }
-  std::vector<FrameDamage::Rect> area = live.Rects();
-  damage.AddRects(lastLiveArea_);
-  damage.AddRects(area);
-  lastLiveArea_ = std::move(area);
+void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection,
+                           CameraFrame& frame, const FrameDamage* damage) {
+  std::vector<MeshBatch> batches = MeshBatcher::Build(frame.liveItems);
+  UploadInstances(frame, batches);
+  SetSceneUniforms(camera, viewProjection);
+  const LayerTarget* layer = cache_->DrawBackground(camera, viewProjection, frame, damage, *this);
+  DrawOpaque(batches);
+  // Shadows lie on the floor under the pictures of those who cast them.
+  DrawBlobs(frame.liveBlobs, layer);
+  cache_->DrawTakenOver(viewProjection, frame, *this);
+  DrawSeeThrough(batches);
 }
 
-GlRenderer::CameraFrame GlRenderer::SplitByLayer(const Camera& camera,
-                                                 const glm::mat4& viewProjection, bool mayUseLayer,
-                                                 std::vector<DrawItem> items,
-                                                 const std::vector<Blob>& blobs) {
-  CameraFrame frame;
-  std::vector<bool> inLayer;
-  if (mayUseLayer) {
-    frame.plan = settled_.Update(ViewKeyOf(camera, viewProjection), items, inLayer);
-  }
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    bool settled = frame.plan != SettledLayer::Plan::Direct && inLayer[i];
-    (settled ? frame.layerItems : frame.liveItems).push_back(std::move(items[i]));
-  }
-  // A settled object's shadow lies still on the floor with it: it goes into the layer too.
-  std::unordered_set<const void*> layerOwners;
-  for (const DrawItem& item : frame.layerItems) {
-    layerOwners.insert(item.owner);
-  }
-  for (const Blob& blob : blobs) {
-    (layerOwners.contains(blob.owner) ? frame.layerBlobs : frame.liveBlobs).push_back(blob.data);
-  }
-  return frame;
-}
-
-// Impostors whose parts would all be drawn over the layer this frame become pictures; one with
-// a part in the layer keeps its meshes, which are drawn once there anyway.
-void GlRenderer::TakeImpostors(Scene& scene, const Camera& camera, const glm::mat4& view,
-                               CameraFrame& frame) {
-  if (!useImpostors || !impostors_) {
-    return;
-  }
-  impostors_->BeginFrame(camera, LightKey(), windowSize_);
-  std::unordered_map<const void*, const DrawItem*> live;
-  for (const DrawItem& item : frame.liveItems) {
-    live.emplace(item.owner, &item);
-  }
-  std::vector<ImpostorRenderer::Unit> units = impostors_->Collect(scene, camera, view, live);
-  if (units.empty()) {
-    return;
-  }
-  auto paint = [this](const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
-                      const glm::vec3& eye) { PaintPicture(parts, viewProjection, eye); };
-  std::unordered_set<const void*> taken;
-  for (const ImpostorRenderer::Unit& unit : units) {
-    if (impostors_->Place(unit, paint)) {
-      taken.insert(unit.parts.begin(), unit.parts.end());
-    }
-  }
-  std::erase_if(frame.liveItems,
-                [&taken](const DrawItem& item) { return taken.contains(item.owner); });
-  impostorsDrawn_ += impostors_->placed();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(windowOrigin.x, windowOrigin.y, windowSize_.x, windowSize_.y);
+// Blended, writing no depth, last.
+void GlRenderer::DrawSeeThrough(const std::vector<MeshBatch>& batches) {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  lit_.Use();
+  DrawBatches(batches, true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
 }
 
 // A picture is lit as the scene is; its parts are few, so each is its own draw.
@@ -265,119 +167,9 @@ void GlRenderer::PaintPicture(const std::vector<DrawItem>& parts, const glm::mat
   }
 }
 
-void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection,
-                           CameraFrame& frame, const FrameDamage* damage) {
-  using Plan = SettledLayer::Plan;
-  std::vector<MeshBatch> layerBatches;
-  if (frame.plan == Plan::Rebuild) {
-    layerBatches = MeshBatcher::Build(frame.layerItems);
-  } else {
-    frame.layerBlobs.clear();  // already in the layer's picture, or drawn below with the rest
-  }
-  std::vector<MeshBatch> batches = MeshBatcher::Build(frame.liveItems);
-  UploadInstances(layerBatches, frame.layerBlobs, batches, frame.liveBlobs);
-  SetSceneUniforms(camera, viewProjection);
-
-  std::size_t offset = 0;
-  if (frame.plan == Plan::Rebuild) {
-    layerTarget_->Bind();
-    ClearFor(camera);
-    DrawOpaque(layerBatches, offset);
-    DrawBlobs(frame.layerBlobs, offset, nullptr);
-  }
-  bool overLayer = frame.plan != Plan::Direct;
-  // Drawn again in parts: the layer's colour and depth come back there, and the rest of the
-  // window keeps the last frame.
-  bool inParts = overLayer && damage != nullptr && !damage->whole();
-  if (inParts) {
-    RestoreLayer(*damage);
-  } else if (!overLayer) {
-    ClearFor(camera);
-  } else if (!layerTarget_->CopyToWindow(
-                 LiveRects(frame.liveItems, viewProjection),
-                 !frame.liveBlobs.empty() || (impostors_ && impostors_->placed() > 0))) {
-    // Not expected once the layer has been made (its first copy was tried then); should the
-    // driver refuse later, this frame lacks the settled objects and the next ones are drawn
-    // in full.
-    layerRefused_ = true;
-    settled_.Drop();
-    overLayer = false;
-    ClearFor(camera);
-  }
-  // Over the layer, pictures and shadows are hidden by the layer's depth texture, so that the
-  // window's depth is only copied back under moving meshes (in parts the window's depth is the
-  // layer's wherever the scene shows: put back, or kept from an earlier frame).
-  const LayerTarget* layer = overLayer && !inParts ? layerTarget_.get() : nullptr;
-  bool keepsTrack = inParts && windowKeepsDepth;
-  if (keepsTrack) {
-    MarkDepthWritten(frame, viewProjection);
-  } else {
-    staleDepth_.AddAll();
-  }
-  DrawOpaque(batches, offset);
-  // Shadows lie on the floor under the pictures of those who cast them.
-  DrawBlobs(frame.liveBlobs, offset, layer);
-  DrawImpostors(viewProjection, layer, SeeThroughArea(frame.liveItems, viewProjection),
-                keepsTrack ? &staleDepth_ : nullptr);
-  // See-through meshes last, blended, writing no depth.
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  lit_.Use();
-  DrawBatches(batches, true, offset);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glBindVertexArray(0);
-}
-
-// Where a mesh is drawn over the layer this frame, the depth test needs the layer's depth.
-std::vector<glm::ivec4> GlRenderer::LiveRects(const std::vector<DrawItem>& liveItems,
-                                              const glm::mat4& viewProjection) const {
-  TileMask mask(drawableSize_);
-  for (const DrawItem& item : liveItems) {
-    mask.AddBox(item.world, viewProjection);
-  }
-  return mask.Rects();
-}
-
-void GlRenderer::DrawImpostors(const glm::mat4& viewProjection, const LayerTarget* layer,
-                               const TileMask& depthWanted, TileMask* depthWritten) {
-  if (impostors_ && impostors_->placed() > 0) {
-    impostors_->Draw(viewProjection, layer, depthWanted, depthWritten);
-    drawCalls_ += impostors_->draws();
-  }
-}
-
-// Pictures need no depth of one another (they are drawn from the farthest); only see-through
-// meshes, drawn after them, test against it.
-TileMask GlRenderer::SeeThroughArea(const std::vector<DrawItem>& liveItems,
-                                    const glm::mat4& viewProjection) const {
-  TileMask area(windowSize_, FrameDamage::TILE);
-  for (const DrawItem& item : liveItems) {
-    if (MeshBatcher::IsTransparent(item.color)) {
-      area.AddBox(item.world, viewProjection);
-    }
-  }
-  return area;
-}
-
-void GlRenderer::RestoreLayer(const FrameDamage& damage) {
-  layerTarget_->RestoreInWindow(damage.SceneRectsWhere(staleDepth_));
-  // Under the UI's opaque parts the colour is not needed, but the depth is, once: so that the
-  // tile holds the layer's depth all over when the UI goes.
-  layerTarget_->RestoreDepthInWindow(damage.HiddenRectsWhere(staleDepth_));
-  layerTarget_->RestoreColorInWindow(damage.SceneRectsElsewhere(staleDepth_));
-  staleDepth_ = staleDepth_.Difference(damage.tiles());
-}
-
-void GlRenderer::MarkDepthWritten(const CameraFrame& frame, const glm::mat4& viewProjection) {
-  for (const DrawItem& item : frame.liveItems) {
-    if (!MeshBatcher::IsTransparent(item.color)) {
-      staleDepth_.AddBox(item.world, viewProjection);
-    }
-  }
+void GlRenderer::BackToWindow() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(windowOrigin_.x, windowOrigin_.y, windowSize_.x, windowSize_.y);
 }
 
 void GlRenderer::SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection) {
@@ -422,9 +214,9 @@ void GlRenderer::UseOpaqueState() const {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& offset) {
+void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches) {
   UseOpaqueState();
-  DrawBatches(batches, false, offset);
+  DrawBatches(batches, false);
 }
 
 void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
@@ -448,13 +240,11 @@ void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat
   });
 }
 
-// In the order they are drawn: the layer's batches and blobs, the opaque batches, the blobs,
+// In the order they are drawn: the cache's batches and blobs, the opaque batches, the blobs,
 // then the see-through batches.
-void GlRenderer::UploadInstances(const std::vector<MeshBatch>& layerBatches,
-                                 const std::vector<InstanceData>& layerBlobs,
-                                 const std::vector<MeshBatch>& batches,
-                                 const std::vector<InstanceData>& blobs) {
+void GlRenderer::UploadInstances(const CameraFrame& frame, const std::vector<MeshBatch>& batches) {
   staging_.clear();
+  instanceOffset_ = 0;
   auto append = [this](const std::vector<MeshBatch>& from, bool transparent) {
     for (const MeshBatch& batch : from) {
       if (batch.transparent == transparent) {
@@ -462,10 +252,10 @@ void GlRenderer::UploadInstances(const std::vector<MeshBatch>& layerBatches,
       }
     }
   };
-  append(layerBatches, false);
-  staging_.insert(staging_.end(), layerBlobs.begin(), layerBlobs.end());
+  append(frame.cachedBatches, false);
+  staging_.insert(staging_.end(), frame.cachedBlobs.begin(), frame.cachedBlobs.end());
   append(batches, false);
-  staging_.insert(staging_.end(), blobs.begin(), blobs.end());
+  staging_.insert(staging_.end(), frame.liveBlobs.begin(), frame.liveBlobs.end());
   append(batches, true);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
   std::size_t bytes = staging_.size() * sizeof(InstanceData);
@@ -478,23 +268,21 @@ void GlRenderer::UploadInstances(const std::vector<MeshBatch>& layerBatches,
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
 }
 
-void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool transparent,
-                             std::size_t& offset) {
+void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool transparent) {
   for (const MeshBatch& batch : batches) {
     if (batch.transparent != transparent) {
       continue;
     }
     int count = static_cast<int>(batch.instances.size());
-    meshes_.Get(batch.mesh).DrawInstances(instanceBuffer_.id(), offset, count);
-    offset += batch.instances.size() * sizeof(InstanceData);
+    meshes_.Get(batch.mesh).DrawInstances(instanceBuffer_.id(), instanceOffset_, count);
+    instanceOffset_ += batch.instances.size() * sizeof(InstanceData);
     ++drawCalls_;
   }
 }
 
 // Blended over the floor, writing no depth, behind what the target's depth holds; over a layer
 // also behind what the layer's depth holds.
-void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& offset,
-                           const LayerTarget* layer) {
+void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) {
   if (blobs.empty()) {
     return;
   }
@@ -512,14 +300,14 @@ void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& 
     blob_.Use();
   }
   glEnable(GL_DEPTH_TEST);
-  meshes_.Get(blobQuad_).DrawInstances(instanceBuffer_.id(), offset,
+  meshes_.Get(blobQuad_).DrawInstances(instanceBuffer_.id(), instanceOffset_,
                                        static_cast<int>(blobs.size()));
   if (layer != nullptr) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  offset += blobs.size() * sizeof(InstanceData);
+  instanceOffset_ += blobs.size() * sizeof(InstanceData);
   ++drawCalls_;
 }
 

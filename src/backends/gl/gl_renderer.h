@@ -3,17 +3,16 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/gl/frame_cache.h"
 #include "backends/gl/frame_damage.h"
 #include "backends/gl/gl_object.h"
 #include "backends/gl/gpu_mesh_cache.h"
-#include "backends/gl/impostor_renderer.h"
-#include "backends/gl/layer_target.h"
 #include "backends/gl/mesh_batcher.h"
-#include "backends/gl/settled_layer.h"
+#include "backends/gl/render_policy.h"
+#include "backends/gl/scene_painter.h"
 #include "backends/gl/shader_program.h"
 
 namespace liftload {
@@ -29,103 +28,66 @@ struct SceneLighting {
   glm::vec3 groundColor{0.36f, 0.33f, 0.32f};
 };
 
-// Draws the 3D scene for every enabled camera except the UI camera, in increasing depth:
-// each visible mesh renderer tinted by its colour, lit by SceneLighting; soft shadow blobs
-// under renderers that ask for one; see-through renderers last, back to front. Draws are
-// instanced per mesh (MeshBatcher). What stands still under the first camera is drawn once and
-// copied back each frame (SettledLayer), where the window allows it. Where the window still
-// holds the last frame, a frame over an unchanged layer is drawn again only where something
-// moved (FrameDamage).
-class GlRenderer {
+// Draws the 3D scene for every enabled camera except the UI camera, in increasing depth, along
+// one plain path: collect each camera's mesh renderers, tinted by their colour and lit by
+// SceneLighting; batch them into instanced draws per mesh (MeshBatcher); draw the opaque ones,
+// then the soft shadow blobs under renderers that ask for one, then the see-through ones, back to
+// front. The frame cache (FrameCache, chosen by the policy) sits between collecting and drawing:
+// it may keep what stands still from an earlier frame, take items over to draw its own way, and
+// have the frame drawn again only where it changed.
+class GlRenderer : private ScenePainter {
  public:
-  // Compiles the shaders; nullptr with the reason when they do not build.
+  // Compiles the shaders; nullptr with the reason when they do not build. Draws with the plain
+  // path until a policy says otherwise.
   static std::unique_ptr<GlRenderer> Create(std::string& whyNot);
 
   // Marks in damage what of the scene differs from the last frame, seals it, and draws the
-  // scene where it says.
+  // scene where it says, in the part of the window the damage gives.
   void Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& damage);
+
+  // Another kind of cache starts afresh; the same kind keeps what it holds.
+  void SetPolicy(const RenderPolicy& policy);
+  const RenderPolicy& policy() const { return cache_->policy(); }
+  FrameCache& frameCache() { return *cache_; }
 
   SceneLighting lighting;
   glm::vec4 emptyBackground{0.93f, 0.91f, 0.87f, 1.0f};  // when no camera is on
-  // Off: every object is drawn every frame (to compare pictures, or to measure).
-  bool useSettledLayer = true;
-  // Off: impostors are drawn from their meshes like everything else.
-  bool useImpostors = true;
-  // The window's depth holds between frames what the last one left there (as its colour does
-  // where frames are drawn in parts): then, where nothing wrote depth over the layer's since it
-  // was put back, a frame drawn in parts puts back the layer's colour alone.
-  bool windowKeepsDepth = false;
-  // Where the game's screen starts in the window, GL pixels from the lower-left corner. Away
-  // from the corner the settled layer is not used (its copies are made for the whole window).
-  glm::ivec2 windowOrigin{0, 0};
   // Draw calls of the last Render (instanced draws count once).
   int drawCalls() const { return drawCalls_; }
   // Objects of the last Render that came from the settled layer.
-  int settledObjects() const { return settledObjects_; }
+  int settledObjects() const { return cache_->settledObjects(); }
   // Objects of the last Render drawn as pictures (impostors).
-  int impostorsDrawn() const { return impostorsDrawn_; }
+  int impostorsDrawn() const { return cache_->picturesDrawn(); }
 
  private:
-  GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer,
-             std::unique_ptr<ImpostorRenderer> impostors);
+  using Blob = FrameCache::Blob;
+  using CameraFrame = FrameCache::CameraFrame;
 
-  // A shadow blob and the renderer it lies under.
-  struct Blob {
-    InstanceData data;
-    const void* owner = nullptr;
-  };
-
-  // One camera's frame split between the settled layer and what is drawn over it.
-  struct CameraFrame {
-    SettledLayer::Plan plan = SettledLayer::Plan::Direct;
-    std::vector<DrawItem> layerItems;
-    std::vector<DrawItem> liveItems;
-    std::vector<InstanceData> layerBlobs;
-    std::vector<InstanceData> liveBlobs;
-  };
+  GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer);
 
   // damage: for the first camera, to be sealed; nullptr for those that follow.
-  void RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer, FrameDamage* damage);
-  // Where this frame draws over the layer, and where it did last frame, go into damage.
-  void MarkLiveArea(const CameraFrame& frame, const glm::mat4& viewProjection, FrameDamage& damage);
-  CameraFrame SplitByLayer(const Camera& camera, const glm::mat4& viewProjection, bool mayUseLayer,
-                           std::vector<DrawItem> items, const std::vector<Blob>& blobs);
+  void RenderCamera(Scene& scene, const Camera& camera, FrameDamage* damage);
   void DrawFrame(const Camera& camera, const glm::mat4& viewProjection, CameraFrame& frame,
                  const FrameDamage* damage);
-  void TakeImpostors(Scene& scene, const Camera& camera, const glm::mat4& view, CameraFrame& frame);
-  void PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
-                    const glm::vec3& eye);
-  std::vector<float> LightKey() const;
   void CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
                     std::vector<DrawItem>& items, std::vector<Blob>& blobs) const;
-  bool PrepareLayer(glm::ivec2 drawableSize);
-  SettledLayer::ViewKey ViewKeyOf(const Camera& camera, const glm::mat4& viewProjection) const;
   void SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection);
   void SetLitUniforms(const ShaderProgram& program, const glm::mat4& viewProjection,
                       const glm::vec3& eye) const;
   void UseOpaqueState() const;
-  void ClearFor(const Camera& camera);
-  std::vector<glm::ivec4> LiveRects(const std::vector<DrawItem>& liveItems,
-                                    const glm::mat4& viewProjection) const;
-  void DrawImpostors(const glm::mat4& viewProjection, const LayerTarget* layer,
-                     const TileMask& depthWanted, TileMask* depthWritten);
-  // Where see-through meshes are drawn this frame, over the rest.
-  TileMask SeeThroughArea(const std::vector<DrawItem>& liveItems,
-                          const glm::mat4& viewProjection) const;
-  // Puts the layer back where the frame is drawn again: colour and depth in the tiles whose
-  // depth is stale, colour alone elsewhere.
-  void RestoreLayer(const FrameDamage& damage);
-  // Where this frame's moving meshes write depth over the layer's, to be put back by a later
-  // frame (pictures mark their own).
-  void MarkDepthWritten(const CameraFrame& frame, const glm::mat4& viewProjection);
-  void UploadInstances(const std::vector<MeshBatch>& layerBatches,
-                       const std::vector<InstanceData>& layerBlobs,
-                       const std::vector<MeshBatch>& batches,
-                       const std::vector<InstanceData>& blobs);
-  void DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& offset);
-  void DrawBatches(const std::vector<MeshBatch>& batches, bool transparent, std::size_t& offset);
-  void DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& offset,
-                 const LayerTarget* layer);
+  void UploadInstances(const CameraFrame& frame, const std::vector<MeshBatch>& batches);
+  void DrawBatches(const std::vector<MeshBatch>& batches, bool transparent);
+  void DrawSeeThrough(const std::vector<MeshBatch>& batches);
+
+  // ScenePainter: what the frame cache draws with.
+  void ClearFor(const Camera& camera) override;
+  void DrawOpaque(const std::vector<MeshBatch>& batches) override;
+  void DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) override;
+  void PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
+                    const glm::vec3& eye) override;
+  void BackToWindow() override;
+  std::vector<float> LightKey() const override;
+  void CountDraws(int draws) override { drawCalls_ += draws; }
 
   ShaderProgram lit_;
   ShaderProgram blob_;
@@ -135,23 +97,13 @@ class GlRenderer {
   GlObject instanceBuffer_;
   GlObject pictureInstance_;  // the one part a picture's draw takes at a time
   std::size_t instanceCapacity_ = 0;
+  std::size_t instanceOffset_ = 0;  // bytes of the uploaded instances drawn so far
   std::vector<InstanceData> staging_;
   int drawCalls_ = 0;
-  int settledObjects_ = 0;
-  int impostorsDrawn_ = 0;
   int framesSinceSweep_ = 0;
-  std::uint64_t framesRendered_ = 0;
-  glm::ivec2 drawableSize_{0, 0};  // of the layer
   glm::ivec2 windowSize_{0, 0};    // of the frame being drawn
-  SettledLayer settled_;
-  std::unique_ptr<LayerTarget> layerTarget_;
-  bool layerRefused_ = false;  // the window cannot take the layer's copy: always draw directly
-  std::vector<FrameDamage::Rect> lastLiveArea_;  // drawn over the layer last frame
-  // Tiles where the window's depth may differ from the layer's: written over, or never put
-  // back since a frame drawn whole.
-  TileMask staleDepth_{glm::ivec2(0), FrameDamage::TILE};
-  glm::ivec2 staleDepthSize_{0, 0};
-  std::unique_ptr<ImpostorRenderer> impostors_;  // nullptr where its shaders do not build
+  glm::ivec2 windowOrigin_{0, 0};  // where the game's part of the window starts
+  std::unique_ptr<FrameCache> cache_;
 };
 
 }  // namespace liftload

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <unordered_map>
 
 #include "backends/gl/notice_toast.h"
 #include "backends/gl/ui_shaders.h"
@@ -141,7 +139,7 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
   screen_ = glm::max(drawableSize, glm::ivec2(1));
   vertices_.clear();
   commands_.clear();
-  marks_.clear();
+  changes_.BeginFrame();
   opaque_.clear();
   commandStart_ = 0;
   program_ = &basic_;
@@ -157,18 +155,18 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
   UseClip(std::nullopt);
   DrawToast(toast);
   Flush();
-  if (regroupCommands) {
+  if (policy_.regroupCommands) {
     Regroup();
   }
   texts_.EndFrame();
-  MarkChanges(damage);
+  changes_.EndFrame(damage);
   damage.HideScene(opaque_);
-  lastMarks_.swap(marks_);
 }
 
 void UiRenderer::Draw(const FrameDamage& damage) {
   drawCalls_ = 0;
-  glViewport(windowOrigin.x, windowOrigin.y, screen_.x, screen_.y);
+  windowOrigin_ = damage.origin();
+  glViewport(windowOrigin_.x, windowOrigin_.y, screen_.x, screen_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -204,24 +202,6 @@ namespace {
 
 bool IsEmpty(const FrameDamage::Rect& rect) {
   return rect.z <= 0 || rect.w <= 0;
-}
-
-// FNV-1a over 8-byte words (a quad is hashed every frame), on from an earlier hash; the bytes
-// past the last whole word count one by one.
-std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size) {
-  constexpr std::uint64_t PRIME = 1099511628211ull;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  std::size_t i = 0;
-  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes + i, sizeof(word));
-    hash = (hash ^ word) * PRIME;
-    hash ^= hash >> 29;
-  }
-  for (; i < size; ++i) {
-    hash = (hash ^ bytes[i]) * PRIME;
-  }
-  return hash;
 }
 
 }  // namespace
@@ -362,20 +342,24 @@ void UiRenderer::Submit(const Command& command) {
       glDisable(GL_BLEND);
     }
   }
-  glScissor(area.x + windowOrigin.x, area.y + windowOrigin.y, area.z, area.w);
+  glScissor(area.x + windowOrigin_.x, area.y + windowOrigin_.y, area.z, area.w);
   glDrawArrays(GL_TRIANGLES, command.first, command.count);
   ++drawCalls_;
 }
 
 void UiRenderer::MarkQuad() {
+  // Only frames drawn in parts need to know what changed.
+  if (policy_.cache != FrameCacheKind::Software) {
+    return;
+  }
   const std::size_t first = vertices_.size() - 6;
-  std::uint64_t hash = 14695981039346656037ull;
-  hash = HashBytes(hash, &vertices_[first], 6 * sizeof(Vertex));
-  hash = HashBytes(hash, &program_, sizeof(program_));
-  hash = HashBytes(hash, &textureSerial_, sizeof(textureSerial_));
-  hash = HashBytes(hash, &blending_, sizeof(blending_));
+  std::uint64_t hash = UiChanges::HASH_START;
+  hash = UiChanges::Hash(hash, &vertices_[first], 6 * sizeof(Vertex));
+  hash = UiChanges::Hash(hash, &program_, sizeof(program_));
+  hash = UiChanges::Hash(hash, &textureSerial_, sizeof(textureSerial_));
+  hash = UiChanges::Hash(hash, &blending_, sizeof(blending_));
   if (clip_) {
-    hash = HashBytes(hash, &*clip_, sizeof(Rect));
+    hash = UiChanges::Hash(hash, &*clip_, sizeof(Rect));
   }
   glm::vec2 low = vertices_[first].position;
   glm::vec2 high = low;
@@ -383,7 +367,7 @@ void UiRenderer::MarkQuad() {
     low = glm::min(low, vertices_[i].position);
     high = glm::max(high, vertices_[i].position);
   }
-  marks_.push_back({hash, WindowRect(low, high)});
+  changes_.Mark(hash, WindowRect(low, high));
 }
 
 // Every pixel whose centre lies within low..high (top-left origin), in window pixels from the
@@ -409,55 +393,6 @@ void UiRenderer::MarkOpaque(const Box& box) {
   glm::ivec2 to{glm::floor(glm::min(high, glm::vec2(screen_)))};
   if (from.x < to.x && from.y < to.y) {
     opaque_.push_back({from.x, screen_.y - to.y, to.x - from.x, to.y - from.y});
-  }
-}
-
-void UiRenderer::MarkChanges(FrameDamage& damage) const {
-  // The steady case first: the same quads in the same order, so nothing changed.
-  if (std::equal(marks_.begin(), marks_.end(), lastMarks_.begin(), lastMarks_.end(),
-                 [](const QuadMark& a, const QuadMark& b) { return a.hash == b.hash; })) {
-    return;
-  }
-  // Quads drawn in both frames, matched by everything they are drawn with; the rest changed.
-  auto matched = [](const std::vector<QuadMark>& in, const std::vector<QuadMark>& against) {
-    std::unordered_map<std::uint64_t, int> counts;
-    for (const QuadMark& mark : against) {
-      ++counts[mark.hash];
-    }
-    std::vector<bool> found(in.size(), false);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-      auto it = counts.find(in[i].hash);
-      if (it != counts.end() && it->second > 0) {
-        --it->second;
-        found[i] = true;
-      }
-    }
-    return found;
-  };
-  std::vector<bool> keptNow = matched(marks_, lastMarks_);
-  std::vector<bool> keptLast = matched(lastMarks_, marks_);
-  std::vector<std::uint64_t> orderNow;
-  std::vector<std::uint64_t> orderLast;
-  for (std::size_t i = 0; i < marks_.size(); ++i) {
-    if (keptNow[i]) {
-      orderNow.push_back(marks_[i].hash);
-    } else {
-      damage.Add(marks_[i].bounds);
-    }
-  }
-  for (std::size_t i = 0; i < lastMarks_.size(); ++i) {
-    if (keptLast[i]) {
-      orderLast.push_back(lastMarks_[i].hash);
-    } else {
-      damage.Add(lastMarks_[i].bounds);
-    }
-  }
-  // Quads that are all still there but drawn in another order may now cover each other the
-  // other way round: rare enough to draw all of them again.
-  if (orderNow != orderLast) {
-    for (const QuadMark& mark : marks_) {
-      damage.Add(mark.bounds);
-    }
   }
 }
 
@@ -583,7 +518,7 @@ void UiRenderer::Push(const Quad& quad) {
 }
 
 void UiRenderer::PushShape(const Quad& quad) {
-  if (!splitShapes || quad.screen.width <= 0.0f || quad.screen.height <= 0.0f) {
+  if (!policy_.splitShapes || quad.screen.width <= 0.0f || quad.screen.height <= 0.0f) {
     Push(quad);
     return;
   }
@@ -600,7 +535,7 @@ void UiRenderer::PushShape(const Quad& quad) {
 }
 
 void UiRenderer::PushRaised(const Quad& shadow, const Quad& panel) {
-  if (!splitShapes || panel.screen.width <= 0.0f || panel.screen.height <= 0.0f) {
+  if (!policy_.splitShapes || panel.screen.width <= 0.0f || panel.screen.height <= 0.0f) {
     Push(shadow);
     Push(panel);
     return;
@@ -739,7 +674,7 @@ std::vector<UiRenderer::Box> UiRenderer::Without(const std::vector<Box>& boxes,
 
 const ShaderProgram& UiRenderer::ProgramFor(UiShape shape) {
   if (shape == UiShape::Text) {
-    if (fetchTextTexels) {
+    if (policy_.fetchTextTexels) {
       return text_;
     }
     if (!filteredText_) {

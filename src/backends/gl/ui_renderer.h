@@ -8,9 +8,11 @@
 
 #include "backends/gl/frame_damage.h"
 #include "backends/gl/gl_object.h"
+#include "backends/gl/render_policy.h"
 #include "backends/gl/shader_program.h"
 #include "backends/gl/text_bitmap_source.h"
 #include "backends/gl/text_texture_cache.h"
+#include "backends/gl/ui_changes.h"
 #include "backends/gl/ui_shape.h"
 #include "platform/ui/rect.h"
 
@@ -34,9 +36,10 @@ class Text;
 // an opaque panel covers its own shadow, the shadow is drawn only around it. Text is drawn one
 // texel to a pixel, so its texels are read without filtering.
 //
-// A frame is first prepared (its quads built and compared with the last frame's: what appeared,
-// went or changed marks the damage, and quads that cannot overlap are gathered into shared
-// commands), then drawn, whole or only inside the damage's rectangles.
+// A frame is first prepared (its quads built; quads that cannot overlap gathered into shared
+// commands; with the software frame cache, the quads compared with the last frame's, UiChanges,
+// so that what appeared, went or changed marks the damage), then drawn, whole or only inside
+// the damage's rectangles.
 class UiRenderer {
  public:
   // texts: where the pixels of the texts come from (the window's fonts).
@@ -51,17 +54,9 @@ class UiRenderer {
   // Draw calls of the last Render.
   int drawCalls() const { return drawCalls_; }
 
-  // False draws every rectangle and shadow whole through the distance function: the plain way,
-  // which the pieces must match.
-  bool splitShapes = true;
-  // False samples text through its texture's filter instead of reading its texels as they are.
-  bool fetchTextTexels = true;
-  // Where the game's screen starts in the window, GL pixels from the lower-left corner: a
-  // window of another shape than the game shows it letterboxed.
-  glm::ivec2 windowOrigin{0, 0};
-  // False draws the quads in the order they were made, a command whenever the state changes,
-  // instead of gathering those that do not overlap into fewer commands.
-  bool regroupCommands = true;
+  // The shortcuts it may take (splitShapes, fetchTextTexels, regroupCommands), from the frame
+  // cache's policy; each off is the plain way of drawing, which the shortcut must match.
+  void SetPolicy(const RenderPolicy& policy) { policy_ = policy; }
 
  private:
   struct Vertex {
@@ -99,11 +94,6 @@ class UiRenderer {
     GLint first = 0;
     GLsizei count = 0;
   };
-  // A quad of the frame as it is drawn: everything it is drawn with, hashed, and where.
-  struct QuadMark {
-    std::uint64_t hash = 0;
-    FrameDamage::Rect bounds{0};
-  };
 
   UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
              std::unique_ptr<TextBitmapSource> texts);
@@ -115,7 +105,7 @@ class UiRenderer {
   void DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft, const glm::vec4& color);
 
   void Push(const Quad& quad);
-  // A rounded rectangle, in pieces unless splitShapes is off.
+  // A rounded rectangle, in pieces unless the policy says otherwise.
   void PushShape(const Quad& quad);
   // A raised panel over its shadow.
   void PushRaised(const Quad& shadow, const Quad& panel);
@@ -140,13 +130,11 @@ class UiRenderer {
   // it may overlap: the picture is the same, with far fewer draws (labels alike, side by side,
   // each alternate between programs).
   void Regroup();
-  // Records the quad whose six vertices end vertices_.
+  // Records the quad whose six vertices end vertices_, for the changes of frames drawn in parts.
   void MarkQuad();
   // Records a box written without blending, in an opaque colour.
   void MarkOpaque(const Box& box);
   FrameDamage::Rect WindowRect(glm::vec2 low, glm::vec2 high) const;
-  // Marks what was added, removed or moved since the last frame.
-  void MarkChanges(FrameDamage& damage) const;
   // The frame's commands with their quads cut to the rectangles (into clipped_), those left
   // with nothing dropped.
   std::vector<Command> ClipToDamage(const std::vector<FrameDamage::Rect>& rects);
@@ -168,14 +156,15 @@ class UiRenderer {
   std::vector<Vertex> regrouped_;
   std::size_t commandStart_ = 0;
   std::vector<Command> commands_;
-  std::vector<QuadMark> marks_;
-  std::vector<QuadMark> lastMarks_;
+  UiChanges changes_;
   std::vector<FrameDamage::Rect> opaque_;  // what the frame's UI covers opaquely
   GLuint texture_ = 0;
   std::uint64_t textureSerial_ = 0;  // 0: the white texture
   bool blending_ = true;
   std::optional<Rect> clip_;
   glm::ivec2 screen_{1};
+  glm::ivec2 windowOrigin_{0};  // of the frame drawn, from its damage
+  RenderPolicy policy_;
   int drawCalls_ = 0;
   // What Submit last set in GL.
   const ShaderProgram* boundProgram_ = nullptr;

@@ -17,7 +17,6 @@
 #include "backends/gl/gl_loader.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/notice_toast.h"
-#include "backends/gl/sub_buffer_presenter.h"
 #include "backends/gl/ui_renderer.h"
 #include "backends/sdl/font_set.h"
 #include "backends/sdl/png_writer.h"
@@ -192,9 +191,11 @@ std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& asked, std::strin
   if (!device->renderer_ || !device->ui_) {
     return nullptr;
   }
+  RenderPolicy policy;
   if (IsSoftwareRenderer()) {
-    device->UseSoftwareRasteriser();
+    device->UseSoftwareRasteriser(policy);
   }
+  device->SetRenderPolicy(policy);
   return device;
 }
 
@@ -426,11 +427,9 @@ void SdlDevice::Draw(Engine& engine) {
   glm::ivec2 size = area.size;
   // A letterboxed frame is drawn whole: the parts and copies are made for the whole window.
   bool letterboxed = area.size != DrawableSize();
-  renderer_->windowOrigin = area.glOrigin;
-  ui_->windowOrigin = area.glOrigin;
-  bool overLastFrame = usePartialFrames && !letterboxed && windowKeepsFrames_ &&
+  bool overLastFrame = policy_.partialFrames && !letterboxed && policy_.windowKeepsFrames &&
                        windowHoldsLastFrame_ && size == lastDrawnSize_;
-  FrameDamage damage(size, overLastFrame);
+  FrameDamage damage(size, overLastFrame, area.glOrigin);
   ui_->Prepare(engine.scene(), size, *toast_, damage);
   renderer_->Render(engine.scene(), size, damage);
   ui_->Draw(damage);
@@ -441,20 +440,25 @@ void SdlDevice::Draw(Engine& engine) {
   windowHoldsLastFrame_ = true;
 }
 
-void SdlDevice::UseSoftwareRasteriser() {
+void SdlDevice::SetRenderPolicy(const RenderPolicy& policy) {
+  policy_ = policy;
+  renderer_->SetPolicy(policy);
+  ui_->SetPolicy(policy);
+}
+
+void SdlDevice::UseSoftwareRasteriser(RenderPolicy& policy) {
 #ifdef __GLIBC__
   // The rasteriser allocates and frees its bins of every frame; glibc would hand the top of the
   // heap back to the system each time and fault it in again, hundreds of pages a frame.
   mallopt(M_TRIM_THRESHOLD, SOFTWARE_HEAP_KEPT_BYTES);
 #endif
+  policy.cache = FrameCacheKind::Software;
   // Only a software rasteriser is trusted with drawing in parts: it reads the window back
   // cheaply, and its back buffer is memory it copies to the screen and keeps.
-  windowKeepsFrames_ = ProbeKeptBackBuffer();
-  if (windowKeepsFrames_) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    presenter_ = SubBufferPresenter::Create(driver != nullptr && std::strcmp(driver, "x11") == 0);
-  }
-  renderer_->windowKeepsDepth = windowKeepsFrames_ && ProbeKeptDepth();
+  policy.windowKeepsFrames = ProbeKeptBackBuffer();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  policy.x11Window = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  policy.windowKeepsDepth = policy.windowKeepsFrames && ProbeKeptDepth();
 }
 
 // Two frames of slightly different clears, each shown and then read back from the back
@@ -522,9 +526,9 @@ void SdlDevice::Present(Engine& engine) {
 // is on the screen already. After a frame drawn but not shown (a screenshot's), the parts of
 // the last one would not tell all that changed on the screen.
 void SdlDevice::Show() {
-  if (presenter_ && lastDamage_ && usePartialPresents && drawsSinceShown_ == 1) {
-    presenter_->Show(*lastDamage_);
-  } else {
+  bool shown =
+      lastDamage_ && drawsSinceShown_ == 1 && renderer_->frameCache().ShowInParts(*lastDamage_);
+  if (!shown) {
     SDL_GL_SwapWindow(window_.get());
   }
   drawsSinceShown_ = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/gl/render_policy.h"
 #include "backends/sdl/frame_report.h"
 #include "backends/sdl/sdl_event_translator.h"
 #include "backends/sdl/sdl_handles.h"
@@ -19,7 +20,6 @@ namespace liftload {
 class FontSet;
 class GlRenderer;
 class NoticeToast;
-class SubBufferPresenter;
 class SystemServices;
 class UiRenderer;
 
@@ -84,14 +84,14 @@ class SdlDevice : public Device {
   void StartFrameReport(int frames);
   // With reportFrames set: the report so far (null otherwise).
   const FrameReport* frameReport() const { return report_ ? &*report_ : nullptr; }
-  // Off: every frame is drawn whole, even where the window keeps the last one (to compare
-  // pictures, or to measure).
-  bool usePartialFrames = true;
-  // Off: a frame drawn in parts is still shown whole, by a swap.
-  bool usePartialPresents = true;
+  // How frames are drawn: chosen once the window is open, from what its context is found to be
+  // (a software rasteriser gets the software frame cache; the probes of kept frames and depth
+  // fill in the rest). A test or a benchmark may set another one, to compare.
+  const RenderPolicy& renderPolicy() const { return policy_; }
+  void SetRenderPolicy(const RenderPolicy& policy);
   // Whether the window was found to keep its last frame after showing it, so that a frame may
   // be drawn again only where it changed.
-  bool windowKeepsFrames() const { return windowKeepsFrames_; }
+  bool windowKeepsFrames() const { return policy_.windowKeepsFrames; }
   // The share of the window the last frame drew, 0 to 1.
   float lastDrawnFraction() const { return lastDrawnFraction_; }
   GlRenderer& renderer() { return *renderer_; }
@@ -103,7 +103,7 @@ class SdlDevice : public Device {
 
   void Draw(Engine& engine);
   glm::ivec2 DrawableSize() const;
-  void UseSoftwareRasteriser();
+  void UseSoftwareRasteriser(RenderPolicy& policy);
   void Show();
   bool ProbeKeptBackBuffer();
   bool ProbeKeptDepth();
@@ -137,8 +137,7 @@ class SdlDevice : public Device {
   std::uint64_t frameStart_ = 0;  // performance counter when the current frame began
   double lastWork_ = 0.0;
   std::int64_t frames_ = 0;
-  bool windowKeepsFrames_ = false;
-  std::unique_ptr<SubBufferPresenter> presenter_;      // nullptr: frames are shown by swapping
+  RenderPolicy policy_;
   std::optional<std::vector<glm::ivec4>> lastDamage_;  // of the last Draw; none: drawn whole
   int drawsSinceShown_ = 0;
   bool windowHoldsLastFrame_ = false;  // nothing since the last Draw spoiled the window

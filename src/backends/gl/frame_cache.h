@@ -1,0 +1,95 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "backends/gl/frame_damage.h"
+#include "backends/gl/mesh_batcher.h"
+#include "backends/gl/render_policy.h"
+
+namespace liftload {
+
+class Camera;
+class LayerTarget;
+class Scene;
+class ScenePainter;
+
+// Where the renderer's shortcuts meet its plain path. The scene renderer collects a camera's
+// items and hands them here: the cache keeps what it can draw from an earlier frame and says
+// what is drawn now, may take items over (drawing them its own way), marks what changed since
+// the last frame, fills the window before the live items are drawn, and draws what it took
+// over. The device asks it, last, whether a frame drawn in parts can be shown in parts.
+//
+// NoFrameCache is the plain path: every frame drawn whole, all items live, the window cleared.
+// SoftwareFrameCache is the settled layer, the pictures of small walkers and the frames drawn
+// and shown in parts. Every cache must draw the picture the plain path draws.
+class FrameCache {
+ public:
+  // A shadow blob and the renderer it lies under.
+  struct Blob {
+    InstanceData data;
+    const void* owner = nullptr;
+  };
+  // One camera's frame: what is drawn live, and what goes into the cache before it.
+  struct CameraFrame {
+    std::vector<DrawItem> liveItems;
+    std::vector<InstanceData> liveBlobs;
+    // Drawn into the cache (with ScenePainter, from the frame's first instances) in
+    // DrawBackground.
+    std::vector<MeshBatch> cachedBatches;
+    std::vector<InstanceData> cachedBlobs;
+  };
+
+  // The cache the policy names; made while the window's context is current.
+  static std::unique_ptr<FrameCache> Create(const RenderPolicy& policy);
+  virtual ~FrameCache() = default;
+
+  const RenderPolicy& policy() const { return policy_; }
+  // Another policy of the same kind of cache: what was kept stays.
+  void SetPolicy(const RenderPolicy& policy) { policy_ = policy; }
+
+  // Starts a frame of drawableSize with its scene cameras (the first clears the window when
+  // firstClears). Marks damage whole where the frame cannot be drawn in parts.
+  virtual void BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
+                          FrameDamage& damage) = 0;
+  // Splits a camera's items and blobs into what the cache holds and what is drawn live. first:
+  // the first camera of the frame.
+  virtual CameraFrame Split(const Camera& camera, const glm::mat4& viewProjection,
+                            std::vector<DrawItem> items, const std::vector<Blob>& blobs, bool first,
+                            const ScenePainter& painter) = 0;
+  // Takes live items over, to be drawn by DrawTakenOver instead (they leave frame.liveItems).
+  virtual void TakeOver(Scene& scene, const Camera& camera, const glm::mat4& view,
+                        CameraFrame& frame, ScenePainter& painter) = 0;
+  // For the first camera: marks in damage where this frame differs from the last.
+  virtual void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
+                           FrameDamage& damage) = 0;
+  // Fills the target before the live items are drawn: cleared, or the cache's picture put back
+  // (only inside the damage's rectangles where it is not whole; damage is nullptr for all but
+  // the first camera). The layer whose depth texture the blobs and the taken-over items must
+  // also test against, or nullptr.
+  virtual const LayerTarget* DrawBackground(const Camera& camera, const glm::mat4& viewProjection,
+                                            const CameraFrame& frame, const FrameDamage* damage,
+                                            ScenePainter& painter) = 0;
+  // Draws what was taken over: after the opaque meshes and the blobs, before the see-through
+  // meshes.
+  virtual void DrawTakenOver(const glm::mat4& viewProjection, const CameraFrame& frame,
+                             ScenePainter& painter) = 0;
+  virtual void EndFrame() = 0;
+  // Shows the frame drawn last in its rectangles (x, y, width, height from the bottom left);
+  // false where it must be swapped whole.
+  virtual bool ShowInParts(const std::vector<FrameDamage::Rect>& rects) = 0;
+
+  // Objects of the last frame that came from the cache's picture.
+  virtual int settledObjects() const = 0;
+  // Objects of the last frame drawn as pictures of themselves.
+  virtual int picturesDrawn() const = 0;
+
+ protected:
+  explicit FrameCache(const RenderPolicy& policy) : policy_(policy) {}
+
+ private:
+  RenderPolicy policy_;
+};
+
+}  // namespace liftload

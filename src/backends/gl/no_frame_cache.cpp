@@ -1,0 +1,31 @@
+#include "backends/gl/no_frame_cache.h"
+
+#include "backends/gl/scene_painter.h"
+
+namespace liftload {
+
+void NoFrameCache::BeginFrame(glm::ivec2, int, bool, FrameDamage& damage) {
+  damage.MarkWhole();
+}
+
+FrameCache::CameraFrame NoFrameCache::Split(const Camera&, const glm::mat4&,
+                                            std::vector<DrawItem> items,
+                                            const std::vector<Blob>& blobs, bool,
+                                            const ScenePainter&) {
+  CameraFrame frame;
+  frame.liveItems = std::move(items);
+  frame.liveBlobs.reserve(blobs.size());
+  for (const Blob& blob : blobs) {
+    frame.liveBlobs.push_back(blob.data);
+  }
+  return frame;
+}
+
+const LayerTarget* NoFrameCache::DrawBackground(const Camera& camera, const glm::mat4&,
+                                                const CameraFrame&, const FrameDamage*,
+                                                ScenePainter& painter) {
+  painter.ClearFor(camera);
+  return nullptr;
+}
+
+}  // namespace liftload

@@ -1,0 +1,277 @@
+#include "backends/gl/software_frame_cache.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "backends/gl/scene_painter.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/mesh.h"
+
+namespace liftload {
+
+SoftwareFrameCache::SoftwareFrameCache(const RenderPolicy& policy)
+    : FrameCache(policy), blobBounds_(Mesh::Plane({1.0f, 1.0f}).bounds()) {
+  // Without pictures every object is still drawn, from its meshes.
+  std::string noPictures;
+  impostors_ = ImpostorRenderer::Create(noPictures);
+  if (policy.windowKeepsFrames) {
+    presenter_ = SubBufferPresenter::Create(policy.x11Window);
+  }
+}
+
+void SoftwareFrameCache::BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
+                                    FrameDamage& damage) {
+  settledObjects_ = 0;
+  picturesDrawn_ = 0;
+  windowSize_ = drawableSize;
+  if (staleDepthSize_ != drawableSize) {
+    staleDepthSize_ = drawableSize;
+    staleDepth_ = TileMask(drawableSize, FrameDamage::TILE);
+    staleDepth_.AddAll();
+  }
+  // Only the first camera, which clears the whole window, may draw from the layer (making the
+  // layer tries a copy into the window, which that camera then draws over). The very first
+  // frame is drawn whole anyway, so the layer is made after it: the first picture comes sooner.
+  mayUseLayer_ = firstClears && framesRendered_ > 0 && PrepareLayer(drawableSize, damage.origin());
+  ++framesRendered_;
+  // Drawn again in parts only from one camera's settled layer: what another camera draws over
+  // it is not followed.
+  if (!mayUseLayer_ || cameras != 1) {
+    damage.MarkWhole();
+  }
+}
+
+bool SoftwareFrameCache::PrepareLayer(glm::ivec2 drawableSize, glm::ivec2 windowOrigin) {
+  // Away from the window's corner (letterboxed) the layer's copies, made for the whole window,
+  // would miss.
+  if (!policy().settledLayer || layerRefused_ || windowOrigin != glm::ivec2(0)) {
+    return false;
+  }
+  if (drawableSize != drawableSize_) {
+    drawableSize_ = drawableSize;
+    layerTarget_.reset();
+    settled_.Drop();
+  }
+  if (!layerTarget_) {
+    layerTarget_ = LayerTarget::Create(drawableSize);
+    layerRefused_ = !layerTarget_;
+  }
+  return !layerRefused_;
+}
+
+SettledLayer::ViewKey SoftwareFrameCache::ViewKeyOf(const Camera& camera,
+                                                    const glm::mat4& viewProjection,
+                                                    const ScenePainter& painter) const {
+  SettledLayer::ViewKey key;
+  auto add = [&key](const float* values, int count) {
+    key.insert(key.end(), values, values + count);
+  };
+  add(&viewProjection[0][0], 16);
+  add(&camera.transform().position()[0], 3);
+  add(&camera.backgroundColor[0], 4);
+  std::vector<float> light = painter.LightKey();
+  key.insert(key.end(), light.begin(), light.end());
+  key.push_back(static_cast<float>(drawableSize_.x));
+  key.push_back(static_cast<float>(drawableSize_.y));
+  return key;
+}
+
+FrameCache::CameraFrame SoftwareFrameCache::Split(const Camera& camera,
+                                                  const glm::mat4& viewProjection,
+                                                  std::vector<DrawItem> items,
+                                                  const std::vector<Blob>& blobs, bool first,
+                                                  const ScenePainter& painter) {
+  CameraFrame frame;
+  std::vector<bool> inLayer;
+  plan_ = SettledLayer::Plan::Direct;
+  if (mayUseLayer_ && first) {
+    plan_ = settled_.Update(ViewKeyOf(camera, viewProjection, painter), items, inLayer);
+  }
+  std::vector<DrawItem> layerItems;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    bool settled = plan_ != SettledLayer::Plan::Direct && inLayer[i];
+    (settled ? layerItems : frame.liveItems).push_back(std::move(items[i]));
+  }
+  settledObjects_ += static_cast<int>(layerItems.size());
+  // A settled object's shadow lies still on the floor with it: it goes into the layer too.
+  std::unordered_set<const void*> layerOwners;
+  for (const DrawItem& item : layerItems) {
+    layerOwners.insert(item.owner);
+  }
+  for (const Blob& blob : blobs) {
+    if (!layerOwners.contains(blob.owner)) {
+      frame.liveBlobs.push_back(blob.data);
+    } else if (plan_ == SettledLayer::Plan::Rebuild) {
+      frame.cachedBlobs.push_back(blob.data);
+    }  // else already in the layer's picture
+  }
+  if (plan_ == SettledLayer::Plan::Rebuild) {
+    frame.cachedBatches = MeshBatcher::Build(layerItems);
+  }
+  return frame;
+}
+
+// Impostors whose parts would all be drawn over the layer this frame become pictures; one with
+// a part in the layer keeps its meshes, which are drawn once there anyway.
+void SoftwareFrameCache::TakeOver(Scene& scene, const Camera& camera, const glm::mat4& view,
+                                  CameraFrame& frame, ScenePainter& painter) {
+  if (!policy().impostors || !impostors_) {
+    return;
+  }
+  impostors_->BeginFrame(camera, painter.LightKey(), windowSize_);
+  std::unordered_map<const void*, const DrawItem*> live;
+  for (const DrawItem& item : frame.liveItems) {
+    live.emplace(item.owner, &item);
+  }
+  std::vector<ImpostorRenderer::Unit> units = impostors_->Collect(scene, camera, view, live);
+  if (units.empty()) {
+    return;
+  }
+  auto paint = [&painter](const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
+                          const glm::vec3& eye) {
+    painter.PaintPicture(parts, viewProjection, eye);
+  };
+  std::unordered_set<const void*> taken;
+  for (const ImpostorRenderer::Unit& unit : units) {
+    if (impostors_->Place(unit, paint)) {
+      taken.insert(unit.parts.begin(), unit.parts.end());
+    }
+  }
+  std::erase_if(frame.liveItems,
+                [&taken](const DrawItem& item) { return taken.contains(item.owner); });
+  picturesDrawn_ += impostors_->placed();
+  painter.BackToWindow();
+}
+
+void SoftwareFrameCache::MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
+                                     FrameDamage& damage) {
+  if (plan_ != SettledLayer::Plan::Reuse) {
+    damage.MarkWhole();  // the layer itself is new, or there is none
+  }
+  // Where this frame draws over the layer, and where it did last frame.
+  TileMask live(windowSize_, FrameDamage::TILE);
+  for (const DrawItem& item : frame.liveItems) {
+    live.AddBox(item.world, viewProjection);
+  }
+  for (const InstanceData& blob : frame.liveBlobs) {
+    live.AddBox(blobBounds_.Transformed(blob.model), viewProjection);
+  }
+  if (impostors_ && policy().impostors) {
+    impostors_->MarkPlaced(live, viewProjection);
+  }
+  std::vector<FrameDamage::Rect> area = live.Rects();
+  damage.AddRects(lastLiveArea_);
+  damage.AddRects(area);
+  lastLiveArea_ = std::move(area);
+}
+
+const LayerTarget* SoftwareFrameCache::DrawBackground(const Camera& camera,
+                                                      const glm::mat4& viewProjection,
+                                                      const CameraFrame& frame,
+                                                      const FrameDamage* damage,
+                                                      ScenePainter& painter) {
+  using Plan = SettledLayer::Plan;
+  if (plan_ == Plan::Rebuild) {
+    layerTarget_->Bind();
+    painter.ClearFor(camera);
+    painter.DrawOpaque(frame.cachedBatches);
+    painter.DrawBlobs(frame.cachedBlobs, nullptr);
+  }
+  bool overLayer = plan_ != Plan::Direct;
+  // Drawn again in parts: the layer's colour and depth come back there, and the rest of the
+  // window keeps the last frame.
+  bool inParts = overLayer && damage != nullptr && !damage->whole();
+  if (inParts) {
+    RestoreLayer(*damage);
+  } else if (!overLayer) {
+    painter.ClearFor(camera);
+  } else if (!layerTarget_->CopyToWindow(
+                 LiveRects(frame.liveItems, viewProjection),
+                 !frame.liveBlobs.empty() || (impostors_ && impostors_->placed() > 0))) {
+    // Not expected once the layer has been made (its first copy was tried then); should the
+    // driver refuse later, this frame lacks the settled objects and the next ones are drawn
+    // in full.
+    layerRefused_ = true;
+    settled_.Drop();
+    overLayer = false;
+    painter.ClearFor(camera);
+  }
+  // Over the layer, pictures and shadows are hidden by the layer's depth texture, so that the
+  // window's depth is only copied back under moving meshes (in parts the window's depth is the
+  // layer's wherever the scene shows: put back, or kept from an earlier frame).
+  layerUnder_ = overLayer && !inParts ? layerTarget_.get() : nullptr;
+  tracksDepth_ = inParts && policy().windowKeepsDepth;
+  if (tracksDepth_) {
+    MarkDepthWritten(frame, viewProjection);
+  } else {
+    staleDepth_.AddAll();
+  }
+  return layerUnder_;
+}
+
+// Pictures need no depth of one another (they are drawn from the farthest); only see-through
+// meshes, drawn after them, test against it.
+void SoftwareFrameCache::DrawTakenOver(const glm::mat4& viewProjection, const CameraFrame& frame,
+                                       ScenePainter& painter) {
+  if (impostors_ && impostors_->placed() > 0) {
+    impostors_->Draw(viewProjection, layerUnder_, SeeThroughArea(frame.liveItems, viewProjection),
+                     tracksDepth_ ? &staleDepth_ : nullptr);
+    painter.CountDraws(impostors_->draws());
+  }
+}
+
+void SoftwareFrameCache::EndFrame() {
+  if (!mayUseLayer_) {
+    settled_.Drop();
+  }
+}
+
+bool SoftwareFrameCache::ShowInParts(const std::vector<FrameDamage::Rect>& rects) {
+  if (!presenter_ || !policy().partialPresents) {
+    return false;
+  }
+  presenter_->Show(rects);
+  return true;
+}
+
+std::vector<glm::ivec4> SoftwareFrameCache::LiveRects(const std::vector<DrawItem>& liveItems,
+                                                      const glm::mat4& viewProjection) const {
+  TileMask mask(drawableSize_);
+  for (const DrawItem& item : liveItems) {
+    mask.AddBox(item.world, viewProjection);
+  }
+  return mask.Rects();
+}
+
+TileMask SoftwareFrameCache::SeeThroughArea(const std::vector<DrawItem>& liveItems,
+                                            const glm::mat4& viewProjection) const {
+  TileMask area(windowSize_, FrameDamage::TILE);
+  for (const DrawItem& item : liveItems) {
+    if (MeshBatcher::IsTransparent(item.color)) {
+      area.AddBox(item.world, viewProjection);
+    }
+  }
+  return area;
+}
+
+void SoftwareFrameCache::RestoreLayer(const FrameDamage& damage) {
+  layerTarget_->RestoreInWindow(damage.SceneRectsWhere(staleDepth_));
+  // Under the UI's opaque parts the colour is not needed, but the depth is, once: so that the
+  // tile holds the layer's depth all over when the UI goes.
+  layerTarget_->RestoreDepthInWindow(damage.HiddenRectsWhere(staleDepth_));
+  layerTarget_->RestoreColorInWindow(damage.SceneRectsElsewhere(staleDepth_));
+  staleDepth_ = staleDepth_.Difference(damage.tiles());
+}
+
+void SoftwareFrameCache::MarkDepthWritten(const CameraFrame& frame,
+                                          const glm::mat4& viewProjection) {
+  for (const DrawItem& item : frame.liveItems) {
+    if (!MeshBatcher::IsTransparent(item.color)) {
+      staleDepth_.AddBox(item.world, viewProjection);
+    }
+  }
+}
+
+}  // namespace liftload
