@@ -164,7 +164,9 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
   alertDisc.raycastTarget = false;
   Text& mark =
       UiStyle::Label(alert, "Mark", CENTER, {40.0f, 40.0f}, {0.0f, 0.0f}, 30, UiStyle::WHITE);
-  mark.text = "!";
+  // Not `= "!"`: GCC 12 at -O3 takes that one-letter copy for an overlapping one and, with
+  // warnings as errors, stops the build.
+  mark.text.assign(1, '!');
   mark.bold = true;
   alert.SetActive(false);
 
