@@ -9,7 +9,7 @@
 
 namespace liftload {
 
-class Engine;
+struct Frame;
 
 // What the device reports about the app itself rather than the pointer.
 enum class AppEvent {
@@ -44,8 +44,8 @@ class Device {
 
   // Collects this frame's time and input. Returns false when the run should end.
   virtual bool BeginFrame(FrameInput& input) = 0;
-  // Shows the frame (the headless device draws nothing).
-  virtual void Present(Engine& engine) = 0;
+  // Shows the frame the engine describes (the headless device draws nothing, and keeps it).
+  virtual void Present(const Frame& frame) = 0;
 
   virtual glm::ivec2 ScreenSize() const = 0;
   // The part of the screen not covered by notches or system bars: the whole screen, less the

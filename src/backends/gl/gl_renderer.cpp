@@ -7,10 +7,6 @@
 
 #include "backends/gl/scene_shaders.h"
 #include "backends/gl/tile_mask.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
 
 namespace liftload {
 
@@ -20,26 +16,14 @@ constexpr int SWEEP_EVERY_FRAMES = 300;
 constexpr float BLOB_ALPHA = 0.32f;
 constexpr float BLOB_LIFT = 0.015f;  // above the floor, so the blob does not flicker into it
 
-std::vector<Camera*> SceneCameras(Scene& scene) {
-  std::vector<Camera*> cameras;
-  scene.ForEachObjectOfType<Camera>(false, [&cameras](Camera& camera) {
-    if (camera.isActiveAndEnabled() && camera.gameObject().tag != "UICamera") {
-      cameras.push_back(&camera);
-    }
-  });
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  return cameras;
-}
-
-// A flat disc on the floor under the renderer's box, a little wider than the box.
-InstanceData ShadowBlob(const MeshRenderer& renderer) {
-  Bounds bounds = renderer.bounds();
+// A flat disc on the floor under the item's box, a little wider than the box.
+InstanceData ShadowBlob(const LitItem& item) {
+  const Bounds& bounds = item.world;
   float radius = std::max(std::max(bounds.extents.x, bounds.extents.z) * 1.25f, 0.15f);
   glm::vec3 centre{bounds.center.x, bounds.min().y + BLOB_LIFT, bounds.center.z};
   glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre),
                                glm::vec3(radius * 2.0f, 1.0f, radius * 2.0f));
-  DrawItem blob{nullptr, model, {0.05f, 0.06f, 0.10f, BLOB_ALPHA * renderer.color.a}};
+  DrawItem blob{nullptr, model, {0.05f, 0.06f, 0.10f, BLOB_ALPHA * item.tint.a}};
   return MeshBatcher::Instance(blob);
 }
 
@@ -72,7 +56,7 @@ GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blob
       pictureInstance_(GlObject::Buffer()),
       impostors_(std::move(impostors)) {}
 
-void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& damage) {
+void GlRenderer::Render(const Frame& scene, glm::ivec2 drawableSize, FrameDamage& damage) {
   drawCalls_ = 0;
   settledObjects_ = 0;
   impostorsDrawn_ = 0;
@@ -85,8 +69,9 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& dama
   glDisable(GL_SCISSOR_TEST);
   glViewport(windowOrigin.x, windowOrigin.y, drawableSize.x, drawableSize.y);
   glDepthMask(GL_TRUE);
-  std::vector<Camera*> cameras = SceneCameras(scene);
-  bool firstClears = !cameras.empty() && cameras.front()->clearColor;
+  lighting_ = scene.light;
+  const FrameList<CameraView>& cameras = scene.cameras;
+  bool firstClears = !cameras.empty() && cameras[0].clearColor;
   // Only the first camera, which clears the whole window, may draw from the layer (making the
   // layer tries a copy into the window, which that camera then draws over). The very first
   // frame is drawn whole anyway, so the layer is made after it: the first picture comes sooner.
@@ -102,9 +87,9 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& dama
     glClearColor(emptyBackground.r, emptyBackground.g, emptyBackground.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* camera : cameras) {
-    bool first = camera == cameras.front();
-    RenderCamera(scene, *camera, mayUseLayer && first, first ? &damage : nullptr);
+  for (const CameraView& camera : cameras) {
+    bool first = &camera == cameras.begin();
+    RenderCamera(scene, camera, mayUseLayer && first, first ? &damage : nullptr);
   }
   damage.Seal();
   if (!mayUseLayer) {
@@ -132,15 +117,15 @@ bool GlRenderer::PrepareLayer(glm::ivec2 drawableSize) {
   return !layerRefused_;
 }
 
-SettledLayer::ViewKey GlRenderer::ViewKeyOf(const Camera& camera,
+SettledLayer::ViewKey GlRenderer::ViewKeyOf(const CameraView& camera,
                                             const glm::mat4& viewProjection) const {
   SettledLayer::ViewKey key;
   auto add = [&key](const float* values, int count) {
     key.insert(key.end(), values, values + count);
   };
   add(&viewProjection[0][0], 16);
-  add(&camera.transform().position()[0], 3);
-  add(&camera.backgroundColor[0], 4);
+  add(&camera.eye[0], 3);
+  add(&camera.background[0], 4);
   std::vector<float> light = LightKey();
   key.insert(key.end(), light.begin(), light.end());
   key.push_back(static_cast<float>(drawableSize_.x));
@@ -151,19 +136,19 @@ SettledLayer::ViewKey GlRenderer::ViewKeyOf(const Camera& camera,
 std::vector<float> GlRenderer::LightKey() const {
   std::vector<float> key;
   for (const glm::vec3& light :
-       {lighting.toLight, lighting.lightColor, lighting.skyColor, lighting.groundColor}) {
+       {lighting_.toLight, lighting_.lightColor, lighting_.skyColor, lighting_.groundColor}) {
     key.insert(key.end(), &light[0], &light[0] + 3);
   }
   return key;
 }
 
-void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer,
+void GlRenderer::RenderCamera(const Frame& scene, const CameraView& camera, bool mayUseLayer,
                               FrameDamage* damage) {
-  glm::mat4 view = camera.ViewMatrix();
-  glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
+  const glm::mat4& view = camera.view;
+  glm::mat4 viewProjection = camera.projection * view;
   std::vector<DrawItem> items;
   std::vector<Blob> blobs;
-  CollectItems(scene, camera, view, items, blobs);
+  CollectItems(scene, camera, items, blobs);
   CameraFrame frame = SplitByLayer(camera, viewProjection, mayUseLayer, std::move(items), blobs);
   settledObjects_ += static_cast<int>(frame.layerItems.size());
   TakeImpostors(scene, camera, view, frame);
@@ -196,7 +181,7 @@ void GlRenderer::MarkLiveArea(const CameraFrame& frame, const glm::mat4& viewPro
   lastLiveArea_ = std::move(area);
 }
 
-GlRenderer::CameraFrame GlRenderer::SplitByLayer(const Camera& camera,
+GlRenderer::CameraFrame GlRenderer::SplitByLayer(const CameraView& camera,
                                                  const glm::mat4& viewProjection, bool mayUseLayer,
                                                  std::vector<DrawItem> items,
                                                  const std::vector<Blob>& blobs) {
@@ -222,7 +207,7 @@ GlRenderer::CameraFrame GlRenderer::SplitByLayer(const Camera& camera,
 
 // Impostors whose parts would all be drawn over the layer this frame become pictures; one with
 // a part in the layer keeps its meshes, which are drawn once there anyway.
-void GlRenderer::TakeImpostors(Scene& scene, const Camera& camera, const glm::mat4& view,
+void GlRenderer::TakeImpostors(const Frame& scene, const CameraView& camera, const glm::mat4& view,
                                CameraFrame& frame) {
   if (!useImpostors || !impostors_) {
     return;
@@ -265,7 +250,7 @@ void GlRenderer::PaintPicture(const std::vector<DrawItem>& parts, const glm::mat
   }
 }
 
-void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection,
+void GlRenderer::DrawFrame(const CameraView& camera, const glm::mat4& viewProjection,
                            CameraFrame& frame, const FrameDamage* damage) {
   using Plan = SettledLayer::Plan;
   std::vector<MeshBatch> layerBatches;
@@ -380,9 +365,9 @@ void GlRenderer::MarkDepthWritten(const CameraFrame& frame, const glm::mat4& vie
   }
 }
 
-void GlRenderer::SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection) {
+void GlRenderer::SetSceneUniforms(const CameraView& camera, const glm::mat4& viewProjection) {
   for (const ShaderProgram* program : {&lit_, &blob_, &blobOverLayer_}) {
-    SetLitUniforms(*program, viewProjection, camera.transform().position());
+    SetLitUniforms(*program, viewProjection, camera.eye);
   }
 }
 
@@ -392,17 +377,17 @@ void GlRenderer::SetLitUniforms(const ShaderProgram& program, const glm::mat4& v
   program.Use();
   program.Set("uViewProjection", viewProjection);
   program.Set("uCameraPosition", eye);
-  program.Set("uToLight", glm::normalize(lighting.toLight));
-  program.Set("uLightColor", lighting.lightColor);
-  program.Set("uSkyColor", lighting.skyColor);
-  program.Set("uGroundColor", lighting.groundColor);
+  program.Set("uToLight", glm::normalize(lighting_.toLight));
+  program.Set("uLightColor", lighting_.lightColor);
+  program.Set("uSkyColor", lighting_.skyColor);
+  program.Set("uGroundColor", lighting_.groundColor);
   program.Set("uUnlit", &program == &lit_ ? 0.0f : 1.0f);
 }
 
-void GlRenderer::ClearFor(const Camera& camera) {
+void GlRenderer::ClearFor(const CameraView& camera) {
   glDepthMask(GL_TRUE);
   if (camera.clearColor) {
-    const glm::vec4& bg = camera.backgroundColor;
+    const glm::vec4& bg = camera.background;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
@@ -427,25 +412,16 @@ void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches, std::size_t& 
   DrawBatches(batches, false, offset);
 }
 
-void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
+void GlRenderer::CollectItems(const Frame& scene, const CameraView& camera,
                               std::vector<DrawItem>& items, std::vector<Blob>& blobs) const {
-  // The scene's own list, walked in place: a frame gathers no copy of it.
-  scene.ForEachObjectOfType<MeshRenderer>(false, [&](MeshRenderer& drawn) {
-    MeshRenderer* renderer = &drawn;
-    if (!renderer->IsDrawn() || renderer->gameObject().layer == Layers::UI) {
-      return;
+  for (std::size_t i = camera.firstItem; i < camera.firstItem + camera.itemCount; ++i) {
+    const LitItem& item = scene.items[i];
+    items.push_back({item.mesh, item.model, item.tint, item.viewDepth,
+                     glm::length(item.world.size()), item.owner, item.world, item.castsShadowBlob});
+    if (item.castsShadowBlob) {
+      blobs.push_back({ShadowBlob(item), item.owner});
     }
-    glm::mat4 model = renderer->transform().LocalToWorldMatrix();
-    Bounds world = renderer->mesh->bounds().Transformed(model);
-    float depth = (view * glm::vec4(world.center, 1.0f)).z;
-    const std::shared_ptr<const Mesh>& mesh =
-        renderer->MeshFor(camera.ScreenHeightFraction(world.size().y, depth));
-    items.push_back({mesh, model, renderer->color, depth, glm::length(world.size()), renderer,
-                     world, renderer->castsShadowBlob});
-    if (renderer->castsShadowBlob) {
-      blobs.push_back({ShadowBlob(*renderer), renderer});
-    }
-  });
+  }
 }
 
 // In the order they are drawn: the layer's batches and blobs, the opaque batches, the blobs,

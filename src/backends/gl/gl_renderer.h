@@ -15,37 +15,25 @@
 #include "backends/gl/mesh_batcher.h"
 #include "backends/gl/settled_layer.h"
 #include "backends/gl/shader_program.h"
+#include "platform/render/frame.h"
 
 namespace liftload {
 
-class Camera;
-class Scene;
-
-// The light of every scene: one directional light with a sky/ground ambient.
-struct SceneLighting {
-  glm::vec3 toLight = glm::normalize(glm::vec3(0.35f, 1.0f, -0.55f));  // towards the light
-  glm::vec3 lightColor{0.62f, 0.60f, 0.56f};
-  glm::vec3 skyColor{0.52f, 0.55f, 0.62f};
-  glm::vec3 groundColor{0.36f, 0.33f, 0.32f};
-};
-
-// Draws the 3D scene for every enabled camera except the UI camera, in increasing depth:
-// each visible mesh renderer tinted by its colour, lit by SceneLighting; soft shadow blobs
-// under renderers that ask for one; see-through renderers last, back to front. Draws are
-// instanced per mesh (MeshBatcher). What stands still under the first camera is drawn once and
-// copied back each frame (SettledLayer), where the window allows it. Where the window still
-// holds the last frame, a frame over an unchanged layer is drawn again only where something
-// moved (FrameDamage).
+// Draws the 3D scene of a frame, camera after camera: each lit item tinted by its colour, in
+// the frame's light; soft shadow blobs under items that ask for one; see-through renderers last,
+// back to front. Draws are instanced per mesh (MeshBatcher). What stands still under the first
+// camera is drawn once and copied back each frame (SettledLayer), where the window allows it. Where
+// the window still holds the last frame, a frame over an unchanged layer is drawn again only where
+// something moved (FrameDamage).
 class GlRenderer {
  public:
   // Compiles the shaders; nullptr with the reason when they do not build.
   static std::unique_ptr<GlRenderer> Create(std::string& whyNot);
 
-  // Marks in damage what of the scene differs from the last frame, seals it, and draws the
-  // scene where it says.
-  void Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& damage);
+  // Marks in damage what of the frame's scene differs from the last frame, seals it, and draws
+  // the scene where it says.
+  void Render(const Frame& scene, glm::ivec2 drawableSize, FrameDamage& damage);
 
-  SceneLighting lighting;
   glm::vec4 emptyBackground{0.93f, 0.91f, 0.87f, 1.0f};  // when no camera is on
   // Off: every object is drawn every frame (to compare pictures, or to measure).
   bool useSettledLayer = true;
@@ -85,26 +73,29 @@ class GlRenderer {
   };
 
   // damage: for the first camera, to be sealed; nullptr for those that follow.
-  void RenderCamera(Scene& scene, const Camera& camera, bool mayUseLayer, FrameDamage* damage);
+  void RenderCamera(const Frame& scene, const CameraView& camera, bool mayUseLayer,
+                    FrameDamage* damage);
   // Where this frame draws over the layer, and where it did last frame, go into damage.
   void MarkLiveArea(const CameraFrame& frame, const glm::mat4& viewProjection, FrameDamage& damage);
-  CameraFrame SplitByLayer(const Camera& camera, const glm::mat4& viewProjection, bool mayUseLayer,
-                           std::vector<DrawItem> items, const std::vector<Blob>& blobs);
-  void DrawFrame(const Camera& camera, const glm::mat4& viewProjection, CameraFrame& frame,
+  CameraFrame SplitByLayer(const CameraView& camera, const glm::mat4& viewProjection,
+                           bool mayUseLayer, std::vector<DrawItem> items,
+                           const std::vector<Blob>& blobs);
+  void DrawFrame(const CameraView& camera, const glm::mat4& viewProjection, CameraFrame& frame,
                  const FrameDamage* damage);
-  void TakeImpostors(Scene& scene, const Camera& camera, const glm::mat4& view, CameraFrame& frame);
+  void TakeImpostors(const Frame& scene, const CameraView& camera, const glm::mat4& view,
+                     CameraFrame& frame);
   void PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
                     const glm::vec3& eye);
   std::vector<float> LightKey() const;
-  void CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
-                    std::vector<DrawItem>& items, std::vector<Blob>& blobs) const;
+  void CollectItems(const Frame& scene, const CameraView& camera, std::vector<DrawItem>& items,
+                    std::vector<Blob>& blobs) const;
   bool PrepareLayer(glm::ivec2 drawableSize);
-  SettledLayer::ViewKey ViewKeyOf(const Camera& camera, const glm::mat4& viewProjection) const;
-  void SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection);
+  SettledLayer::ViewKey ViewKeyOf(const CameraView& camera, const glm::mat4& viewProjection) const;
+  void SetSceneUniforms(const CameraView& camera, const glm::mat4& viewProjection);
   void SetLitUniforms(const ShaderProgram& program, const glm::mat4& viewProjection,
                       const glm::vec3& eye) const;
   void UseOpaqueState() const;
-  void ClearFor(const Camera& camera);
+  void ClearFor(const CameraView& camera);
   std::vector<glm::ivec4> LiveRects(const std::vector<DrawItem>& liveItems,
                                     const glm::mat4& viewProjection) const;
   void DrawImpostors(const glm::mat4& viewProjection, const LayerTarget* layer,
@@ -127,6 +118,7 @@ class GlRenderer {
   void DrawBlobs(const std::vector<InstanceData>& blobs, std::size_t& offset,
                  const LayerTarget* layer);
 
+  SceneLight lighting_;  // the frame's
   ShaderProgram lit_;
   ShaderProgram blob_;
   ShaderProgram blobOverLayer_;  // hidden by the settled layer's depth texture

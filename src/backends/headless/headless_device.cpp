@@ -24,8 +24,8 @@ bool HeadlessDevice::BeginFrame(FrameInput& input) {
   return true;
 }
 
-void HeadlessDevice::Present(Engine& engine) {
-  (void)engine;
+void HeadlessDevice::Present(const Frame& frame) {
+  lastFrame_ = &frame;
   ++framesPresented_;
 }
 

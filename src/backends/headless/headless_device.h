@@ -9,7 +9,8 @@
 namespace liftload {
 
 // The device without a window: a fixed time step, pointer and app events injected by tests
-// and scripts, nothing drawn. It runs as fast as the machine allows.
+// and scripts, nothing drawn. It runs as fast as the machine allows. It keeps the last frame it
+// was given, so that a test can see what a window would have drawn.
 class HeadlessDevice : public Device {
  public:
   static constexpr glm::ivec2 kDefaultScreen{1080, 1920};
@@ -18,7 +19,7 @@ class HeadlessDevice : public Device {
   explicit HeadlessDevice(glm::ivec2 screenSize = kDefaultScreen);
 
   bool BeginFrame(FrameInput& input) override;
-  void Present(Engine& engine) override;
+  void Present(const Frame& frame) override;
   glm::ivec2 ScreenSize() const override { return screenSize_; }
   ScreenRect SafeArea() const override;
 
@@ -39,6 +40,8 @@ class HeadlessDevice : public Device {
 
   std::int64_t framesBegun() const { return framesBegun_; }
   std::int64_t framesPresented() const { return framesPresented_; }
+  // The frame last presented (the engine's own, until its next one), or nullptr before any.
+  const Frame* lastFrame() const { return lastFrame_; }
 
  private:
   glm::ivec2 screenSize_;
@@ -52,6 +55,7 @@ class HeadlessDevice : public Device {
   bool stopRequested_ = false;
   std::int64_t framesBegun_ = 0;
   std::int64_t framesPresented_ = 0;
+  const Frame* lastFrame_ = nullptr;
 };
 
 }  // namespace liftload
