@@ -107,6 +107,7 @@ class Engine {
   TweenManager tweens_;
   FrameBuilder frameBuilder_;
   Frame frame_;
+  const Frame noFrame_;  // for a device that wants none
   PointerDispatcher pointerDispatcher_;
   std::vector<HookEntry> hooks_;
   ListenerList<AppEvent> appListeners_;

@@ -26,6 +26,7 @@ class FrameLookTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game_.Build();
+    game_.device().KeepFrames();
     game_.Advance(3.0f);  // past the splash, the title settled
   }
 

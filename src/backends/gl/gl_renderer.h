@@ -19,12 +19,13 @@
 
 namespace liftload {
 
-// Draws the 3D scene of a frame, camera after camera: each lit item tinted by its colour, in
-// the frame's light; soft shadow blobs under items that ask for one; see-through renderers last,
-// back to front. Draws are instanced per mesh (MeshBatcher). What stands still under the first
-// camera is drawn once and copied back each frame (SettledLayer), where the window allows it. Where
-// the window still holds the last frame, a frame over an unchanged layer is drawn again only where
-// something moved (FrameDamage).
+// Draws the 3D scene of a frame, camera after camera: each of a camera's lit items tinted by
+// its colour, in the frame's light; soft shadow blobs under the items that ask for one;
+// see-through items last, back to front. Draws are
+// instanced per mesh (MeshBatcher). What stands still under the first camera is drawn once and
+// copied back each frame (SettledLayer), where the window allows it. Where the window still
+// holds the last frame, a frame over an unchanged layer is drawn again only where something
+// moved (FrameDamage).
 class GlRenderer {
  public:
   // Compiles the shaders; nullptr with the reason when they do not build.

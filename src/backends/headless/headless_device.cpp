@@ -25,7 +25,9 @@ bool HeadlessDevice::BeginFrame(FrameInput& input) {
 }
 
 void HeadlessDevice::Present(const Frame& frame) {
-  lastFrame_ = &frame;
+  if (keepFrames_) {
+    lastFrame_ = &frame;
+  }
   ++framesPresented_;
 }
 

@@ -258,9 +258,11 @@ TEST_F(FrameBuilderTest, TheLightIsTheScenes) {
   EXPECT_EQ(Built().light, ui_.scene().light);
 }
 
-TEST_F(FrameBuilderTest, TheHeadlessDeviceKeepsTheFrameItWasGiven) {
+TEST_F(FrameBuilderTest, TheHeadlessDeviceKeepsFramesOnlyWhenAsked) {
   Panel("Shown", RED);
-  EXPECT_EQ(ui_.device.lastFrame(), nullptr);
+  ASSERT_TRUE(ui_.engine.Step());
+  EXPECT_EQ(ui_.device.lastFrame(), nullptr) << "nobody draws it: no frame is described";
+  ui_.device.KeepFrames();
   ASSERT_TRUE(ui_.engine.Step());
   ASSERT_NE(ui_.device.lastFrame(), nullptr);
   EXPECT_EQ(ui_.device.lastFrame()->ui.size(), 1u);
