@@ -26,11 +26,10 @@ class FrameBuilder {
   // Writes the frame over `frame`, for a screen of this size in pixels.
   void Build(const Scene& scene, glm::ivec2 screen, Frame& frame);
 
+ private:
   // The colour a graphic is drawn in: its own, tinted by the button or toggle that shows its
   // state through it, and washed towards grey on an unpressable one.
   static glm::vec4 ColorOf(const Graphic& graphic);
-
- private:
   void AddCameras(const Scene& scene, glm::ivec2 screen, Frame& frame);
   static void AddLitItems(const Scene& scene, const Camera& camera, CameraView& seen, Frame& frame);
   static void AddImpostors(const Scene& scene, Frame& frame);
