@@ -62,12 +62,12 @@ void BuildCoinRow(GameObject& panel) {
       UiStyle::Element(panel, "Coin", TOP_RIGHT, {340.0f, 100.0f}, {-200.0f, -250.0f});
   Image& back = coin.AddComponent<Image>();
   back.color = UiStyle::CARD;
-  back.cornerRadius = 50.0f;
+  UiStyle::Round(back, 50.0f);
   back.raycastTarget = false;
   GameObject& icon = UiStyle::Element(coin, "Icon", {0.0f, 0.5f}, {70.0f, 70.0f}, {55.0f, 0.0f});
   Image& gold = icon.AddComponent<Image>();
   gold.color = COIN_GOLD;
-  gold.cornerRadius = 35.0f;
+  UiStyle::Round(gold, 35.0f);
   gold.raycastTarget = false;
   UiStyle::Label(coin, "Text", {0.5f, 0.5f}, {230.0f, 90.0f}, {40.0f, 0.0f}, UiStyle::FONT_HEADING,
                  UiStyle::INK)

@@ -15,6 +15,7 @@
 #include "content/help_layout.h"
 #include "content/hint_layout.h"
 #include "content/house_ads_layout.h"
+#include "content/palette.h"
 #include "content/pause_layout.h"
 #include "content/quit_layout.h"
 #include "content/sound_panel_layout.h"
@@ -244,6 +245,7 @@ std::string VersionText() {
 GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& options) {
   Scene& scene = engine.scene();
   scene.BeginBuild();
+  scene.light = Palette::Daylight();
   Built built;
   SaveNotice::Attach(engine);
 

@@ -72,7 +72,7 @@ Image& Box(GameObject& parent, const std::string& name, glm::vec2 size, glm::vec
   GameObject& element = UiStyle::Element(parent, name, CENTER, size, position);
   Image& image = element.AddComponent<Image>();
   image.color = color;
-  image.cornerRadius = corner;
+  UiStyle::Round(image, corner);
   // Nothing on the pages catches a press, so that drags never move the pages by hand.
   image.raycastTarget = false;
   return image;

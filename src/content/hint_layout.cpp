@@ -23,12 +23,12 @@ void BuildCoinRow(GameObject& hintUI) {
   GameObject& coin = UiStyle::Element(hintUI, "Coin", CENTER, {600.0f, 110.0f}, {0.0f, 40.0f});
   Image& back = coin.AddComponent<Image>();
   back.color = UiStyle::CARD;
-  back.cornerRadius = 55.0f;
+  UiStyle::Round(back, 55.0f);
   back.raycastTarget = false;
   GameObject& icon = UiStyle::Element(coin, "Icon", {0.0f, 0.5f}, {76.0f, 76.0f}, {70.0f, 0.0f});
   Image& gold = icon.AddComponent<Image>();
   gold.color = COIN_GOLD;
-  gold.cornerRadius = 38.0f;
+  UiStyle::Round(gold, 38.0f);
   gold.raycastTarget = false;
   UiStyle::Label(coin, "Text", CENTER, {260.0f, 100.0f}, {-10.0f, 0.0f}, UiStyle::FONT_HEADING,
                  UiStyle::INK)

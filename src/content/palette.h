@@ -3,6 +3,8 @@
 #include <array>
 #include <glm/glm.hpp>
 
+#include "platform/render/scene_light.h"
+
 namespace liftload {
 
 // The colours of the 3D scene (RGBA, 0..1): soft pastels for clothes and walls, warm floors,
@@ -86,6 +88,10 @@ class Palette {
 
   // One frame colour per elevator, so that the player can tell them apart at a glance.
   static const std::array<glm::vec4, 6>& ElevatorAccents();
+
+  // The light over the whole scene: a warm sun high on the right behind the viewer, a cool sky
+  // and a brown ground bounce, so that every face of a low-poly model reads apart.
+  static SceneLight Daylight();
 
   // The colour darker (factor below 1) or lighter towards white (factor above 1); alpha kept.
   static glm::vec4 Shade(const glm::vec4& color, float factor);

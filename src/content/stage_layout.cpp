@@ -74,7 +74,7 @@ void StageLayout::BuildWeightLabel(GameObject& root) {
                                   {OUTLINE, OUTLINE});
   Image& ringFace = ring.AddComponent<Image>();
   ringFace.color = SELECTED_RING;
-  ringFace.cornerRadius = WEIGHT_LABEL_SIZE.y * 0.5f + OUTLINE;
+  UiStyle::Round(ringFace, WEIGHT_LABEL_SIZE.y * 0.5f + OUTLINE);
   ringFace.raycastTarget = false;
   ring.SetActive(false);
 
@@ -82,7 +82,7 @@ void StageLayout::BuildWeightLabel(GameObject& root) {
   RectTransform::Of(chip).Stretch();
   Image& back = chip.AddComponent<Image>();
   back.color = UiStyle::LABEL_BACK;
-  back.cornerRadius = WEIGHT_LABEL_SIZE.y * 0.5f;
+  UiStyle::Round(back, WEIGHT_LABEL_SIZE.y * 0.5f);
   back.raycastTarget = false;
   Text& text = UiStyle::Label(root, "Text", CENTER, WEIGHT_LABEL_SIZE, {0.0f, 0.0f}, WEIGHT_FONT,
                               UiStyle::INK);
@@ -100,7 +100,7 @@ void StageLayout::BuildLockBadge(GameObject& label) {
   GameObject& badge = UiStyle::Element(label, "Lock", {1.0f, 0.5f}, LOCK_BADGE_SIZE, {4.0f, 0.0f});
   Image& disc = badge.AddComponent<Image>();
   disc.color = LOCK_GREEN;
-  disc.cornerRadius = LOCK_BADGE_SIZE.x * 0.5f;
+  UiStyle::Round(disc, LOCK_BADGE_SIZE.x * 0.5f);
   disc.raycastTarget = false;
   struct Part {
     const char* name;
@@ -118,7 +118,7 @@ void StageLayout::BuildLockBadge(GameObject& label) {
     GameObject& piece = UiStyle::Element(badge, part.name, CENTER, part.size, part.position);
     Image& face = piece.AddComponent<Image>();
     face.color = part.color;
-    face.cornerRadius = part.radius;
+    UiStyle::Round(face, part.radius);
     face.raycastTarget = false;
   }
   badge.SetActive(false);
@@ -134,7 +134,7 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
                                     {TARGET_RING, TARGET_RING});
   Image& glow = target.AddComponent<Image>();
   glow.color = SELECTED_RING;
-  glow.cornerRadius = LOAD_LABEL_SIZE.y * 0.5f + TARGET_RING;
+  UiStyle::Round(glow, LOAD_LABEL_SIZE.y * 0.5f + TARGET_RING);
   glow.raycastTarget = false;
   target.SetActive(false);
   GameObject& outline = UiStyle::Element(label, "Outline", CENTER, LOAD_LABEL_SIZE);
@@ -142,7 +142,7 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
                                      {OUTLINE, OUTLINE});
   Image& ring = outline.AddComponent<Image>();
   ring.color = OVERLOAD_RED;
-  ring.cornerRadius = LOAD_LABEL_SIZE.y * 0.5f + OUTLINE;
+  UiStyle::Round(ring, LOAD_LABEL_SIZE.y * 0.5f + OUTLINE);
   ring.raycastTarget = false;
   outline.SetActive(false);
 
@@ -150,7 +150,7 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
   RectTransform::Of(chip).Stretch();
   Image& back = chip.AddComponent<Image>();
   back.color = LOAD_LABEL_BACK;
-  back.cornerRadius = LOAD_LABEL_SIZE.y * 0.5f;
+  UiStyle::Round(back, LOAD_LABEL_SIZE.y * 0.5f);
   back.raycastTarget = false;
   Text& text = UiStyle::Label(label, "Text", CENTER, LOAD_LABEL_SIZE, {0.0f, 0.0f}, LOAD_FONT,
                               UiStyle::ORANGE);
@@ -160,7 +160,7 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
   GameObject& alert = UiStyle::Element(label, "Alert", {0.0f, 1.0f}, {40.0f, 40.0f}, {2.0f, -2.0f});
   Image& alertDisc = alert.AddComponent<Image>();
   alertDisc.color = OVERLOAD_RED;
-  alertDisc.cornerRadius = 20.0f;
+  UiStyle::Round(alertDisc, 20.0f);
   alertDisc.raycastTarget = false;
   Text& mark =
       UiStyle::Label(alert, "Mark", CENTER, {40.0f, 40.0f}, {0.0f, 0.0f}, 30, UiStyle::WHITE);
@@ -244,11 +244,11 @@ void StageLayout::BuildClearPanel(GameObject& canvas, Panels& panels) {
       UiStyle::Element(stageClearUI, "Coins", BOTTOM, {840.0f, 100.0f}, {0.0f, 645.0f});
   Image& notice = coins.AddComponent<Image>();
   notice.color = UiStyle::CREAM;
-  notice.cornerRadius = 50.0f;
+  UiStyle::Round(notice, 50.0f);
   GameObject& icon = UiStyle::Element(coins, "Icon", {0.0f, 0.5f}, {70.0f, 70.0f}, {60.0f, 0.0f});
   Image& coin = icon.AddComponent<Image>();
   coin.color = COIN_GOLD;
-  coin.cornerRadius = 35.0f;
+  UiStyle::Round(coin, 35.0f);
   Text& coinText = UiStyle::Label(coins, "Text", CENTER, {700.0f, 90.0f}, {30.0f, 0.0f},
                                   UiStyle::FONT_BODY, UiStyle::INK);
   coinText.fit = TextFitRules{false, UiStyle::FONT_SMALL - 8, true};

@@ -30,7 +30,7 @@ void StageSelectLayout::BuildStageButton(GameObject& root) {
   RectTransform::Of(root).Place(CENTER, CELL);
   Image& face = root.AddComponent<Image>();
   face.color = StageButton::COLOR_OPEN;
-  face.cornerRadius = 40.0f;
+  UiStyle::Round(face, 40.0f);
   Button& button = root.AddComponent<Button>();
   button.SetTargetGraphic(&face);
   // Locked stages stay clearly grey rather than fading into the card.
@@ -44,7 +44,7 @@ void StageSelectLayout::BuildStageButton(GameObject& root) {
       UiStyle::Element(root, "Check", {1.0f, 1.0f}, {54.0f, 54.0f}, {-22.0f, -22.0f});
   Image& disc = check.AddComponent<Image>();
   disc.color = CHECK_GREEN;
-  disc.cornerRadius = 27.0f;
+  UiStyle::Round(disc, 27.0f);
   disc.raycastTarget = false;
   Text& mark =
       UiStyle::Label(check, "Mark", CENTER, {54.0f, 54.0f}, {0.0f, 0.0f}, 36, UiStyle::WHITE);

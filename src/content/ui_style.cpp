@@ -53,7 +53,7 @@ Image& UiStyle::Card(GameObject& parent, const std::string& name, glm::vec2 anch
   GameObject& card = Element(parent, name, anchor, size, position);
   Image& image = card.AddComponent<Image>();
   image.color = color;
-  image.cornerRadius = CORNER_CARD;
+  Round(image, CORNER_CARD);
   return image;
 }
 
@@ -77,7 +77,7 @@ Button& UiStyle::MakeButton(GameObject& parent, const std::string& name, const s
   GameObject& element = Element(parent, name, anchor, size, position);
   Image& image = element.AddComponent<Image>();
   image.color = face;
-  image.cornerRadius = std::min(CORNER_BUTTON, size.y * 0.5f);
+  Round(image, std::min(CORNER_BUTTON, size.y * 0.5f));
   Button& button = element.AddComponent<Button>();
   button.SetTargetGraphic(&image);
   Text& text = Label(element, "Text", {0.5f, 0.5f}, size, {0.0f, 0.0f}, fontSize, ink, key);
@@ -113,7 +113,7 @@ Toggle& UiStyle::ChoiceToggle(GameObject& parent, const std::string& name, const
   GameObject& element = Element(parent, name, anchor, size, position);
   Image& face = element.AddComponent<Image>();
   face.color = CHECK_BOX;
-  face.cornerRadius = CORNER_CARD * 0.6f;
+  Round(face, CORNER_CARD * 0.6f);
   Toggle& toggle = element.AddComponent<Toggle>();
   toggle.SetTargetGraphic(&face);
 
@@ -121,12 +121,12 @@ Toggle& UiStyle::ChoiceToggle(GameObject& parent, const std::string& name, const
   GameObject& frame = Element(element, "Box", {0.0f, 0.5f}, {box, box}, {box, 0.0f});
   Image& frameImage = frame.AddComponent<Image>();
   frameImage.color = WHITE;
-  frameImage.cornerRadius = box * 0.3f;
+  Round(frameImage, box * 0.3f);
   frameImage.raycastTarget = false;
   GameObject& mark = Element(frame, "Checkmark", {0.5f, 0.5f}, {box * 0.6f, box * 0.6f});
   Image& markImage = mark.AddComponent<Image>();
   markImage.color = ORANGE;
-  markImage.cornerRadius = box * 0.3f;
+  Round(markImage, box * 0.3f);
   markImage.raycastTarget = false;
   toggle.graphic = &markImage;
 
@@ -135,6 +135,14 @@ Toggle& UiStyle::ChoiceToggle(GameObject& parent, const std::string& name, const
   RectTransform::Of(text.gameObject()).pivot = {0.0f, 0.5f};
   toggle.SetGroup(&group);
   return toggle;
+}
+
+void UiStyle::Round(Image& image, float radius) {
+  image.cornerRadius = radius;
+  image.shadow.reset();
+  if (radius > 0.0f) {
+    image.shadow = RAISED;
+  }
 }
 
 void UiStyle::Localize(Text& text, const std::string& key) {
@@ -146,12 +154,12 @@ CoinCounter& UiStyle::CoinPill(GameObject& parent, glm::vec2 anchor, glm::vec2 p
   GameObject& pill = Element(parent, "Coins", anchor, size, position);
   Image& back = pill.AddComponent<Image>();
   back.color = CARD;
-  back.cornerRadius = size.y * 0.5f;
+  Round(back, size.y * 0.5f);
   back.raycastTarget = false;
   GameObject& icon = Element(pill, "Icon", {0.0f, 0.5f}, {56.0f, 56.0f}, {44.0f, 0.0f});
   Image& gold = icon.AddComponent<Image>();
   gold.color = COIN_GOLD;
-  gold.cornerRadius = 28.0f;
+  Round(gold, 28.0f);
   gold.raycastTarget = false;
   Text& number = Label(pill, "Text", {1.0f, 0.5f}, {170.0f, 80.0f}, {-100.0f, 0.0f}, FONT_SMALL,
                        INK, "", TextAnchor::MiddleCenter);

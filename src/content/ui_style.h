@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/text_anchor.h"
+#include "platform/ui/ui_shadow.h"
 
 namespace liftload {
 
@@ -50,6 +51,9 @@ class UiStyle {
   static constexpr float CORNER_CARD = 48.0f;
   static constexpr float CORNER_BUTTON = 60.0f;
 
+  // What a rounded panel or button casts onto what lies under it (canvas units).
+  static constexpr UiShadow RAISED{14.0f, 6.0f, {0.08f, 0.09f, 0.14f, 0.20f}};
+
   // Common sizes.
   static constexpr glm::vec2 BUTTON_WIDE{640.0f, 150.0f};
   static constexpr glm::vec2 BUTTON_MEDIUM{420.0f, 130.0f};
@@ -87,6 +91,10 @@ class UiStyle {
   static Toggle& ChoiceToggle(GameObject& parent, const std::string& name, const std::string& key,
                               ToggleGroup& group, glm::vec2 anchor, glm::vec2 size,
                               glm::vec2 position);
+
+  // Rounds the image's corners (canvas units). Whatever is rounded stands off the page and
+  // casts the RAISED shadow; square images lie flat.
+  static void Round(Image& image, float radius);
 
   // Adds the lookup of key to a text.
   static void Localize(Text& text, const std::string& key);

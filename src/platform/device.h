@@ -9,7 +9,7 @@
 
 namespace liftload {
 
-class Engine;
+struct Frame;
 
 // What the device reports about the app itself rather than the pointer.
 enum class AppEvent {
@@ -44,8 +44,11 @@ class Device {
 
   // Collects this frame's time and input. Returns false when the run should end.
   virtual bool BeginFrame(FrameInput& input) = 0;
-  // Shows the frame (the headless device draws nothing).
-  virtual void Present(Engine& engine) = 0;
+  // Shows the frame the engine describes.
+  virtual void Present(const Frame& frame) = 0;
+  // False spares the engine describing frames nobody draws (the headless device, unless a test
+  // asks it to keep them): Present is then handed an empty frame.
+  virtual bool wantsFrames() const { return true; }
 
   virtual glm::ivec2 ScreenSize() const = 0;
   // The part of the screen not covered by notches or system bars: the whole screen, less the

@@ -34,8 +34,13 @@ bool Engine::Step() {
     return false;
   }
   RunFrame(input);
-  device_.Present(*this);
+  device_.Present(device_.wantsFrames() ? BuildFrame() : noFrame_);
   return true;
+}
+
+const Frame& Engine::BuildFrame() {
+  frameBuilder_.Build(scene_, device_.ScreenSize(), frame_);
+  return frame_;
 }
 
 void Engine::Run() {

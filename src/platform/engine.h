@@ -9,6 +9,8 @@
 #include "platform/device.h"
 #include "platform/listener_list.h"
 #include "platform/physics.h"
+#include "platform/render/frame.h"
+#include "platform/render/frame_builder.h"
 #include "platform/scene.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/tween_manager.h"
@@ -22,7 +24,7 @@ enum class FrameHookStage { Navigation, Animation };
 // input from a device and runs one frame in a fixed order:
 //   app events → pointer dispatch (UI, then scene picking) → key listeners → Start → Update →
 //   sequences → tweens → navigation hooks → animation hooks → LateUpdate → destroyed objects freed
-//   → the device presents.
+//   → the frame is described and the device presents it.
 class Engine {
  public:
   using PointerDispatcher = std::function<void(const std::vector<PointerEvent>&)>;
@@ -57,6 +59,9 @@ class Engine {
   void Run();
   // One frame with the given input (tests and the device loop).
   void RunFrame(const FrameInput& input);
+  // Describes the scene as it stands now, for the device to draw (Step hands it over after
+  // each frame; a screenshot between frames asks again). Valid until the next call.
+  const Frame& BuildFrame();
 
   // Installed by the UI's event system; called every frame with that frame's pointer events
   // (possibly none) before any Update.
@@ -100,6 +105,9 @@ class Engine {
   Physics physics_{scene_};
   SequenceScheduler sequences_{scene_};
   TweenManager tweens_;
+  FrameBuilder frameBuilder_;
+  Frame frame_;
+  const Frame noFrame_;  // for a device that wants none
   PointerDispatcher pointerDispatcher_;
   std::vector<HookEntry> hooks_;
   ListenerList<AppEvent> appListeners_;

@@ -64,6 +64,9 @@ Image& Fill(GameObject& element, glm::vec4 color, float corner = 0.0f) {
   Image& image = element.AddComponent<Image>();
   image.color = color;
   image.cornerRadius = corner;
+  if (corner > 0.0f) {
+    image.shadow = UiShadow{};  // rounded cards and buttons stand off the page, as the game's do
+  }
   return image;
 }
 

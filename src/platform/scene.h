@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/game_object.h"
+#include "platform/render/scene_light.h"
 
 namespace liftload {
 
@@ -62,6 +63,9 @@ class Scene {
   template <class T, class Visit>
   void ForEachObjectOfType(bool includeInactive, Visit&& visit) const;
   const std::vector<GameObject*>& roots() const { return roots_; }
+
+  // What lights the scene's meshes; the scene's set-up picks it.
+  SceneLight light;
 
   // Between these, Awake is held back so that a set-up can fill in fields and references
   // before any component wakes; EndBuild wakes them in the order they were added.

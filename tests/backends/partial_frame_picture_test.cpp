@@ -85,6 +85,9 @@ class PartialFramePictureTest : public ::testing::TestWithParam<FrameCacheKind> 
     Image& image = object.AddComponent<Image>();
     image.color = color;
     image.cornerRadius = radius;
+    if (radius > 0.0f) {
+      image.shadow = UiShadow{};  // rounded things are raised, as the game's are
+    }
     return object;
   }
 

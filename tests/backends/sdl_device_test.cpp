@@ -69,6 +69,7 @@ class SdlDeviceTest : public ::testing::Test {
     image_ = &button.AddComponent<Image>();
     image_->color = BUTTON;
     image_->cornerRadius = 60;
+    image_->shadow = UiShadow{};
     button_ = &button.AddComponent<Button>();
     button_->onClick.AddListener([this] { ++clicks_; });
     GameObject& label = scene.CreateObject("Text", &button);

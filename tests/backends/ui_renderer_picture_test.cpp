@@ -34,30 +34,52 @@ struct Card {
   glm::vec2 position;  // from the canvas centre, canvas units
   glm::vec4 color;
   float radius;  // canvas units
+  bool raised;   // casts a shadow
 };
 
 // Back to front; the see-through ones overlap others and a dark stripe, so that a pixel blended
-// twice or left out shows. Rounded cards with alpha over 0.9 narrower than the screen are
-// raised, with a shadow.
+// twice or left out shows. The raised ones cast a shadow, but for the half see-through one,
+// which would show it through itself.
 const Card CARDS[] = {
-    {"stripe", {1080.0f, 260.0f}, {0.0f, 420.0f}, {0.10f, 0.20f, 0.30f, 1.0f}, 0.0f},
-    {"opaque raised", {600.0f, 300.0f}, {0.0f, 600.0f}, {0.95f, 0.55f, 0.20f, 1.0f}, 48.0f},
-    {"raised see-through", {500.0f, 260.0f}, {-110.0f, 330.0f}, {0.3f, 0.6f, 0.9f, 0.95f}, 60.0f},
-    {"half see-through", {700.0f, 240.0f}, {60.0f, 430.0f}, {0.2f, 0.8f, 0.4f, 0.5f}, 40.0f},
-    {"pill", {640.0f, 150.0f}, {0.0f, 60.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 75.0f},
-    {"round button", {150.0f, 150.0f}, {380.0f, -160.0f}, {0.9f, 0.3f, 0.4f, 1.0f}, 60.0f},
-    {"smaller than its corners", {30.0f, 20.0f}, {-380.0f, -160.0f}, {0.2f, 0.2f, 0.6f, 1}, 40.0f},
+    {"stripe", {1080.0f, 260.0f}, {0.0f, 420.0f}, {0.10f, 0.20f, 0.30f, 1.0f}, 0.0f, false},
+    {"opaque raised", {600.0f, 300.0f}, {0.0f, 600.0f}, {0.95f, 0.55f, 0.20f, 1.0f}, 48.0f, true},
+    {"raised see-through",
+     {500.0f, 260.0f},
+     {-110.0f, 330.0f},
+     {0.3f, 0.6f, 0.9f, 0.95f},
+     60.0f,
+     true},
+    {"half see-through", {700.0f, 240.0f}, {60.0f, 430.0f}, {0.2f, 0.8f, 0.4f, 0.5f}, 40.0f, true},
+    {"pill", {640.0f, 150.0f}, {0.0f, 60.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 75.0f, true},
+    {"round button", {150.0f, 150.0f}, {380.0f, -160.0f}, {0.9f, 0.3f, 0.4f, 1.0f}, 60.0f, true},
+    {"smaller than its corners",
+     {30.0f, 20.0f},
+     {-380.0f, -160.0f},
+     {0.2f, 0.2f, 0.6f, 1},
+     40.0f,
+     true},
     {"at fractional pixels",
      {401.3f, 177.7f},
      {-123.45f, -335.55f},
      {0.5f, 0.3f, 0.7f, 0.97f},
-     33.3f},
-    {"barely rounded", {260.0f, 120.0f}, {200.0f, -560.0f}, {0.3f, 0.5f, 0.2f, 1.0f}, 1.2f},
-    {"square corners", {300.0f, 140.0f}, {-250.0f, -600.0f}, {0.8f, 0.7f, 0.1f, 0.7f}, 0.0f},
+     33.3f,
+     true},
+    {"barely rounded", {260.0f, 120.0f}, {200.0f, -560.0f}, {0.3f, 0.5f, 0.2f, 1.0f}, 1.2f, true},
+    {"square corners", {300.0f, 140.0f}, {-250.0f, -600.0f}, {0.8f, 0.7f, 0.1f, 0.7f}, 0.0f, false},
     // At 540 x 960 (half the canvas) its edges lie 0.05 pixels inside lines of 4 x 4 pixel
     // blocks, where cuts moved in to those lines add nothing to the margin.
-    {"just inside block lines", {399.8f, 159.8f}, {-140.0f, 480.0f}, {0.9f, 0.9f, 0.2f, 1}, 20.0f},
-    {"too wide to be raised", {1060.0f, 160.0f}, {0.0f, -800.0f}, {0.4f, 0.4f, 0.4f, 1.0f}, 40.0f},
+    {"just inside block lines",
+     {399.8f, 159.8f},
+     {-140.0f, 480.0f},
+     {0.9f, 0.9f, 0.2f, 1},
+     20.0f,
+     true},
+    {"rounded but flat",
+     {1060.0f, 160.0f},
+     {0.0f, -800.0f},
+     {0.4f, 0.4f, 0.4f, 1.0f},
+     40.0f,
+     false},
 };
 constexpr std::size_t OPAQUE_RAISED = 1;
 
@@ -119,6 +141,9 @@ class UiCanvasTest : public ::testing::Test {
       Image& image = object.AddComponent<Image>();
       image.color = card.color;
       image.cornerRadius = card.radius;
+      if (card.raised) {
+        image.shadow = UiShadow{};
+      }
       cards_.push_back(&object);
     }
     for (const Label& label : LABELS) {
@@ -223,6 +248,7 @@ TEST_F(UiRendererBatchTest, LabelsApartShareTheirDrawCalls) {
     Image& image = pill.AddComponent<Image>();
     image.color = {1.0f, 1.0f, 1.0f, 0.92f};
     image.cornerRadius = 25.0f;
+    image.shadow = UiShadow{};
     GameObject& label = scene.CreateObject("weight", &pill);
     RectTransform::Of(label).Stretch();
     Text& text = label.AddComponent<Text>();

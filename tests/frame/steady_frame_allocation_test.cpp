@@ -73,6 +73,21 @@ TEST(SteadyFrame, TheIdleTitleAllocatesNothing) {
   EXPECT_LE(framesThatAllocated, 20);
 }
 
+// As a window's device has it: every frame described for drawing as well.
+TEST(SteadyFrame, TheIdleTitleDescribedForAWindowAllocatesNothing) {
+  testing::GameTestScene game;
+  game.Build();
+  game.device().KeepFrames();
+  game.Advance(3.0f);
+  ASSERT_NE(game.device().lastFrame(), nullptr);
+  EXPECT_EQ(AllocationsIn([&] { game.Frame(); }), 0);
+  int framesThatAllocated = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    framesThatAllocated += AllocationsIn([&] { game.Frame(); }) > 0 ? 1 : 0;
+  }
+  EXPECT_LE(framesThatAllocated, 20);
+}
+
 TEST(SteadyFrame, TheCounterSeesAnAllocation) {
   EXPECT_GE(AllocationsIn([] { delete new int(7); }), 1);
 }

@@ -7,12 +7,11 @@
 #include "backends/gl/frame_damage.h"
 #include "backends/gl/mesh_batcher.h"
 #include "backends/gl/render_policy.h"
+#include "platform/render/frame.h"
 
 namespace liftload {
 
-class Camera;
 class LayerTarget;
-class Scene;
 class ScenePainter;
 
 // Where the renderer's shortcuts meet its plain path. The scene renderer collects a camera's
@@ -55,11 +54,11 @@ class FrameCache {
                           FrameDamage& damage) = 0;
   // Splits a camera's items and blobs into what the cache holds and what is drawn live. first:
   // the first camera of the frame.
-  virtual CameraFrame Split(const Camera& camera, const glm::mat4& viewProjection,
+  virtual CameraFrame Split(const CameraView& camera, const glm::mat4& viewProjection,
                             std::vector<DrawItem> items, const std::vector<Blob>& blobs, bool first,
                             const ScenePainter& painter) = 0;
   // Takes live items over, to be drawn by DrawTakenOver instead (they leave frame.liveItems).
-  virtual void TakeOver(Scene& scene, const Camera& camera, const glm::mat4& view,
+  virtual void TakeOver(const Frame& scene, const CameraView& camera, const glm::mat4& view,
                         CameraFrame& frame, ScenePainter& painter) = 0;
   // For the first camera: marks in damage where this frame differs from the last.
   virtual void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
@@ -68,7 +67,8 @@ class FrameCache {
   // (only inside the damage's rectangles where it is not whole; damage is nullptr for all but
   // the first camera). The layer whose depth texture the blobs and the taken-over items must
   // also test against, or nullptr.
-  virtual const LayerTarget* DrawBackground(const Camera& camera, const glm::mat4& viewProjection,
+  virtual const LayerTarget* DrawBackground(const CameraView& camera,
+                                            const glm::mat4& viewProjection,
                                             const CameraFrame& frame, const FrameDamage* damage,
                                             ScenePainter& painter) = 0;
   // Draws what was taken over: after the opaque meshes and the blobs, before the see-through

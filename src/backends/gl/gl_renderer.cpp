@@ -5,10 +5,6 @@
 
 #include "backends/gl/layer_target.h"
 #include "backends/gl/scene_shaders.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
 
 namespace liftload {
 
@@ -18,26 +14,14 @@ constexpr int SWEEP_EVERY_FRAMES = 300;
 constexpr float BLOB_ALPHA = 0.32f;
 constexpr float BLOB_LIFT = 0.015f;  // above the floor, so the blob does not flicker into it
 
-std::vector<Camera*> SceneCameras(Scene& scene) {
-  std::vector<Camera*> cameras;
-  scene.ForEachObjectOfType<Camera>(false, [&cameras](Camera& camera) {
-    if (camera.isActiveAndEnabled() && camera.gameObject().tag != "UICamera") {
-      cameras.push_back(&camera);
-    }
-  });
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  return cameras;
-}
-
-// A flat disc on the floor under the renderer's box, a little wider than the box.
-InstanceData ShadowBlob(const MeshRenderer& renderer) {
-  Bounds bounds = renderer.bounds();
+// A flat disc on the floor under the item's box, a little wider than the box.
+InstanceData ShadowBlob(const LitItem& item) {
+  const Bounds& bounds = item.world;
   float radius = std::max(std::max(bounds.extents.x, bounds.extents.z) * 1.25f, 0.15f);
   glm::vec3 centre{bounds.center.x, bounds.min().y + BLOB_LIFT, bounds.center.z};
   glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre),
                                glm::vec3(radius * 2.0f, 1.0f, radius * 2.0f));
-  DrawItem blob{nullptr, model, {0.05f, 0.06f, 0.10f, BLOB_ALPHA * renderer.color.a}};
+  DrawItem blob{nullptr, model, {0.05f, 0.06f, 0.10f, BLOB_ALPHA * item.tint.a}};
   return MeshBatcher::Instance(blob);
 }
 
@@ -74,24 +58,25 @@ void GlRenderer::SetPolicy(const RenderPolicy& policy) {
   }
 }
 
-void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& damage) {
+void GlRenderer::Render(const Frame& scene, glm::ivec2 drawableSize, FrameDamage& damage) {
   drawCalls_ = 0;
   windowSize_ = drawableSize;
   windowOrigin_ = damage.origin();
   glDisable(GL_SCISSOR_TEST);
   glViewport(windowOrigin_.x, windowOrigin_.y, drawableSize.x, drawableSize.y);
   glDepthMask(GL_TRUE);
-  std::vector<Camera*> cameras = SceneCameras(scene);
-  bool firstClears = !cameras.empty() && cameras.front()->clearColor;
+  lighting_ = scene.light;
+  const FrameList<CameraView>& cameras = scene.cameras;
+  bool firstClears = !cameras.empty() && cameras[0].clearColor;
   cache_->BeginFrame(drawableSize, static_cast<int>(cameras.size()), firstClears, damage);
   if (!firstClears) {
     damage.Seal();
     glClearColor(emptyBackground.r, emptyBackground.g, emptyBackground.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* camera : cameras) {
-    bool first = camera == cameras.front();
-    RenderCamera(scene, *camera, first ? &damage : nullptr);
+  for (const CameraView& camera : cameras) {
+    bool first = &camera == cameras.begin();
+    RenderCamera(scene, camera, first ? &damage : nullptr);
   }
   damage.Seal();
   cache_->EndFrame();
@@ -104,18 +89,18 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& dama
 std::vector<float> GlRenderer::LightKey() const {
   std::vector<float> key;
   for (const glm::vec3& light :
-       {lighting.toLight, lighting.lightColor, lighting.skyColor, lighting.groundColor}) {
+       {lighting_.toLight, lighting_.lightColor, lighting_.skyColor, lighting_.groundColor}) {
     key.insert(key.end(), &light[0], &light[0] + 3);
   }
   return key;
 }
 
-void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, FrameDamage* damage) {
-  glm::mat4 view = camera.ViewMatrix();
-  glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
+void GlRenderer::RenderCamera(const Frame& scene, const CameraView& camera, FrameDamage* damage) {
+  const glm::mat4& view = camera.view;
+  glm::mat4 viewProjection = camera.projection * view;
   std::vector<DrawItem> items;
   std::vector<Blob> blobs;
-  CollectItems(scene, camera, view, items, blobs);
+  CollectItems(scene, camera, items, blobs);
   CameraFrame frame =
       cache_->Split(camera, viewProjection, std::move(items), blobs, damage != nullptr, *this);
   cache_->TakeOver(scene, camera, view, frame, *this);
@@ -126,7 +111,7 @@ void GlRenderer::RenderCamera(Scene& scene, const Camera& camera, FrameDamage* d
   DrawFrame(camera, viewProjection, frame, damage);
 }
 
-void GlRenderer::DrawFrame(const Camera& camera, const glm::mat4& viewProjection,
+void GlRenderer::DrawFrame(const CameraView& camera, const glm::mat4& viewProjection,
                            CameraFrame& frame, const FrameDamage* damage) {
   std::vector<MeshBatch> batches = MeshBatcher::Build(frame.liveItems);
   UploadInstances(frame, batches);
@@ -172,9 +157,9 @@ void GlRenderer::BackToWindow() {
   glViewport(windowOrigin_.x, windowOrigin_.y, windowSize_.x, windowSize_.y);
 }
 
-void GlRenderer::SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection) {
+void GlRenderer::SetSceneUniforms(const CameraView& camera, const glm::mat4& viewProjection) {
   for (const ShaderProgram* program : {&lit_, &blob_, &blobOverLayer_}) {
-    SetLitUniforms(*program, viewProjection, camera.transform().position());
+    SetLitUniforms(*program, viewProjection, camera.eye);
   }
 }
 
@@ -184,17 +169,17 @@ void GlRenderer::SetLitUniforms(const ShaderProgram& program, const glm::mat4& v
   program.Use();
   program.Set("uViewProjection", viewProjection);
   program.Set("uCameraPosition", eye);
-  program.Set("uToLight", glm::normalize(lighting.toLight));
-  program.Set("uLightColor", lighting.lightColor);
-  program.Set("uSkyColor", lighting.skyColor);
-  program.Set("uGroundColor", lighting.groundColor);
+  program.Set("uToLight", glm::normalize(lighting_.toLight));
+  program.Set("uLightColor", lighting_.lightColor);
+  program.Set("uSkyColor", lighting_.skyColor);
+  program.Set("uGroundColor", lighting_.groundColor);
   program.Set("uUnlit", &program == &lit_ ? 0.0f : 1.0f);
 }
 
-void GlRenderer::ClearFor(const Camera& camera) {
+void GlRenderer::ClearFor(const CameraView& camera) {
   glDepthMask(GL_TRUE);
   if (camera.clearColor) {
-    const glm::vec4& bg = camera.backgroundColor;
+    const glm::vec4& bg = camera.background;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
@@ -219,25 +204,16 @@ void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches) {
   DrawBatches(batches, false);
 }
 
-void GlRenderer::CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
+void GlRenderer::CollectItems(const Frame& scene, const CameraView& camera,
                               std::vector<DrawItem>& items, std::vector<Blob>& blobs) const {
-  // The scene's own list, walked in place: a frame gathers no copy of it.
-  scene.ForEachObjectOfType<MeshRenderer>(false, [&](MeshRenderer& drawn) {
-    MeshRenderer* renderer = &drawn;
-    if (!renderer->IsDrawn() || renderer->gameObject().layer == Layers::UI) {
-      return;
+  for (std::size_t i = camera.firstItem; i < camera.firstItem + camera.itemCount; ++i) {
+    const LitItem& item = scene.items[i];
+    items.push_back({item.mesh, item.model, item.tint, item.viewDepth,
+                     glm::length(item.world.size()), item.owner, item.world, item.castsShadowBlob});
+    if (item.castsShadowBlob) {
+      blobs.push_back({ShadowBlob(item), item.owner});
     }
-    glm::mat4 model = renderer->transform().LocalToWorldMatrix();
-    Bounds world = renderer->mesh->bounds().Transformed(model);
-    float depth = (view * glm::vec4(world.center, 1.0f)).z;
-    const std::shared_ptr<const Mesh>& mesh =
-        renderer->MeshFor(camera.ScreenHeightFraction(world.size().y, depth));
-    items.push_back({mesh, model, renderer->color, depth, glm::length(world.size()), renderer,
-                     world, renderer->castsShadowBlob});
-    if (renderer->castsShadowBlob) {
-      blobs.push_back({ShadowBlob(*renderer), renderer});
-    }
-  });
+  }
 }
 
 // In the order they are drawn: the cache's batches and blobs, the opaque batches, the blobs,

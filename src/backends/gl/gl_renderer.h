@@ -14,43 +14,32 @@
 #include "backends/gl/render_policy.h"
 #include "backends/gl/scene_painter.h"
 #include "backends/gl/shader_program.h"
+#include "platform/render/frame.h"
 
 namespace liftload {
 
-class Camera;
-class Scene;
-
-// The light of every scene: one directional light with a sky/ground ambient.
-struct SceneLighting {
-  glm::vec3 toLight = glm::normalize(glm::vec3(0.35f, 1.0f, -0.55f));  // towards the light
-  glm::vec3 lightColor{0.62f, 0.60f, 0.56f};
-  glm::vec3 skyColor{0.52f, 0.55f, 0.62f};
-  glm::vec3 groundColor{0.36f, 0.33f, 0.32f};
-};
-
-// Draws the 3D scene for every enabled camera except the UI camera, in increasing depth, along
-// one plain path: collect each camera's mesh renderers, tinted by their colour and lit by
-// SceneLighting; batch them into instanced draws per mesh (MeshBatcher); draw the opaque ones,
-// then the soft shadow blobs under renderers that ask for one, then the see-through ones, back to
-// front. The frame cache (FrameCache, chosen by the policy) sits between collecting and drawing:
-// it may keep what stands still from an earlier frame, take items over to draw its own way, and
-// have the frame drawn again only where it changed.
+// Draws the 3D scene of a frame, camera after camera, along one plain path: collect each
+// camera's lit items, tinted by their colour and lit by the frame's light; batch them into
+// instanced draws per mesh (MeshBatcher); draw the opaque ones, then the soft shadow blobs under
+// renderers that ask for one, then the see-through ones, back to front. The frame cache
+// (FrameCache, chosen by the policy) sits between collecting and drawing: it may keep what stands
+// still from an earlier frame, take items over to draw its own way, and have the frame drawn again
+// only where it changed.
 class GlRenderer : private ScenePainter {
  public:
   // Compiles the shaders; nullptr with the reason when they do not build. Draws with the plain
   // path until a policy says otherwise.
   static std::unique_ptr<GlRenderer> Create(std::string& whyNot);
 
-  // Marks in damage what of the scene differs from the last frame, seals it, and draws the
-  // scene where it says, in the part of the window the damage gives.
-  void Render(Scene& scene, glm::ivec2 drawableSize, FrameDamage& damage);
+  // Marks in damage what of the frame's scene differs from the last frame, seals it, and draws
+  // the scene where it says, in the part of the window the damage gives.
+  void Render(const Frame& scene, glm::ivec2 drawableSize, FrameDamage& damage);
 
   // Another kind of cache starts afresh; the same kind keeps what it holds.
   void SetPolicy(const RenderPolicy& policy);
   const RenderPolicy& policy() const { return cache_->policy(); }
   FrameCache& frameCache() { return *cache_; }
 
-  SceneLighting lighting;
   glm::vec4 emptyBackground{0.93f, 0.91f, 0.87f, 1.0f};  // when no camera is on
   // Draw calls of the last Render (instanced draws count once).
   int drawCalls() const { return drawCalls_; }
@@ -66,12 +55,12 @@ class GlRenderer : private ScenePainter {
   GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer);
 
   // damage: for the first camera, to be sealed; nullptr for those that follow.
-  void RenderCamera(Scene& scene, const Camera& camera, FrameDamage* damage);
-  void DrawFrame(const Camera& camera, const glm::mat4& viewProjection, CameraFrame& frame,
+  void RenderCamera(const Frame& scene, const CameraView& camera, FrameDamage* damage);
+  void DrawFrame(const CameraView& camera, const glm::mat4& viewProjection, CameraFrame& frame,
                  const FrameDamage* damage);
-  void CollectItems(Scene& scene, const Camera& camera, const glm::mat4& view,
-                    std::vector<DrawItem>& items, std::vector<Blob>& blobs) const;
-  void SetSceneUniforms(const Camera& camera, const glm::mat4& viewProjection);
+  void CollectItems(const Frame& scene, const CameraView& camera, std::vector<DrawItem>& items,
+                    std::vector<Blob>& blobs) const;
+  void SetSceneUniforms(const CameraView& camera, const glm::mat4& viewProjection);
   void SetLitUniforms(const ShaderProgram& program, const glm::mat4& viewProjection,
                       const glm::vec3& eye) const;
   void UseOpaqueState() const;
@@ -80,7 +69,7 @@ class GlRenderer : private ScenePainter {
   void DrawSeeThrough(const std::vector<MeshBatch>& batches);
 
   // ScenePainter: what the frame cache draws with.
-  void ClearFor(const Camera& camera) override;
+  void ClearFor(const CameraView& camera) override;
   void DrawOpaque(const std::vector<MeshBatch>& batches) override;
   void DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) override;
   void PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
@@ -104,6 +93,7 @@ class GlRenderer : private ScenePainter {
   glm::ivec2 windowSize_{0, 0};    // of the frame being drawn
   glm::ivec2 windowOrigin_{0, 0};  // where the game's part of the window starts
   std::unique_ptr<FrameCache> cache_;
+  SceneLight lighting_;  // the frame's
 };
 
 }  // namespace liftload

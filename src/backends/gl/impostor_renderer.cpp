@@ -6,12 +6,6 @@
 #include <utility>
 
 #include "backends/gl/scene_shaders.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/impostor.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
 
 namespace liftload {
 
@@ -31,16 +25,6 @@ constexpr float LOOK_PRECISION = 1e-4f;
 
 float Rounded(float value) {
   return std::round(value / LOOK_PRECISION) * LOOK_PRECISION;
-}
-
-// The part's placing in the object's space, from the local transforms between them: exactly the
-// same every frame for parts that do not move in the object, wherever the object walks.
-glm::mat4 PlacingIn(const Transform& object, const Transform& part) {
-  glm::mat4 placing(1.0f);
-  for (const Transform* t = &part; t != nullptr && t != &object; t = t->parent()) {
-    placing = t->LocalMatrix() * placing;
-  }
-  return placing;
 }
 
 }  // namespace
@@ -73,13 +57,13 @@ ImpostorRenderer::ImpostorRenderer(ShaderProgram program, ShaderProgram overLaye
   glBindVertexArray(0);
 }
 
-void ImpostorRenderer::BeginFrame(const Camera& camera, const std::vector<float>& lightKey,
+void ImpostorRenderer::BeginFrame(const CameraView& camera, const std::vector<float>& lightKey,
                                   glm::ivec2 drawableSize) {
   ++frame_;
   paintedThisFrame_ = 0;
   placed_ = 0;
   squares_.clear();
-  float heading = ImpostorView::Azimuth(camera.transform().forward());
+  float heading = ImpostorView::Azimuth(camera.forward);
   pictureAzimuth_ = std::round(heading / AZIMUTH_STEP) * AZIMUTH_STEP;
   std::vector<float> key = lightKey;
   key.push_back(pictureAzimuth_);
@@ -125,63 +109,50 @@ int ImpostorRenderer::SizeClassOf(float screenHeight, float below) {
 }
 
 std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(
-    Scene& scene, const Camera& camera, const glm::mat4& view,
+    const Frame& scene, const CameraView& camera, const glm::mat4& view,
     const std::unordered_map<const void*, const DrawItem*>& live) {
   std::vector<Unit> units;
-  glm::vec3 eye = camera.transform().position();
+  glm::vec3 eye = camera.eye;
   float largestBelow = 0.0f;
-  for (Impostor* impostor : scene.FindObjectsOfType<Impostor>()) {
-    if (!impostor->isActiveAndEnabled() || impostor->below <= 0.0f) {
-      continue;
-    }
+  for (const ImpostorGroup& impostor : scene.impostors) {
     std::vector<DrawItem> parts;
     bool allLiveAndOpaque = true;
     const DrawItem* own = nullptr;  // the object's own mesh renderer, placed as the object is
-    for (MeshRenderer* renderer : impostor->gameObject().GetComponentsInChildren<MeshRenderer>()) {
-      if (!renderer->IsDrawn()) {
-        continue;
-      }
-      auto found = live.find(renderer);
+    for (std::size_t i = impostor.firstPart; i < impostor.firstPart + impostor.partCount; ++i) {
+      const ImpostorPart& part = scene.impostorParts[i];
+      auto found = live.find(part.owner);
       allLiveAndOpaque =
-          allLiveAndOpaque && found != live.end() && !MeshBatcher::IsTransparent(renderer->color);
+          allLiveAndOpaque && found != live.end() && !MeshBatcher::IsTransparent(part.tint);
       if (!allLiveAndOpaque) {
         break;
       }
-      // The renderer's own mesh, not the coarser one the distance picked, names the look.
-      parts.push_back({renderer->mesh,
-                       PlacingIn(impostor->transform(), renderer->transform()),
-                       renderer->color,
-                       0.0f,
-                       0.0f,
-                       renderer,
-                       {},
-                       false});
-      if (&renderer->gameObject() == &impostor->gameObject()) {
+      // The part's own mesh, not the coarser one the distance picked, names the look.
+      parts.push_back({part.mesh, part.placing, part.tint, 0.0f, 0.0f, part.owner, {}, false});
+      if (part.onGroupObject) {
         own = found->second;
       }
     }
     if (parts.empty() || !allLiveAndOpaque) {
       continue;
     }
-    glm::mat4 objectToWorld =
-        own != nullptr ? own->model : impostor->transform().LocalToWorldMatrix();
+    glm::mat4 objectToWorld = own != nullptr ? own->model : impostor.objectToWorld;
     Bounds box;
     int look = LookOf(objectToWorld, parts, box);
     Bounds world = box.Transformed(objectToWorld);
     float depth = (view * glm::vec4(world.center, 1.0f)).z;
     float screenHeight = camera.ScreenHeightFraction(world.size().y, depth);
-    if (screenHeight >= impostor->below) {
+    if (screenHeight >= impostor.below) {
       continue;
     }
     std::optional<ImpostorView::Pose> pose = ImpostorView::PoseOf(objectToWorld, world.center, eye);
     if (!pose) {
       continue;
     }
-    largestBelow = std::max(largestBelow, impostor->below);
+    largestBelow = std::max(largestBelow, impostor.below);
     Unit& unit = units.emplace_back();
     unit.look = look;
     unit.pose = *pose;
-    unit.sizeClass = SizeClassOf(screenHeight, impostor->below);
+    unit.sizeClass = SizeClassOf(screenHeight, impostor.below);
     unit.centre = world.center;
     unit.sight = glm::normalize(world.center - eye);
     unit.world = world;

@@ -17,13 +17,11 @@
 #include "backends/gl/shader_program.h"
 #include "backends/gl/tile_mask.h"
 #include "platform/bounds.h"
+#include "platform/render/frame.h"
 
 namespace liftload {
 
-class Camera;
-class Scene;
-
-// Draws the scene's impostors (objects with an Impostor component, small on the screen) as
+// Draws the frame's impostor groups (objects with an Impostor component, small on the screen) as
 // squares showing pictures of them, made once per side they are seen from and kept in an
 // ImpostorAtlas. A frame first collects the objects that qualify, then places each one whose
 // meshes would otherwise be drawn over the settled layer (drawing at most a few new pictures a
@@ -60,12 +58,12 @@ class ImpostorRenderer {
 
   // Starts a frame seen by camera (which sets the light the pictures are drawn in, with the
   // scene's light: lightKey changes whenever that light does) into a window of drawableSize.
-  void BeginFrame(const Camera& camera, const std::vector<float>& lightKey,
+  void BeginFrame(const CameraView& camera, const std::vector<float>& lightKey,
                   glm::ivec2 drawableSize);
-  // The scene's impostors under the camera that qualify: upright, every part opaque and among
-  // the live items (by owner: the meshes drawn over the settled layer this frame, with their
-  // world matrices), and smaller on the screen than their threshold.
-  std::vector<Unit> Collect(Scene& scene, const Camera& camera, const glm::mat4& view,
+  // The frame's impostor groups under the camera that qualify: upright, every part opaque and
+  // among the live items (by owner: the meshes drawn over the settled layer this frame, with
+  // their world matrices), and smaller on the screen than their threshold.
+  std::vector<Unit> Collect(const Frame& scene, const CameraView& camera, const glm::mat4& view,
                             const std::unordered_map<const void*, const DrawItem*>& live);
   // Puts the unit's square into this frame, painting its picture first when it has none;
   // false when it must be drawn from its meshes this frame.

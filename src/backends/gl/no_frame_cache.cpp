@@ -8,7 +8,7 @@ void NoFrameCache::BeginFrame(glm::ivec2, int, bool, FrameDamage& damage) {
   damage.MarkWhole();
 }
 
-FrameCache::CameraFrame NoFrameCache::Split(const Camera&, const glm::mat4&,
+FrameCache::CameraFrame NoFrameCache::Split(const CameraView&, const glm::mat4&,
                                             std::vector<DrawItem> items,
                                             const std::vector<Blob>& blobs, bool,
                                             const ScenePainter&) {
@@ -21,7 +21,7 @@ FrameCache::CameraFrame NoFrameCache::Split(const Camera&, const glm::mat4&,
   return frame;
 }
 
-const LayerTarget* NoFrameCache::DrawBackground(const Camera& camera, const glm::mat4&,
+const LayerTarget* NoFrameCache::DrawBackground(const CameraView& camera, const glm::mat4&,
                                                 const CameraFrame&, const FrameDamage*,
                                                 ScenePainter& painter) {
   painter.ClearFor(camera);

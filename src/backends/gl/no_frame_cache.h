@@ -12,14 +12,15 @@ class NoFrameCache : public FrameCache {
 
   void BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
                   FrameDamage& damage) override;
-  CameraFrame Split(const Camera& camera, const glm::mat4& viewProjection,
+  CameraFrame Split(const CameraView& camera, const glm::mat4& viewProjection,
                     std::vector<DrawItem> items, const std::vector<Blob>& blobs, bool first,
                     const ScenePainter& painter) override;
-  void TakeOver(Scene&, const Camera&, const glm::mat4&, CameraFrame&, ScenePainter&) override {}
+  void TakeOver(const Frame&, const CameraView&, const glm::mat4&, CameraFrame&,
+                ScenePainter&) override {}
   void MarkChanges(const CameraFrame&, const glm::mat4&, FrameDamage& damage) override {
     damage.MarkWhole();
   }
-  const LayerTarget* DrawBackground(const Camera& camera, const glm::mat4& viewProjection,
+  const LayerTarget* DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
                                     const CameraFrame& frame, const FrameDamage* damage,
                                     ScenePainter& painter) override;
   void DrawTakenOver(const glm::mat4&, const CameraFrame&, ScenePainter&) override {}

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "backends/gl/mesh_batcher.h"
+#include "platform/render/frame.h"
 
 namespace liftload {
 
-class Camera;
 class LayerTarget;
 
 // What a frame cache draws with: the scene renderer's own drawing, into whatever target is
@@ -16,7 +16,7 @@ class LayerTarget;
 class ScenePainter {
  public:
   // Clears to the camera's background (or its depth alone, for a camera that keeps colour).
-  virtual void ClearFor(const Camera& camera) = 0;
+  virtual void ClearFor(const CameraView& camera) = 0;
   virtual void DrawOpaque(const std::vector<MeshBatch>& batches) = 0;
   // Over a layer, also hidden by what the layer's depth holds.
   virtual void DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) = 0;

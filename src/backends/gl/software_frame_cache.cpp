@@ -5,8 +5,6 @@
 #include <unordered_set>
 
 #include "backends/gl/scene_painter.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
 #include "platform/mesh.h"
 
 namespace liftload {
@@ -61,7 +59,7 @@ bool SoftwareFrameCache::PrepareLayer(glm::ivec2 drawableSize, glm::ivec2 window
   return !layerRefused_;
 }
 
-SettledLayer::ViewKey SoftwareFrameCache::ViewKeyOf(const Camera& camera,
+SettledLayer::ViewKey SoftwareFrameCache::ViewKeyOf(const CameraView& camera,
                                                     const glm::mat4& viewProjection,
                                                     const ScenePainter& painter) const {
   SettledLayer::ViewKey key;
@@ -69,8 +67,8 @@ SettledLayer::ViewKey SoftwareFrameCache::ViewKeyOf(const Camera& camera,
     key.insert(key.end(), values, values + count);
   };
   add(&viewProjection[0][0], 16);
-  add(&camera.transform().position()[0], 3);
-  add(&camera.backgroundColor[0], 4);
+  add(&camera.eye[0], 3);
+  add(&camera.background[0], 4);
   std::vector<float> light = painter.LightKey();
   key.insert(key.end(), light.begin(), light.end());
   key.push_back(static_cast<float>(drawableSize_.x));
@@ -78,7 +76,7 @@ SettledLayer::ViewKey SoftwareFrameCache::ViewKeyOf(const Camera& camera,
   return key;
 }
 
-FrameCache::CameraFrame SoftwareFrameCache::Split(const Camera& camera,
+FrameCache::CameraFrame SoftwareFrameCache::Split(const CameraView& camera,
                                                   const glm::mat4& viewProjection,
                                                   std::vector<DrawItem> items,
                                                   const std::vector<Blob>& blobs, bool first,
@@ -115,8 +113,9 @@ FrameCache::CameraFrame SoftwareFrameCache::Split(const Camera& camera,
 
 // Impostors whose parts would all be drawn over the layer this frame become pictures; one with
 // a part in the layer keeps its meshes, which are drawn once there anyway.
-void SoftwareFrameCache::TakeOver(Scene& scene, const Camera& camera, const glm::mat4& view,
-                                  CameraFrame& frame, ScenePainter& painter) {
+void SoftwareFrameCache::TakeOver(const Frame& scene, const CameraView& camera,
+                                  const glm::mat4& view, CameraFrame& frame,
+                                  ScenePainter& painter) {
   if (!policy().impostors || !impostors_) {
     return;
   }
@@ -167,7 +166,7 @@ void SoftwareFrameCache::MarkChanges(const CameraFrame& frame, const glm::mat4& 
   lastLiveArea_ = std::move(area);
 }
 
-const LayerTarget* SoftwareFrameCache::DrawBackground(const Camera& camera,
+const LayerTarget* SoftwareFrameCache::DrawBackground(const CameraView& camera,
                                                       const glm::mat4& viewProjection,
                                                       const CameraFrame& frame,
                                                       const FrameDamage* damage,

@@ -34,14 +34,14 @@ class SoftwareFrameCache : public FrameCache {
 
   void BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
                   FrameDamage& damage) override;
-  CameraFrame Split(const Camera& camera, const glm::mat4& viewProjection,
+  CameraFrame Split(const CameraView& camera, const glm::mat4& viewProjection,
                     std::vector<DrawItem> items, const std::vector<Blob>& blobs, bool first,
                     const ScenePainter& painter) override;
-  void TakeOver(Scene& scene, const Camera& camera, const glm::mat4& view, CameraFrame& frame,
-                ScenePainter& painter) override;
+  void TakeOver(const Frame& scene, const CameraView& camera, const glm::mat4& view,
+                CameraFrame& frame, ScenePainter& painter) override;
   void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
                    FrameDamage& damage) override;
-  const LayerTarget* DrawBackground(const Camera& camera, const glm::mat4& viewProjection,
+  const LayerTarget* DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
                                     const CameraFrame& frame, const FrameDamage* damage,
                                     ScenePainter& painter) override;
   void DrawTakenOver(const glm::mat4& viewProjection, const CameraFrame& frame,
@@ -53,7 +53,7 @@ class SoftwareFrameCache : public FrameCache {
 
  private:
   bool PrepareLayer(glm::ivec2 drawableSize, glm::ivec2 windowOrigin);
-  SettledLayer::ViewKey ViewKeyOf(const Camera& camera, const glm::mat4& viewProjection,
+  SettledLayer::ViewKey ViewKeyOf(const CameraView& camera, const glm::mat4& viewProjection,
                                   const ScenePainter& painter) const;
   // Where a mesh is drawn over the layer this frame, the depth test needs the layer's depth.
   std::vector<glm::ivec4> LiveRects(const std::vector<DrawItem>& liveItems,

@@ -5,37 +5,15 @@
 
 #include "backends/gl/notice_toast.h"
 #include "backends/gl/ui_shaders.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/selectable.h"
-#include "platform/ui/text.h"
+#include "platform/ui/text_anchor.h"
 
 namespace liftload {
 
 namespace {
 
-constexpr float SHADOW_BLUR = 14.0f;   // canvas units
-constexpr float SHADOW_OFFSET = 6.0f;  // canvas units, downwards
-constexpr float SHADOW_ALPHA = 0.20f;
-constexpr float UNPRESSABLE_GREY = 0.65f;  // how far colours move towards their grey
-constexpr float TOAST_FONT = 40.0f;        // canvas units
-constexpr float TOAST_PADDING = 28.0f;     // canvas units
-constexpr float TOAST_CENTRE_Y = 0.84f;    // fraction of the screen height
-
-glm::vec4 Washed(const glm::vec4& color) {
-  float grey = glm::dot(glm::vec3(color), glm::vec3(0.299f, 0.587f, 0.114f));
-  glm::vec3 washed = glm::mix(glm::vec3(color), glm::vec3(grey * 0.9f + 0.08f), UNPRESSABLE_GREY);
-  return {washed, color.a};
-}
-
-bool UnderUnpressable(const Graphic& graphic) {
-  const Selectable* selectable = graphic.gameObject().GetComponentInParent<Selectable>();
-  return selectable != nullptr && !selectable->interactable;
-}
+constexpr float TOAST_FONT = 40.0f;      // canvas units
+constexpr float TOAST_PADDING = 28.0f;   // canvas units
+constexpr float TOAST_CENTRE_Y = 0.84f;  // fraction of the screen height
 
 // The screen scale of the canvas reference: a 1080 x 1920 screen has 1.
 float ReferenceScale(glm::ivec2 screen) {
@@ -134,7 +112,7 @@ UiRenderer::UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram te
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToast& toast,
+void UiRenderer::Prepare(const Frame& frame, glm::ivec2 drawableSize, const NoticeToast& toast,
                          FrameDamage& damage) {
   screen_ = glm::max(drawableSize, glm::ivec2(1));
   vertices_.clear();
@@ -147,10 +125,8 @@ void UiRenderer::Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToas
   textureSerial_ = 0;
   blending_ = true;
   clip_.reset();
-  for (Canvas* canvas : Canvas::AllInDrawOrder(scene)) {
-    for (const Graphic* graphic : canvas->GraphicsInDrawOrder()) {
-      DrawGraphic(*graphic);
-    }
+  for (const UiQuad& quad : frame.ui) {
+    DrawQuad(quad);
   }
   UseClip(std::nullopt);
   DrawToast(toast);
@@ -396,67 +372,43 @@ void UiRenderer::MarkOpaque(const Box& box) {
   }
 }
 
-void UiRenderer::DrawGraphic(const Graphic& graphic) {
-  const RectTransform* rect = graphic.rectTransform();
-  if (rect == nullptr || !graphic.IsDrawn()) {
-    return;
-  }
-  glm::vec4 color = graphic.DrawColor();
-  if (color.a <= 0.0f) {
-    return;
-  }
-  if (UnderUnpressable(graphic)) {
-    color = Washed(color);
-  }
-  Rect screen = rect->ScreenRect();
-  std::optional<Rect> clip = graphic.ScreenClipRect();
-  if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) {
-    return;
-  }
-  UseClip(clip);
-  float scale = std::abs(rect->ScreenScale().y);
-  if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-    DrawImage(*image, screen, color, scale);
-  } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-    DrawText(*text, screen, color, scale);
+void UiRenderer::DrawQuad(const UiQuad& quad) {
+  UseClip(quad.clip);
+  if (quad.shape == UiQuad::Shape::Text) {
+    DrawText(quad);
+  } else {
+    DrawImage(quad);
   }
 }
 
-void UiRenderer::DrawImage(const Image& image, const Rect& screen, const glm::vec4& color,
-                           float scale) {
-  float radius = image.cornerRadius * scale;
-  bool raised =
-      radius > 0.0f && color.a > 0.9f && screen.width < static_cast<float>(screen_.x) * 0.95f;
-  Quad panel{screen, UiShape::RoundedRect, color, radius, 0.0f};
-  if (!raised) {
+void UiRenderer::DrawImage(const UiQuad& quad) {
+  Quad panel{quad.rect, UiShape::RoundedRect, quad.color, quad.cornerRadius, 0.0f};
+  if (!quad.shadow) {
     PushShape(panel);
     return;
   }
-  float blur = SHADOW_BLUR * scale;
-  Rect shadow{screen.x - blur, screen.y - blur + SHADOW_OFFSET * scale, screen.width + blur * 2.0f,
-              screen.height + blur * 2.0f};
-  PushRaised({shadow, UiShape::Shadow, {0.08f, 0.09f, 0.14f, SHADOW_ALPHA * color.a}, radius, blur},
-             panel);
+  const UiShadow& cast = *quad.shadow;
+  const Rect& r = quad.rect;
+  Rect shadow{r.x - cast.blur, r.y - cast.blur + cast.offset, r.width + cast.blur * 2.0f,
+              r.height + cast.blur * 2.0f};
+  PushRaised({shadow, UiShape::Shadow, cast.color, quad.cornerRadius, cast.blur}, panel);
 }
 
-void UiRenderer::DrawText(const Text& text, const Rect& screen, const glm::vec4& color,
-                          float scale) {
-  if (text.text.empty()) {
+void UiRenderer::DrawText(const UiQuad& quad) {
+  const UiTextRun& run = quad.run;
+  if (run.text.empty()) {
     return;
   }
-  // The lines and size the text was fitted to in canvas units, drawn at this screen's scale.
-  const TextLayout& layout = text.Layout();
-  int pixels = static_cast<int>(std::lround(static_cast<float>(layout.fontSize) * scale));
-  float across = HorizontalFraction(text.alignment);
-  const TextTexture* block = texts_.Get(
-      layout.lines.size() == 1 ? layout.lines.front() : layout.Joined(), pixels, text.bold, across);
+  float across = HorizontalFraction(run.alignment);
+  const TextTexture* block = texts_.Get(run.text, run.pixelSize, run.bold, across);
   if (block == nullptr) {
     return;
   }
-  float down = VerticalFraction(text.alignment);
+  float down = VerticalFraction(run.alignment);
+  const Rect& screen = quad.rect;
   glm::vec2 topLeft{screen.x + (screen.width - static_cast<float>(block->size.x)) * across,
                     screen.y + (screen.height - static_cast<float>(block->size.y)) * down};
-  DrawTextBlock(*block, topLeft, color);
+  DrawTextBlock(*block, topLeft, quad.color);
 }
 
 void UiRenderer::DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft,

@@ -14,21 +14,17 @@
 #include "backends/gl/text_texture_cache.h"
 #include "backends/gl/ui_changes.h"
 #include "backends/gl/ui_shape.h"
+#include "platform/render/frame.h"
 #include "platform/ui/rect.h"
 
 namespace liftload {
 
-class Graphic;
-class Image;
 class NoticeToast;
-class Scene;
-class Text;
 
-// Draws the UI canvases over the 3D scene, back to front as Canvas orders them: images as
-// rounded rectangles (with a soft shadow under raised panels and buttons) or as pictures drawn
-// in code, texts from the window's fonts, then the notice toast on top. A button shows its pressed
-// and unpressable looks through Graphic::DrawColor; under an unpressable one the colours are also
-// washed towards grey. RectMask2D clipping becomes a scissor rectangle.
+// Draws the frame's UI quads over the 3D scene, back to front as the frame lists them: rounded
+// rectangles (with the soft shadow the quad asks for), texts from the window's fonts, then the
+// notice toast on top, each in the colour the frame gives. A quad's clip becomes a scissor
+// rectangle.
 //
 // Most of a rounded rectangle is certainly fully covered; only a band along its edges and its
 // corners need the distance function, so a shape is cut into pieces that tile it exactly, the
@@ -47,7 +43,7 @@ class UiRenderer {
                                             std::string& whyNot);
 
   // Builds the frame's UI and marks in damage where it differs from the last one prepared.
-  void Prepare(Scene& scene, glm::ivec2 drawableSize, const NoticeToast& toast,
+  void Prepare(const Frame& frame, glm::ivec2 drawableSize, const NoticeToast& toast,
                FrameDamage& damage);
   // Draws what was prepared over the scene: whole, or inside the sealed damage's rectangles.
   void Draw(const FrameDamage& damage);
@@ -98,9 +94,9 @@ class UiRenderer {
   UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
              std::unique_ptr<TextBitmapSource> texts);
 
-  void DrawGraphic(const Graphic& graphic);
-  void DrawImage(const Image& image, const Rect& screen, const glm::vec4& color, float scale);
-  void DrawText(const Text& text, const Rect& screen, const glm::vec4& color, float scale);
+  void DrawQuad(const UiQuad& quad);
+  void DrawImage(const UiQuad& quad);
+  void DrawText(const UiQuad& quad);
   void DrawToast(const NoticeToast& toast);
   void DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft, const glm::vec4& color);
 

@@ -24,8 +24,10 @@ bool HeadlessDevice::BeginFrame(FrameInput& input) {
   return true;
 }
 
-void HeadlessDevice::Present(Engine& engine) {
-  (void)engine;
+void HeadlessDevice::Present(const Frame& frame) {
+  if (keepFrames_) {
+    lastFrame_ = &frame;
+  }
   ++framesPresented_;
 }
 

@@ -9,7 +9,9 @@
 namespace liftload {
 
 // The device without a window: a fixed time step, pointer and app events injected by tests
-// and scripts, nothing drawn. It runs as fast as the machine allows.
+// and scripts, nothing drawn. It runs as fast as the machine allows: describing a frame costs
+// more than the game's own logic on the title, so frames are described only for a test that
+// asks to keep them, and see what a window would have drawn.
 class HeadlessDevice : public Device {
  public:
   static constexpr glm::ivec2 kDefaultScreen{1080, 1920};
@@ -18,7 +20,8 @@ class HeadlessDevice : public Device {
   explicit HeadlessDevice(glm::ivec2 screenSize = kDefaultScreen);
 
   bool BeginFrame(FrameInput& input) override;
-  void Present(Engine& engine) override;
+  void Present(const Frame& frame) override;
+  bool wantsFrames() const override { return keepFrames_; }
   glm::ivec2 ScreenSize() const override { return screenSize_; }
   ScreenRect SafeArea() const override;
 
@@ -39,6 +42,11 @@ class HeadlessDevice : public Device {
 
   std::int64_t framesBegun() const { return framesBegun_; }
   std::int64_t framesPresented() const { return framesPresented_; }
+  // From the next frame on, the engine describes each frame and the device keeps the last.
+  void KeepFrames() { keepFrames_ = true; }
+  // The frame last presented (the engine's own, until its next one), or nullptr before the
+  // first one kept.
+  const Frame* lastFrame() const { return lastFrame_; }
 
  private:
   glm::ivec2 screenSize_;
@@ -52,6 +60,8 @@ class HeadlessDevice : public Device {
   bool stopRequested_ = false;
   std::int64_t framesBegun_ = 0;
   std::int64_t framesPresented_ = 0;
+  bool keepFrames_ = false;
+  const Frame* lastFrame_ = nullptr;
 };
 
 }  // namespace liftload

@@ -422,7 +422,7 @@ void SdlDevice::SetFullscreen(bool fullscreen) {
   UpdateScale();
 }
 
-void SdlDevice::Draw(Engine& engine) {
+void SdlDevice::Draw(const Frame& frame) {
   GameArea area = GameAreaOf(DrawableSize());
   glm::ivec2 size = area.size;
   // A letterboxed frame is drawn whole: the parts and copies are made for the whole window.
@@ -430,8 +430,8 @@ void SdlDevice::Draw(Engine& engine) {
   bool overLastFrame = policy_.partialFrames && !letterboxed && policy_.windowKeepsFrames &&
                        windowHoldsLastFrame_ && size == lastDrawnSize_;
   FrameDamage damage(size, overLastFrame, area.glOrigin);
-  ui_->Prepare(engine.scene(), size, *toast_, damage);
-  renderer_->Render(engine.scene(), size, damage);
+  ui_->Prepare(frame, size, *toast_, damage);
+  renderer_->Render(frame, size, damage);
   ui_->Draw(damage);
   lastDrawnSize_ = size;
   lastDrawnFraction_ = damage.drawnFraction();
@@ -510,8 +510,8 @@ bool SdlDevice::ProbeKeptDepth() {
   return true;
 }
 
-void SdlDevice::Present(Engine& engine) {
-  Draw(engine);
+void SdlDevice::Present(const Frame& frame) {
+  Draw(frame);
   if (screenshotRequested_) {
     screenshotRequested_ = false;
     std::string path = NextScreenshotName();
@@ -535,9 +535,10 @@ void SdlDevice::Show() {
 }
 
 bool SdlDevice::Screenshot(const std::string& path) {
-  // The back buffer holds nothing reliable after a swap, so the scene is drawn again.
+  // The back buffer holds nothing reliable after a swap, so the scene is described and drawn
+  // again.
   if (Engine* engine = Engine::Current()) {
-    Draw(*engine);
+    Draw(engine->BuildFrame());
   }
   return Capture(path);
 }

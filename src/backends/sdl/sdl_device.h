@@ -50,7 +50,7 @@ class SdlDevice : public Device {
   SdlDevice& operator=(const SdlDevice&) = delete;
 
   bool BeginFrame(FrameInput& input) override;
-  void Present(Engine& engine) override;
+  void Present(const Frame& frame) override;
   // The game's screen: the 9:16 part of the window it is drawn in.
   glm::ivec2 ScreenSize() const override;
   // Draws the current scene and writes it as a PNG (the automation's screenshot step).
@@ -101,7 +101,7 @@ class SdlDevice : public Device {
  private:
   SdlDevice(SdlWindowPtr window, GlContextPtr context, const SdlOptions& options);
 
-  void Draw(Engine& engine);
+  void Draw(const Frame& frame);
   glm::ivec2 DrawableSize() const;
   void UseSoftwareRasteriser(RenderPolicy& policy);
   void Show();

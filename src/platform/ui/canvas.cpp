@@ -20,9 +20,11 @@ void CollectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
       out.push_back(graphic);
     }
   }
-  for (GameObject* child : object.children()) {
-    if (child->activeSelf()) {
-      CollectGraphics(*child, out);
+  // By index: children() would copy the list, every frame.
+  for (int i = 0; i < object.childCount(); ++i) {
+    const GameObject& child = *object.GetChild(i);
+    if (child.activeSelf()) {
+      CollectGraphics(child, out);
     }
   }
 }
@@ -81,26 +83,51 @@ glm::vec2 Canvas::CanvasToScreenPoint(const glm::vec2& canvasPoint) const {
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   std::vector<Graphic*> graphics;
-  if (isActiveAndEnabled()) {
-    CollectGraphics(gameObject(), graphics);
-  }
+  AddGraphicsInDrawOrder(graphics);
   return graphics;
+}
+
+void Canvas::AddGraphicsInDrawOrder(std::vector<Graphic*>& out) const {
+  if (isActiveAndEnabled()) {
+    CollectGraphics(gameObject(), out);
+  }
 }
 
 std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene, bool includeHidden) {
   std::vector<Canvas*> canvases;
-  for (Canvas* canvas : scene.FindObjectsOfType<Canvas>(includeHidden)) {
-    if ((includeHidden || canvas->enabled()) && !InsideAnotherCanvas(*canvas)) {
-      canvases.push_back(canvas);
+  scene.ForEachObjectOfType<Canvas>(includeHidden, [&](Canvas& canvas) {
+    if ((includeHidden || canvas.enabled()) && !InsideAnotherCanvas(canvas)) {
+      canvases.push_back(&canvas);
     }
-  }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+  });
+  SortInDrawOrder(canvases);
+  return canvases;
+}
+
+void Canvas::AllInDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
+  out.clear();
+  scene.ForEachObjectOfType<Canvas>(false, [&out](Canvas& canvas) {
+    if (canvas.enabled() && !InsideAnotherCanvas(canvas)) {
+      out.push_back(&canvas);
+    }
+  });
+  SortInDrawOrder(out);
+}
+
+// An insertion sort: stable like std::stable_sort, without the buffer that one asks for every
+// frame, and quick for the handful of canvases a scene has.
+void Canvas::SortInDrawOrder(std::vector<Canvas*>& canvases) {
+  auto before = [](const Canvas* a, const Canvas* b) {
     if (ModeOrder(a->renderMode) != ModeOrder(b->renderMode)) {
       return ModeOrder(a->renderMode) < ModeOrder(b->renderMode);
     }
     return a->sortingOrder < b->sortingOrder;
-  });
-  return canvases;
+  };
+  for (std::size_t i = 1; i < canvases.size(); ++i) {
+    for (std::size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) {
+      std::swap(canvases[j], canvases[j - 1]);
+    }
+  }
 }
 
 }  // namespace liftload

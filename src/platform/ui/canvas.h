@@ -52,9 +52,16 @@ class Canvas : public Component {
 
   // The graphics that are drawn (active and enabled), back to front.
   std::vector<Graphic*> GraphicsInDrawOrder() const;
+  // The same, added to out (a list kept from frame to frame allocates nothing).
+  void AddGraphicsInDrawOrder(std::vector<Graphic*>& out) const;
   // Active, enabled canvases that are not inside another canvas, back to front; with
   // includeHidden also the inactive and disabled ones, where they would be.
   static std::vector<Canvas*> AllInDrawOrder(const Scene& scene, bool includeHidden = false);
+  // The drawn ones written over out.
+  static void AllInDrawOrder(const Scene& scene, std::vector<Canvas*>& out);
+
+ private:
+  static void SortInDrawOrder(std::vector<Canvas*>& canvases);
 };
 
 }  // namespace liftload

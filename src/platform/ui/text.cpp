@@ -14,17 +14,17 @@ const TextLayout& Text::Layout() const {
   RectTransform* rect = rectTransform();
   glm::vec2 box =
       rect != nullptr ? glm::vec2(rect->rect().width, rect->rect().height) : glm::vec2(0.0f);
-  CacheKey key{text,
-               fontSize,
+  CacheKey key{fontSize,
                bold,
                fit.wrap,
                fit.minFontSize,
                fit.shrinkBeforeWrap,
                box,
                TextMeasurer::generation()};
-  if (!hasCache_ || !(key == cachedKey_)) {
+  if (!hasCache_ || !(key == cachedKey_) || text != cachedText_) {
     cached_ = LayoutIn(box);
-    cachedKey_ = std::move(key);
+    cachedKey_ = key;
+    cachedText_ = text;
     hasCache_ = true;
   }
   return cached_;

@@ -33,8 +33,9 @@ class Text : public Graphic {
   TextLayout LayoutIn(glm::vec2 box) const;
 
  private:
+  // What the layout was made for, but the text (kept beside it, so that a look-up copies no
+  // string).
   struct CacheKey {
-    std::string text;
     int fontSize = 0;
     bool bold = false;
     bool wrap = false;
@@ -45,6 +46,7 @@ class Text : public Graphic {
     friend bool operator==(const CacheKey&, const CacheKey&) = default;
   };
   mutable CacheKey cachedKey_;
+  mutable std::string cachedText_;
   mutable TextLayout cached_;
   mutable bool hasCache_ = false;
 };

@@ -4,13 +4,18 @@ namespace liftload {
 
 std::string TextLayout::Joined() const {
   std::string out;
+  JoinInto(out);
+  return out;
+}
+
+void TextLayout::JoinInto(std::string& out) const {
+  out.clear();
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) {
       out += '\n';
     }
     out += lines[i];
   }
-  return out;
 }
 
 }  // namespace liftload

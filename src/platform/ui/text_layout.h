@@ -16,6 +16,9 @@ struct TextLayout {
 
   // The lines joined by "\n", as a renderer draws them.
   std::string Joined() const;
+  // The same written over out, whose room is kept (a frame that draws the same texts again
+  // allocates nothing).
+  void JoinInto(std::string& out) const;
 };
 
 }  // namespace liftload
