@@ -344,6 +344,9 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
   injected_.clear();
   input.keys.insert(input.keys.end(), injectedKeys_.begin(), injectedKeys_.end());
   injectedKeys_.clear();
+  framesWithoutInput_ = input.pointer.empty() && input.keys.empty() && input.app.empty()
+                            ? std::min(framesWithoutInput_ + 1, AMBIENT_QUIET_FRAMES)
+                            : 0;
   toast_->Advance(input.deltaTime);
   return !quit_;
 }
@@ -438,6 +441,7 @@ void SdlDevice::Draw(Engine& engine) {
   lastDrawnFraction_ = damage.drawnFraction();
   lastDamage_ = damage.whole() || letterboxed ? std::nullopt : std::optional(damage.rects());
   ++drawsSinceShown_;
+  ++framesDrawn_;
   windowHoldsLastFrame_ = true;
 }
 
@@ -506,7 +510,23 @@ bool SdlDevice::ProbeKeptDepth() {
   return true;
 }
 
+// While all the screen shows moving is the scene's ambient life (the people of the building
+// behind the still title) and the player has left the game alone for a moment, every other
+// frame is left out: 30 pictures a second keep those small walkers smooth and halve what the
+// rasteriser draws. The game itself still runs every frame; the next picture drawn catches up
+// with everything that changed since the last one.
+bool SdlDevice::LeavesOutAmbientFrame(const Engine& engine) {
+  bool ambient = useAmbientFrameRate && !report_ && !screenshotRequested_ &&
+                 windowHoldsLastFrame_ && framesWithoutInput_ >= AMBIENT_QUIET_FRAMES &&
+                 !toast_->visible() && engine.MotionIsAmbient();
+  leftOutLastFrame_ = ambient && !leftOutLastFrame_;
+  return leftOutLastFrame_;
+}
+
 void SdlDevice::Present(Engine& engine) {
+  if (LeavesOutAmbientFrame(engine)) {
+    return;
+  }
   Draw(engine);
   if (screenshotRequested_) {
     screenshotRequested_ = false;

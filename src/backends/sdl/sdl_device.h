@@ -33,6 +33,9 @@ class SdlDevice : public Device {
   static constexpr float FIXED_STEP = 1.0f / 60.0f;
   static constexpr int GAME_ASPECT_WIDTH = 9;
   static constexpr int GAME_ASPECT_HEIGHT = 16;
+  // Frames without any input before ambient motion is shown at half the rate: a second, so
+  // that what a tap or a key sets moving is shown in full.
+  static constexpr int AMBIENT_QUIET_FRAMES = 60;
 
   // The part of the window the game is drawn in, in drawable pixels.
   struct GameArea {
@@ -89,6 +92,11 @@ class SdlDevice : public Device {
   bool usePartialFrames = true;
   // Off: a frame drawn in parts is still shown whole, by a swap.
   bool usePartialPresents = true;
+  // Off: every frame is drawn, also while all that moves is the scene's ambient life.
+  bool useAmbientFrameRate = true;
+  // Frames run, and frames drawn, since the window opened.
+  std::int64_t framesRun() const { return frames_; }
+  std::int64_t framesDrawn() const { return framesDrawn_; }
   // Whether the window was found to keep its last frame after showing it, so that a frame may
   // be drawn again only where it changed.
   bool windowKeepsFrames() const { return windowKeepsFrames_; }
@@ -102,6 +110,7 @@ class SdlDevice : public Device {
   SdlDevice(SdlWindowPtr window, GlContextPtr context, const SdlOptions& options);
 
   void Draw(Engine& engine);
+  bool LeavesOutAmbientFrame(const Engine& engine);
   glm::ivec2 DrawableSize() const;
   void UseSoftwareRasteriser();
   void Show();
@@ -137,6 +146,9 @@ class SdlDevice : public Device {
   std::uint64_t frameStart_ = 0;  // performance counter when the current frame began
   double lastWork_ = 0.0;
   std::int64_t frames_ = 0;
+  std::int64_t framesDrawn_ = 0;
+  int framesWithoutInput_ = 0;
+  bool leftOutLastFrame_ = false;
   bool windowKeepsFrames_ = false;
   std::unique_ptr<SubBufferPresenter> presenter_;      // nullptr: frames are shown by swapping
   std::optional<std::vector<glm::ivec4>> lastDamage_;  // of the last Draw; none: drawn whole
