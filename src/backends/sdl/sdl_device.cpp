@@ -181,7 +181,7 @@ std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& asked, std::strin
   GlLoader::Use(&SDL_GL_GetProcAddress);
   device->renderer_ = GlRenderer::Create(whyNot);
   if (device->renderer_) {
-    device->fonts_ = FontSet::Open(whyNot, warnings);
+    device->fonts_ = FontSet::Shared(whyNot, warnings);
   }
   if (device->fonts_) {
     device->ui_ = UiRenderer::Create(std::make_unique<TextRasterizer>(*device->fonts_), whyNot);

@@ -127,7 +127,7 @@ class SdlDevice : public Device {
   SdlWindowPtr window_;
   GlContextPtr context_;
   std::unique_ptr<GlRenderer> renderer_;
-  std::unique_ptr<FontSet> fonts_;  // before ui_, whose texts are drawn with them
+  std::shared_ptr<FontSet> fonts_;  // before ui_, whose texts are drawn with them
   std::unique_ptr<UiRenderer> ui_;
   std::shared_ptr<NoticeToast> toast_;
   SdlEventTranslator translator_;
