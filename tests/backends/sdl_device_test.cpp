@@ -193,13 +193,16 @@ int DrawnOver(Engine& engine, SdlDevice& device, int steps) {
   return static_cast<int>(device.framesDrawn() - before);
 }
 
-TEST_F(SdlDeviceTest, AmbientMotionAloneIsDrawnEveryOtherFrameOnceThePlayerIsIdle) {
+// One frame drawn in each run of this many while the motion is ambient.
+constexpr int AMBIENT_RUN = SdlDevice::AMBIENT_FRAMES_LEFT_OUT + 1;
+
+TEST_F(SdlDeviceTest, AmbientMotionAloneIsDrawnInFewerFramesOnceThePlayerIsIdle) {
   engine_->SetAmbientMotionTest([] { return true; });
   EXPECT_EQ(DrawnOver(*engine_, *device_, SdlDevice::AMBIENT_QUIET_FRAMES),
             SdlDevice::AMBIENT_QUIET_FRAMES)
       << "every frame while the player may still be looking at what he did";
-  EXPECT_EQ(DrawnOver(*engine_, *device_, 10), 5);
-  EXPECT_EQ(device_->framesRun(), SdlDevice::AMBIENT_QUIET_FRAMES + 10)
+  EXPECT_EQ(DrawnOver(*engine_, *device_, 5 * AMBIENT_RUN), 5);
+  EXPECT_EQ(device_->framesRun(), SdlDevice::AMBIENT_QUIET_FRAMES + 5 * AMBIENT_RUN)
       << "the game itself runs every frame";
 }
 
@@ -219,7 +222,7 @@ TEST_F(SdlDeviceTest, EveryFrameIsDrawnWhereMoreThanAmbientMotionMoves) {
   device_->useAmbientFrameRate = false;
   EXPECT_EQ(DrawnOver(*engine_, *device_, 10), 10) << "switched off";
   device_->useAmbientFrameRate = true;
-  EXPECT_EQ(DrawnOver(*engine_, *device_, 10), 5);
+  EXPECT_EQ(DrawnOver(*engine_, *device_, 5 * AMBIENT_RUN), 5);
 }
 
 TEST_F(SdlDeviceTest, ClosingTheWindowEndsTheRun) {

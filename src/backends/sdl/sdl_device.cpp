@@ -519,8 +519,8 @@ bool SdlDevice::LeavesOutAmbientFrame(const Engine& engine) {
   bool ambient = useAmbientFrameRate && !report_ && !screenshotRequested_ &&
                  windowHoldsLastFrame_ && framesWithoutInput_ >= AMBIENT_QUIET_FRAMES &&
                  !toast_->visible() && engine.MotionIsAmbient();
-  leftOutLastFrame_ = ambient && !leftOutLastFrame_;
-  return leftOutLastFrame_;
+  framesLeftOut_ = ambient && framesLeftOut_ < AMBIENT_FRAMES_LEFT_OUT ? framesLeftOut_ + 1 : 0;
+  return framesLeftOut_ > 0;
 }
 
 void SdlDevice::Present(Engine& engine) {

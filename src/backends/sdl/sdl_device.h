@@ -36,6 +36,8 @@ class SdlDevice : public Device {
   // Frames without any input before ambient motion is shown at half the rate: a second, so
   // that what a tap or a key sets moving is shown in full.
   static constexpr int AMBIENT_QUIET_FRAMES = 60;
+  // Frames left out after each one drawn while the motion is ambient: 30 pictures a second.
+  static constexpr int AMBIENT_FRAMES_LEFT_OUT = 1;
 
   // The part of the window the game is drawn in, in drawable pixels.
   struct GameArea {
@@ -148,7 +150,7 @@ class SdlDevice : public Device {
   std::int64_t frames_ = 0;
   std::int64_t framesDrawn_ = 0;
   int framesWithoutInput_ = 0;
-  bool leftOutLastFrame_ = false;
+  int framesLeftOut_ = 0;  // in a row, since the last one drawn
   bool windowKeepsFrames_ = false;
   std::unique_ptr<SubBufferPresenter> presenter_;      // nullptr: frames are shown by swapping
   std::optional<std::vector<glm::ivec4>> lastDamage_;  // of the last Draw; none: drawn whole
