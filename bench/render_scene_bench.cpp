@@ -280,6 +280,8 @@ std::unique_ptr<SdlDevice> OpenWindow(int msaaSamples, std::string& whyNot) {
   if (device) {
     // The game's clock then moves the same 1/60 s every frame, however long a frame takes.
     device->SetFixedStep(true);
+    // Every frame is drawn and timed, the title's ambient ones too.
+    device->useAmbientFrameRate = false;
   }
   return device;
 }

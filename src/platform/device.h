@@ -46,9 +46,14 @@ class Device {
   virtual bool BeginFrame(FrameInput& input) = 0;
   // Shows the frame the engine describes.
   virtual void Present(const Frame& frame) = 0;
-  // False spares the engine describing frames nobody draws (the headless device, unless a test
-  // asks it to keep them): Present is then handed an empty frame.
-  virtual bool wantsFrames() const { return true; }
+  // Asked once a frame, before Present: false spares the engine describing a frame nobody
+  // draws (the headless device's, unless a test asks it to keep them; a window's frame it
+  // leaves out while all that moves is the scene's ambient life, see Engine::MotionIsAmbient).
+  // Present is then handed an empty frame.
+  virtual bool WantsFrame(bool onlyAmbientMotion) {
+    (void)onlyAmbientMotion;
+    return true;
+  }
 
   virtual glm::ivec2 ScreenSize() const = 0;
   // The part of the screen not covered by notches or system bars: the whole screen, less the

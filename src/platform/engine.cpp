@@ -34,7 +34,7 @@ bool Engine::Step() {
     return false;
   }
   RunFrame(input);
-  device_.Present(device_.wantsFrames() ? BuildFrame() : noFrame_);
+  device_.Present(device_.WantsFrame(MotionIsAmbient()) ? BuildFrame() : noFrame_);
   return true;
 }
 

@@ -75,6 +75,12 @@ class Engine {
   int AddKeyListener(KeyListener listener);
   void RemoveKeyListener(int id);
 
+  // Set by the game: whether all that moves on the screen now is the scene's ambient life (the
+  // building's people behind a still menu). A device may then show fewer frames while the
+  // player does nothing; none set means no.
+  void SetAmbientMotionTest(std::function<bool()> test) { ambientMotionTest_ = std::move(test); }
+  bool MotionIsAmbient() const { return ambientMotionTest_ && ambientMotionTest_(); }
+
  private:
   struct HookEntry {
     int id;
@@ -112,6 +118,7 @@ class Engine {
   std::vector<HookEntry> hooks_;
   ListenerList<AppEvent> appListeners_;
   ListenerList<KeyEvent> keyListeners_;
+  std::function<bool()> ambientMotionTest_;
   int nextId_ = 1;
   double time_ = 0.0;
   float deltaTime_ = 0.0f;

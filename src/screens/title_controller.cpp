@@ -3,7 +3,9 @@
 #include <string>
 
 #include "data/user_data.h"
+#include "platform/animator.h"
 #include "platform/app_info.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/sequence_scheduler.h"
@@ -45,7 +47,18 @@ void TitleController::Awake() {
           break;
       }
     });
+    engine->SetAmbientMotionTest(
+        [self = Ref<TitleController>(this)] { return self && self->ShowsOnlyTheBuildingsLife(); });
   }
+}
+
+// The title standing still over the building: the people walking and riding are all that
+// moves, unless the camera is on its way to or from the building.
+bool TitleController::ShowsOnlyTheBuildingsLife() const {
+  if (!isShown || !titleUI || !titleUI->activeInHierarchy()) {
+    return false;
+  }
+  return !cameraAnimator_ || !cameraAnimator_->enabled();
 }
 
 void TitleController::Start() {
@@ -56,6 +69,7 @@ void TitleController::OnDestroy() {
   if (appEventListener_ != 0) {
     if (Engine* engine = Engine::Current()) {
       engine->RemoveAppEventListener(appEventListener_);
+      engine->SetAmbientMotionTest(nullptr);
     }
     appEventListener_ = 0;
   }
@@ -90,6 +104,9 @@ Sequence TitleController::ShowOnResume(bool pauseStatus) {
 }
 
 void TitleController::ShowTitle() {
+  if (const Camera* camera = Camera::main()) {
+    cameraAnimator_ = camera->gameObject().GetComponent<Animator>();
+  }
   AudioManager::PlayTitleBGM();
   titleUI->SetActive(true);
 }

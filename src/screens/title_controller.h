@@ -7,6 +7,7 @@
 
 namespace liftload {
 
+class Animator;
 class StageSelectController;
 class Toggle;
 class UserData;
@@ -52,6 +53,8 @@ class TitleController : public Component {
   void OnApplicationPause(bool pauseStatus);
 
   bool isSplashFinished() const { return splashFinished_; }
+  // Whether all that moves on the screen is the living building behind the still title.
+  bool ShowsOnlyTheBuildingsLife() const;
 
  private:
   Sequence ShowAfterSplash();
@@ -59,6 +62,7 @@ class TitleController : public Component {
 
   int appEventListener_ = 0;
   bool splashFinished_ = false;
+  Ref<Animator> cameraAnimator_;  // the main camera's, found when the title shows
 };
 
 }  // namespace liftload

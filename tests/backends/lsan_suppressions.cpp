@@ -15,3 +15,12 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libasound\n"
          "leak:libpulse\n";
 }
+
+// The GL driver loads and unloads modules with thread-local storage of their own; the leak
+// checker, which follows every thread's dynamic TLS, may then read a range that is gone and
+// crash in its tracer after the tests have passed. Our code keeps nothing in dynamic TLS.
+extern "C" const char* __lsan_default_options();
+
+extern "C" const char* __lsan_default_options() {
+  return "intercept_tls_get_addr=0";
+}

@@ -203,6 +203,47 @@ TEST_F(SdlDeviceTest, AnUnpressableButtonIsGreyedOut) {
   EXPECT_LT(spread, 0.5f * (BUTTON.g - BUTTON.r));
 }
 
+// Frames drawn over the next `steps` steps of the engine.
+int DrawnOver(Engine& engine, SdlDevice& device, int steps) {
+  std::int64_t before = device.framesDrawn();
+  for (int step = 0; step < steps; ++step) {
+    EXPECT_TRUE(engine.Step());
+  }
+  return static_cast<int>(device.framesDrawn() - before);
+}
+
+// One frame drawn in each run of this many while the motion is ambient.
+constexpr int AMBIENT_RUN = SdlDevice::AMBIENT_FRAMES_LEFT_OUT + 1;
+
+TEST_F(SdlDeviceTest, AmbientMotionAloneIsDrawnInFewerFramesOnceThePlayerIsIdle) {
+  engine_->SetAmbientMotionTest([] { return true; });
+  EXPECT_EQ(DrawnOver(*engine_, *device_, SdlDevice::AMBIENT_QUIET_FRAMES),
+            SdlDevice::AMBIENT_QUIET_FRAMES)
+      << "every frame while the player may still be looking at what he did";
+  EXPECT_EQ(DrawnOver(*engine_, *device_, 5 * AMBIENT_RUN), 5);
+  EXPECT_EQ(device_->framesRun(), SdlDevice::AMBIENT_QUIET_FRAMES + 5 * AMBIENT_RUN)
+      << "the game itself runs every frame";
+}
+
+TEST_F(SdlDeviceTest, InputBringsBackEveryFrame) {
+  engine_->SetAmbientMotionTest([] { return true; });
+  DrawnOver(*engine_, *device_, SdlDevice::AMBIENT_QUIET_FRAMES + 4);
+  PushMouse(SDL_MOUSEBUTTONDOWN, ButtonPoint());
+  EXPECT_EQ(DrawnOver(*engine_, *device_, 10), 10);
+}
+
+TEST_F(SdlDeviceTest, EveryFrameIsDrawnWhereMoreThanAmbientMotionMoves) {
+  bool ambient = false;
+  engine_->SetAmbientMotionTest([&ambient] { return ambient; });
+  EXPECT_EQ(DrawnOver(*engine_, *device_, SdlDevice::AMBIENT_QUIET_FRAMES + 10),
+            SdlDevice::AMBIENT_QUIET_FRAMES + 10);
+  ambient = true;
+  device_->useAmbientFrameRate = false;
+  EXPECT_EQ(DrawnOver(*engine_, *device_, 10), 10) << "switched off";
+  device_->useAmbientFrameRate = true;
+  EXPECT_EQ(DrawnOver(*engine_, *device_, 5 * AMBIENT_RUN), 5);
+}
+
 TEST_F(SdlDeviceTest, ClosingTheWindowEndsTheRun) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -181,6 +181,27 @@ TEST_F(InstalledFontsTest, PixelSizeScalesTheText) {
   EXPECT_TRUE(rasterizer.Rasterize("", 20, false, 0.0f).alpha.empty());
 }
 
+// The UI's measurer and the window's texts ask for the fonts apart; while one holds them the
+// other gets the same faces, each size opened once.
+TEST(FontSetTest, TheSharedSetIsOneWhileHeldAndOpenedAgainAfter) {
+  std::string whyNot;
+  std::vector<std::string> warnings;
+  std::shared_ptr<FontSet> first = FontSet::Shared(whyNot, warnings);
+  if (!first) {
+    GTEST_SKIP() << whyNot;
+  }
+  std::vector<std::string> againWarnings;
+  std::shared_ptr<FontSet> again = FontSet::Shared(whyNot, againWarnings);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(againWarnings, warnings) << "each asker hears of a missing face";
+  EXPECT_EQ(again->Get(FontSet::LATIN, false, 20), first->Get(FontSet::LATIN, false, 20));
+  std::weak_ptr<FontSet> gone = first;
+  first.reset();
+  again.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_NE(FontSet::Shared(whyNot, warnings), nullptr);
+}
+
 TEST(FontSetTest, MissingFontMessageNamesThePackageInOneLine) {
   std::string message = FontSet::MissingMessage(FontSet::Japanese());
   EXPECT_NE(message.find("fonts-ipafont-gothic"), std::string::npos);

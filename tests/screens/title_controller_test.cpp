@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app_info.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui/toggle.h"
 #include "screens/stage_select_controller.h"
@@ -70,6 +71,18 @@ TEST_F(TitleTest, TitleComesUpAfterTheSplashWithItsMusic) {
   EXPECT_FALSE(Title().isShown);
   game_.Advance(1.0f);
   EXPECT_TRUE(Title().isShown);
+}
+
+TEST_F(TitleTest, OnlyTheStillTitleLeavesTheBuildingsLifeAsAllThatMoves) {
+  game_.Build();
+  game_.Advance(2 * ONE_FRAME);
+  Engine& engine = game_.engine();
+  EXPECT_FALSE(engine.MotionIsAmbient()) << "the title is still coming up";
+  game_.Advance(1.2f);
+  ASSERT_TRUE(Title().isShown);
+  EXPECT_TRUE(engine.MotionIsAmbient());
+  Title().OnClickStart();
+  EXPECT_FALSE(engine.MotionIsAmbient()) << "the stage select screen";
 }
 
 TEST_F(TitleTest, StaysHiddenWhileTheSplashLasts) {

@@ -21,7 +21,7 @@ class HeadlessDevice : public Device {
 
   bool BeginFrame(FrameInput& input) override;
   void Present(const Frame& frame) override;
-  bool wantsFrames() const override { return keepFrames_; }
+  bool WantsFrame(bool) override { return keepFrames_; }
   glm::ivec2 ScreenSize() const override { return screenSize_; }
   ScreenRect SafeArea() const override;
 

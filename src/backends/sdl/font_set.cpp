@@ -59,7 +59,23 @@ std::unique_ptr<FontSet> FontSet::Open(std::string& whyNot, std::vector<std::str
   } else {
     warnings.push_back(MissingMessage(Japanese()));
   }
-  return std::unique_ptr<FontSet>(new FontSet(regular, bold, japanese));
+  auto set = std::unique_ptr<FontSet>(new FontSet(regular, bold, japanese));
+  set->warnings_ = warnings;
+  return set;
+}
+
+std::shared_ptr<FontSet> FontSet::Shared(std::string& whyNot, std::vector<std::string>& warnings) {
+  // Asked for on the main thread only, like every use of the fonts.
+  static std::weak_ptr<FontSet> shared;
+  if (std::shared_ptr<FontSet> set = shared.lock()) {
+    warnings.insert(warnings.end(), set->warnings_.begin(), set->warnings_.end());
+    return set;
+  }
+  std::vector<std::string> found;
+  std::shared_ptr<FontSet> set = Open(whyNot, found);
+  warnings.insert(warnings.end(), found.begin(), found.end());
+  shared = set;
+  return set;
 }
 
 FontSet::FontSet(std::string regular, std::string bold, std::string japanese)

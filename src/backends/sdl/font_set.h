@@ -36,6 +36,10 @@ class FontSet {
   // that fails (nullptr, whyNot says which package to install); a missing bold or Japanese
   // font is reported in `warnings` and replaced by the regular Latin font.
   static std::unique_ptr<FontSet> Open(std::string& whyNot, std::vector<std::string>& warnings);
+  // The same, shared: while one holder keeps it, every other ask gets the same set (and its
+  // warnings again), so that the UI's measurer and the window's texts open each face at each
+  // size once between them.
+  static std::shared_ptr<FontSet> Shared(std::string& whyNot, std::vector<std::string>& warnings);
   ~FontSet();
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
@@ -52,6 +56,7 @@ class FontSet {
   std::string bold_;
   std::string japanese_;
   std::map<std::tuple<int, bool, int>, TtfFontPtr> open_;
+  std::vector<std::string> warnings_;  // from opening the set
 };
 
 }  // namespace liftload

@@ -180,7 +180,7 @@ std::unique_ptr<SdlDevice> SdlDevice::Create(const SdlOptions& asked, std::strin
   GlLoader::Use(&SDL_GL_GetProcAddress);
   device->renderer_ = GlRenderer::Create(whyNot);
   if (device->renderer_) {
-    device->fonts_ = FontSet::Open(whyNot, warnings);
+    device->fonts_ = FontSet::Shared(whyNot, warnings);
   }
   if (device->fonts_) {
     device->ui_ = UiRenderer::Create(std::make_unique<TextRasterizer>(*device->fonts_), whyNot);
@@ -345,6 +345,9 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
   injected_.clear();
   input.keys.insert(input.keys.end(), injectedKeys_.begin(), injectedKeys_.end());
   injectedKeys_.clear();
+  framesWithoutInput_ = input.pointer.empty() && input.keys.empty() && input.app.empty()
+                            ? std::min(framesWithoutInput_ + 1, AMBIENT_QUIET_FRAMES)
+                            : 0;
   toast_->Advance(input.deltaTime);
   return !quit_;
 }
@@ -437,6 +440,7 @@ void SdlDevice::Draw(const Frame& frame) {
   lastDrawnFraction_ = damage.drawnFraction();
   lastDamage_ = damage.whole() || letterboxed ? std::nullopt : std::optional(damage.rects());
   ++drawsSinceShown_;
+  ++framesDrawn_;
   windowHoldsLastFrame_ = true;
 }
 
@@ -510,7 +514,23 @@ bool SdlDevice::ProbeKeptDepth() {
   return true;
 }
 
+// While all the screen shows moving is the scene's ambient life (the people of the building
+// behind the still title) and the player has left the game alone for a moment, every other
+// frame is left out: 30 pictures a second keep those small walkers smooth and halve what the
+// rasteriser draws. The game itself still runs every frame; the next picture drawn catches up
+// with everything that changed since the last one.
+bool SdlDevice::WantsFrame(bool onlyAmbientMotion) {
+  bool ambient = useAmbientFrameRate && !report_ && !screenshotRequested_ &&
+                 windowHoldsLastFrame_ && framesWithoutInput_ >= AMBIENT_QUIET_FRAMES &&
+                 !toast_->visible() && onlyAmbientMotion;
+  framesLeftOut_ = ambient && framesLeftOut_ < AMBIENT_FRAMES_LEFT_OUT ? framesLeftOut_ + 1 : 0;
+  return framesLeftOut_ == 0;
+}
+
 void SdlDevice::Present(const Frame& frame) {
+  if (framesLeftOut_ > 0) {
+    return;
+  }
   Draw(frame);
   if (screenshotRequested_) {
     screenshotRequested_ = false;

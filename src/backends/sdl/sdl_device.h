@@ -33,6 +33,11 @@ class SdlDevice : public Device {
   static constexpr float FIXED_STEP = 1.0f / 60.0f;
   static constexpr int GAME_ASPECT_WIDTH = 9;
   static constexpr int GAME_ASPECT_HEIGHT = 16;
+  // Frames without any input before ambient motion is shown at half the rate: a second, so
+  // that what a tap or a key sets moving is shown in full.
+  static constexpr int AMBIENT_QUIET_FRAMES = 60;
+  // Frames left out after each one drawn while the motion is ambient: 30 pictures a second.
+  static constexpr int AMBIENT_FRAMES_LEFT_OUT = 1;
 
   // The part of the window the game is drawn in, in drawable pixels.
   struct GameArea {
@@ -51,6 +56,7 @@ class SdlDevice : public Device {
 
   bool BeginFrame(FrameInput& input) override;
   void Present(const Frame& frame) override;
+  bool WantsFrame(bool onlyAmbientMotion) override;
   // The game's screen: the 9:16 part of the window it is drawn in.
   glm::ivec2 ScreenSize() const override;
   // Draws the current scene and writes it as a PNG (the automation's screenshot step).
@@ -89,6 +95,11 @@ class SdlDevice : public Device {
   // fill in the rest). A test or a benchmark may set another one, to compare.
   const RenderPolicy& renderPolicy() const { return policy_; }
   void SetRenderPolicy(const RenderPolicy& policy);
+  // Off: every frame is drawn, also while all that moves is the scene's ambient life.
+  bool useAmbientFrameRate = true;
+  // Frames run, and frames drawn, since the window opened.
+  std::int64_t framesRun() const { return frames_; }
+  std::int64_t framesDrawn() const { return framesDrawn_; }
   // Whether the window was found to keep its last frame after showing it, so that a frame may
   // be drawn again only where it changed.
   bool windowKeepsFrames() const { return policy_.windowKeepsFrames; }
@@ -118,7 +129,7 @@ class SdlDevice : public Device {
   SdlWindowPtr window_;
   GlContextPtr context_;
   std::unique_ptr<GlRenderer> renderer_;
-  std::unique_ptr<FontSet> fonts_;  // before ui_, whose texts are drawn with them
+  std::shared_ptr<FontSet> fonts_;  // before ui_, whose texts are drawn with them
   std::unique_ptr<UiRenderer> ui_;
   std::shared_ptr<NoticeToast> toast_;
   SdlEventTranslator translator_;
@@ -138,6 +149,9 @@ class SdlDevice : public Device {
   double lastWork_ = 0.0;
   std::int64_t frames_ = 0;
   RenderPolicy policy_;
+  std::int64_t framesDrawn_ = 0;
+  int framesWithoutInput_ = 0;
+  int framesLeftOut_ = 0;                              // in a row, since the last one drawn
   std::optional<std::vector<glm::ivec4>> lastDamage_;  // of the last Draw; none: drawn whole
   int drawsSinceShown_ = 0;
   bool windowHoldsLastFrame_ = false;  // nothing since the last Draw spoiled the window

@@ -6,7 +6,7 @@ namespace liftload {
 
 std::shared_ptr<TtfTextMeasurer> TtfTextMeasurer::Open(std::string& whyNot) {
   std::vector<std::string> warnings;
-  std::unique_ptr<FontSet> fonts = FontSet::Open(whyNot, warnings);
+  std::shared_ptr<FontSet> fonts = FontSet::Shared(whyNot, warnings);
   if (!fonts) {
     return nullptr;
   }

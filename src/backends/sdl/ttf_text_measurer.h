@@ -20,9 +20,9 @@ class TtfTextMeasurer : public TextMeasurer {
   float LineHeight(int fontSize, bool bold) override;
 
  private:
-  explicit TtfTextMeasurer(std::unique_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
+  explicit TtfTextMeasurer(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
 
-  std::unique_ptr<FontSet> fonts_;
+  std::shared_ptr<FontSet> fonts_;  // shared with the window's texts
 };
 
 }  // namespace liftload
