@@ -115,11 +115,10 @@ void LayerTarget::Bind() const {
 
 bool LayerTarget::CopyToWindow(const std::vector<glm::ivec4>& depthRects, bool clearDepth) const {
   ClearErrors();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Drawn as the colour is put back in parts rather than blitted: a blit between the layer's
+  // format and the window's would make the software rasteriser compile shaders of its own for
+  // it, kept for the life of the context.
+  RestoreColorInWindow({{0, 0, size_.x, size_.y}});
   // A clear of the whole depth costs a software rasteriser a fill of memory, far less than
   // copying depth, but still about a millisecond: only when something needs it.
   if (clearDepth) {
