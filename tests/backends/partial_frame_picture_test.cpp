@@ -266,12 +266,30 @@ TEST_P(PartialFramePictureTest, WhereTheUiHidTheSceneTheDepthIsTheLayersWhenItGo
   ExpectSameDrawingBelow("a figure where the card was", 0.6f);
 }
 
-TEST_P(PartialFramePictureTest, AStillThingThatMovesDrawsTheFrameWhole) {
+// The layer is drawn again only where the wall was and is, and so is the window, until the
+// wall stands still long enough to join the layer again at its new place.
+TEST_P(PartialFramePictureTest, AStillThingThatMovesIsDrawnAgainOnlyWhereItWasAndIs) {
   Frames(8, [](int) {});
   GameObject* wall = engine_->scene().Find("Wall");
   ASSERT_NE(wall, nullptr);
   wall->transform().localPosition.x += 1.0f;
-  EXPECT_EQ(ExpectSamePicture("the wall moved"), 1.0f);
+  ExpectSameDrawingBelow("the wall moved", 0.6f);
+  for (int frame = 0; frame < 40 && !HasFailure(); ++frame) {
+    ExpectSamePicture("the wall standing at its new place");
+  }
+}
+
+TEST_P(PartialFramePictureTest, AStillThingThatGoesLeavesNoTrace) {
+  Frames(8, [](int) {});
+  GameObject* wall = engine_->scene().Find("Wall");
+  ASSERT_NE(wall, nullptr);
+  wall->SetActive(false);
+  ExpectSameDrawingBelow("the wall gone", 0.6f);
+  Frames(3, [](int) {});
+  wall->SetActive(true);
+  ExpectSamePicture("the wall back");
+  Frames(35, [](int) {});
+  ExpectSamePicture("the wall back in the layer");
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameCaches, PartialFramePictureTest,

@@ -5,7 +5,14 @@ namespace liftload {
 SettledLayer::Plan SettledLayer::Update(const ViewKey& view, const std::vector<DrawItem>& items,
                                         std::vector<bool>& inLayer) {
   Observe(view, items);
+  changed_.clear();
+  patched_ = false;
+  // A layer of the same view that no longer holds differs from the next one only where its
+  // members changed: the next one can be drawn over it there.
+  bool patchable = hasLayer_ && view == layerView_;
+  std::unordered_map<const void*, Look> earlier;
   if (hasLayer_ && !LayerStillHolds(view)) {
+    earlier = std::move(members_);
     Drop();
   }
   Plan plan = Plan::Direct;
@@ -16,7 +23,12 @@ SettledLayer::Plan SettledLayer::Update(const ViewKey& view, const std::vector<D
     plan = Plan::Rebuild;
   }
   if (plan == Plan::Rebuild) {
+    std::unordered_map<const void*, Look> before =
+        hasLayer_ ? std::move(members_) : std::move(earlier);
     Build(view);
+    if (patchable) {
+      NoteChanges(before);
+    }
   }
   inLayer.assign(items.size(), false);
   if (plan == Plan::Direct) {
@@ -30,6 +42,22 @@ SettledLayer::Plan SettledLayer::Update(const ViewKey& view, const std::vector<D
     inLayer[i] = member != members_.end() && member->second == LookOf(items[i]);
   }
   return plan;
+}
+
+void SettledLayer::NoteChanges(const std::unordered_map<const void*, Look>& before) {
+  patched_ = true;
+  for (const auto& [owner, look] : members_) {
+    auto was = before.find(owner);
+    if (was == before.end() || !(was->second == look)) {
+      changed_.push_back(owner);
+    }
+  }
+  for (const auto& [owner, look] : before) {
+    auto now = members_.find(owner);
+    if (now == members_.end()) {
+      changed_.push_back(owner);
+    }
+  }
 }
 
 void SettledLayer::Drop() {

@@ -41,6 +41,11 @@ class SettledLayer {
   void Drop();
 
   bool hasLayer() const { return hasLayer_; }
+  // After a Rebuild: whether the new layer differs from the last one (of the same view) only
+  // where the objects of changedOwners() are, in their looks before and after; those joined,
+  // left or changed. Otherwise the new layer is all new.
+  bool patched() const { return patched_; }
+  const std::vector<const void*>& changedOwners() const { return changed_; }
   int members() const { return static_cast<int>(members_.size()); }
 
  private:
@@ -71,6 +76,7 @@ class SettledLayer {
   bool SettledOutsideLayer() const;
   bool Settled(const Track& track) const { return track.stillFrames >= SETTLE_FRAMES; }
   void Build(const ViewKey& view);
+  void NoteChanges(const std::unordered_map<const void*, Look>& before);
 
   std::uint64_t frame_ = 0;
   ViewKey view_;
@@ -81,6 +87,8 @@ class SettledLayer {
   ViewKey layerView_;
   std::uint64_t builtFrame_ = 0;
   std::unordered_map<const void*, Look> members_;
+  bool patched_ = false;
+  std::vector<const void*> changed_;
 };
 
 }  // namespace liftload

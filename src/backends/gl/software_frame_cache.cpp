@@ -87,6 +87,10 @@ FrameCache::CameraFrame SoftwareFrameCache::Split(const CameraView& camera,
   if (mayUseLayer_ && first) {
     plan_ = settled_.Update(ViewKeyOf(camera, viewProjection, painter), items, inLayer);
   }
+  patchLayer_ = false;
+  if (plan_ == SettledLayer::Plan::Rebuild) {
+    NoteLayerArea(items, inLayer, blobs, viewProjection);
+  }
   std::vector<DrawItem> layerItems;
   for (std::size_t i = 0; i < items.size(); ++i) {
     bool settled = plan_ != SettledLayer::Plan::Direct && inLayer[i];
@@ -144,10 +148,57 @@ void SoftwareFrameCache::TakeOver(const Frame& scene, const CameraView& camera,
   painter.BackToWindow();
 }
 
+void SoftwareFrameCache::NoteLayerArea(const std::vector<DrawItem>& items,
+                                       const std::vector<bool>& inLayer,
+                                       const std::vector<Blob>& blobs,
+                                       const glm::mat4& viewProjection) {
+  TileMask pixels(windowSize_, FrameDamage::TILE);
+  std::unordered_map<const void*, FrameDamage::Rect> area;
+  auto join = [&area](const void* owner, FrameDamage::Rect rect) {
+    auto [it, added] = area.try_emplace(owner, rect);
+    if (!added) {
+      FrameDamage::Rect& was = it->second;
+      glm::ivec2 low = glm::min(glm::ivec2(was.x, was.y), glm::ivec2(rect.x, rect.y));
+      glm::ivec2 high = glm::max(glm::ivec2(was.x + was.z, was.y + was.w),
+                                 glm::ivec2(rect.x + rect.z, rect.y + rect.w));
+      was = {low.x, low.y, high.x - low.x, high.y - low.y};
+    }
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (inLayer[i]) {
+      join(items[i].owner, pixels.PixelsOf(items[i].world, viewProjection));
+    }
+  }
+  for (const Blob& blob : blobs) {
+    if (area.contains(blob.owner)) {
+      join(blob.owner, pixels.PixelsOf(blobBounds_.Transformed(blob.data.model), viewProjection));
+    }
+  }
+  // The new layer is the last one but where its changed members were drawn, or are now: only
+  // those tiles are drawn into it again, and put back in the window.
+  patchLayer_ = settled_.patched();
+  layerChanges_ = TileMask(windowSize_, FrameDamage::TILE);
+  if (patchLayer_) {
+    for (const void* owner : settled_.changedOwners()) {
+      for (const auto* where : {&memberArea_, &area}) {
+        auto found = where->find(owner);
+        if (found != where->end()) {
+          layerChanges_.Add(found->second);
+        }
+      }
+    }
+  }
+  memberArea_ = std::move(area);
+}
+
 void SoftwareFrameCache::MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
                                      FrameDamage& damage) {
-  if (plan_ != SettledLayer::Plan::Reuse) {
+  if (plan_ == SettledLayer::Plan::Direct ||
+      (plan_ == SettledLayer::Plan::Rebuild && !patchLayer_)) {
     damage.MarkWhole();  // the layer itself is new, or there is none
+  }
+  if (patchLayer_) {
+    damage.AddRects(layerChanges_.Rects());
   }
   // Where this frame draws over the layer, and where it did last frame.
   TileMask live(windowSize_, FrameDamage::TILE);
@@ -173,10 +224,7 @@ const LayerTarget* SoftwareFrameCache::DrawBackground(const CameraView& camera,
                                                       ScenePainter& painter) {
   using Plan = SettledLayer::Plan;
   if (plan_ == Plan::Rebuild) {
-    layerTarget_->Bind();
-    painter.ClearFor(camera);
-    painter.DrawOpaque(frame.cachedBatches);
-    painter.DrawBlobs(frame.cachedBlobs, nullptr);
+    DrawLayer(camera, frame, painter);
   }
   bool overLayer = plan_ != Plan::Direct;
   // Drawn again in parts: the layer's colour and depth come back there, and the rest of the
@@ -255,7 +303,37 @@ TileMask SoftwareFrameCache::SeeThroughArea(const std::vector<DrawItem>& liveIte
   return area;
 }
 
+void SoftwareFrameCache::DrawLayer(const CameraView& camera, const CameraFrame& frame,
+                                   ScenePainter& painter) {
+  layerTarget_->Bind();
+  if (patchLayer_) {
+    std::vector<FrameDamage::Rect> changed = layerChanges_.Rects();
+    // One box around them: within it the layer is drawn exactly as drawn whole. (The draws
+    // are still made, none of their pixels written, should nothing show: they step through
+    // the frame's instances.)
+    glm::ivec2 low{changed.empty() ? glm::ivec2(0)
+                                   : glm::ivec2(changed.front().x, changed.front().y)};
+    glm::ivec2 high = low;
+    for (const FrameDamage::Rect& rect : changed) {
+      low = glm::min(low, glm::ivec2(rect.x, rect.y));
+      high = glm::max(high, glm::ivec2(rect.x + rect.z, rect.y + rect.w));
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(low.x, low.y, high.x - low.x, high.y - low.y);
+  }
+  painter.ClearFor(camera);
+  painter.DrawOpaque(frame.cachedBatches);
+  painter.DrawBlobs(frame.cachedBlobs, nullptr);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void SoftwareFrameCache::RestoreLayer(const FrameDamage& damage) {
+  // Where the layer changed, the window's depth is no longer the layer's.
+  if (patchLayer_) {
+    for (const FrameDamage::Rect& rect : layerChanges_.Rects()) {
+      staleDepth_.Add(rect);
+    }
+  }
   layerTarget_->RestoreInWindow(damage.SceneRectsWhere(staleDepth_));
   // Under the UI's opaque parts the colour is not needed, but the depth is, once: so that the
   // tile holds the layer's depth all over when the UI goes.

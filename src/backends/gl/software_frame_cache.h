@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "backends/gl/frame_cache.h"
@@ -67,6 +68,12 @@ class SoftwareFrameCache : public FrameCache {
   // Where this frame's moving meshes write depth over the layer's, to be put back by a later
   // frame (pictures mark their own).
   void MarkDepthWritten(const CameraFrame& frame, const glm::mat4& viewProjection);
+  // On a Rebuild: where each member of the new layer (with its shadow) lies on the screen, and
+  // where the layer changes, should it be drawn over the last one.
+  void NoteLayerArea(const std::vector<DrawItem>& items, const std::vector<bool>& inLayer,
+                     const std::vector<Blob>& blobs, const glm::mat4& viewProjection);
+  // Draws the layer's members into it: all of it, or only where it changed.
+  void DrawLayer(const CameraView& camera, const CameraFrame& frame, ScenePainter& painter);
 
   Bounds blobBounds_;  // of the square a shadow blob is drawn on, before its placing
   std::unique_ptr<ImpostorRenderer> impostors_;    // nullptr where its shaders do not build
@@ -87,6 +94,11 @@ class SoftwareFrameCache : public FrameCache {
   // back since a frame drawn whole.
   TileMask staleDepth_{glm::ivec2(0), FrameDamage::TILE};
   glm::ivec2 staleDepthSize_{0, 0};
+  // The screen area of each member of the layer, as it was drawn into it.
+  std::unordered_map<const void*, FrameDamage::Rect> memberArea_;
+  // On a Rebuild over the last layer: only the tiles where it changes are drawn again.
+  bool patchLayer_ = false;
+  TileMask layerChanges_{glm::ivec2(0), FrameDamage::TILE};
   int settledObjects_ = 0;
   int picturesDrawn_ = 0;
 };
