@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/gl/text_texture_cache.h"
 #include "backends/gl/ui_renderer.h"
 #include "backends/sdl/sdl_device.h"
 #include "platform/camera.h"
@@ -154,6 +155,7 @@ class UiCanvasTest : public ::testing::Test {
       text.fontSize = label.fontSize;
       text.bold = label.bold;
       text.color = label.color;
+      labels_.push_back(&text);
     }
     ASSERT_TRUE(engine_->Step());
   }
@@ -173,6 +175,7 @@ class UiCanvasTest : public ::testing::Test {
   std::unique_ptr<testing::TestWindow> window_;
   std::unique_ptr<Engine> engine_;
   std::vector<GameObject*> cards_;  // as in CARDS
+  std::vector<Text*> labels_;       // as in LABELS
 };
 
 // In a window of the size the case gives.
@@ -262,6 +265,64 @@ TEST_F(UiRendererBatchTest, LabelsApartShareTheirDrawCalls) {
   ASSERT_TRUE(engine_->Step());
   EXPECT_LE(ui().drawCalls(), inOrder - 3 * LABELS_IN_ROW);
 }
+
+// A frame whose UI is the same as the last one's keeps what was built for it; what it draws
+// must be what a fresh build draws, and a change after it must show.
+class UiRendererKeptFrameTest : public UiCanvasTest,
+                                public ::testing::WithParamInterface<FrameCacheKind> {
+ protected:
+  void SetUp() override { Open({540, 960}, GetParam()); }
+
+  // A picture of the UI built afresh: setting the policy, even to the same, forgets what was
+  // kept.
+  testing::PngImage FreshShot(const char* name) {
+    window_->device()->SetRenderPolicy(window_->device()->renderPolicy());
+    return window_->Picture(dir_.File(name));
+  }
+  testing::PngImage KeptShot(const char* name) { return window_->Picture(dir_.File(name)); }
+
+  static void ExpectSame(const testing::PngImage& seen, const testing::PngImage& expected) {
+    ASSERT_FALSE(seen.empty());
+    ASSERT_EQ(seen.rgba.size(), expected.rgba.size());
+    testing::LargestDifference largest = seen.DifferenceFrom(expected);
+    EXPECT_EQ(largest.amount, 0) << "at pixel " << largest.pixel.x << ", " << largest.pixel.y;
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_P(UiRendererKeptFrameTest, AFramePreparedAgainDrawsAsOneBuiltAfresh) {
+  ASSERT_TRUE(engine_->Step());
+  testing::PngImage kept = KeptShot("kept.png");
+  ExpectSame(kept, FreshShot("fresh.png"));
+}
+
+TEST_P(UiRendererKeptFrameTest, AChangeAfterAKeptFrameIsDrawn) {
+  ASSERT_TRUE(engine_->Step());
+  testing::PngImage before = KeptShot("before.png");
+  labels_[0]->text = "Lift Lode";
+  cards_[OPAQUE_RAISED]->GetComponent<Image>()->color = {0.2f, 0.7f, 0.3f, 1.0f};
+  testing::PngImage changed = KeptShot("changed.png");
+  ExpectSame(changed, FreshShot("changed fresh.png"));
+  EXPECT_GT(changed.DifferenceFrom(before).amount, 0) << "the change shows";
+}
+
+TEST_P(UiRendererKeptFrameTest, ATextLeftAloneLongerThanTheCacheKeepsTexturesStillDraws) {
+  testing::PngImage first = KeptShot("first.png");
+  // Twice as many, as a still window may draw only every other frame.
+  for (std::int64_t i = 0; i < 2 * TextTextureCache::KEEP_FRAMES + 20; ++i) {
+    ASSERT_TRUE(engine_->Step());
+  }
+  ExpectSame(KeptShot("later.png"), first);
+  // A label that changes at last is drawn from the texts the others still use.
+  labels_[1]->text = "4 / 4";
+  testing::PngImage changed = KeptShot("changed.png");
+  ExpectSame(changed, FreshShot("changed fresh.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameCaches, UiRendererKeptFrameTest,
+                         ::testing::ValuesIn(testing::FRAME_CACHES),
+                         [](const auto& info) { return testing::FrameCacheName(info.param); });
 
 // The phone's shape at half size, and an odd size whose canvas scale puts most edges between
 // pixels and whose block lines do not meet the screen's edges.

@@ -114,7 +114,42 @@ UiRenderer::UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram te
 
 void UiRenderer::Prepare(const Frame& frame, glm::ivec2 drawableSize, const NoticeToast& toast,
                          FrameDamage& damage) {
-  screen_ = glm::max(drawableSize, glm::ivec2(1));
+  glm::ivec2 screen = glm::max(drawableSize, glm::ivec2(1));
+  // The same UI builds the same vertices, commands and marks: they are kept, nothing of the UI
+  // changed, and the texts they draw stay in use (the cache's frames do not age meanwhile).
+  if (SameAsLastPrepared(frame, screen, toast)) {
+    damage.HideScene(opaque_);
+    return;
+  }
+  screen_ = screen;
+  Build(frame, toast, damage);
+  RememberPrepared(frame, toast);
+}
+
+bool UiRenderer::SameAsLastPrepared(const Frame& frame, glm::ivec2 screen,
+                                    const NoticeToast& toast) const {
+  const PreparedUi& last = lastPrepared_;
+  if (!last.valid || screen != screen_ || toast.visible() != last.toastVisible ||
+      frame.ui.size() != last.quads.size()) {
+    return false;
+  }
+  if (last.toastVisible &&
+      (toast.opacity() != last.toastOpacity || toast.text() != last.toastText)) {
+    return false;
+  }
+  return std::equal(last.quads.begin(), last.quads.end(), frame.ui.begin());
+}
+
+void UiRenderer::RememberPrepared(const Frame& frame, const NoticeToast& toast) {
+  PreparedUi& last = lastPrepared_;
+  last.quads.assign(frame.ui.begin(), frame.ui.begin() + frame.ui.size());
+  last.toastVisible = toast.visible();
+  last.toastText = toast.visible() ? toast.text() : std::string();
+  last.toastOpacity = toast.opacity();
+  last.valid = true;
+}
+
+void UiRenderer::Build(const Frame& frame, const NoticeToast& toast, FrameDamage& damage) {
   vertices_.clear();
   commands_.clear();
   changes_.BeginFrame();

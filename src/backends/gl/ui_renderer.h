@@ -35,7 +35,8 @@ class NoticeToast;
 // A frame is first prepared (its quads built; quads that cannot overlap gathered into shared
 // commands; with the software frame cache, the quads compared with the last frame's, UiChanges,
 // so that what appeared, went or changed marks the damage), then drawn, whole or only inside
-// the damage's rectangles.
+// the damage's rectangles. A frame whose UI is the very same as the last one prepared (the
+// title standing still over the building's walkers) keeps what was built for the last one.
 class UiRenderer {
  public:
   // texts: where the pixels of the texts come from (the window's fonts).
@@ -52,7 +53,10 @@ class UiRenderer {
 
   // The shortcuts it may take (splitShapes, fetchTextTexels, regroupCommands), from the frame
   // cache's policy; each off is the plain way of drawing, which the shortcut must match.
-  void SetPolicy(const RenderPolicy& policy) { policy_ = policy; }
+  void SetPolicy(const RenderPolicy& policy) {
+    policy_ = policy;
+    lastPrepared_.valid = false;
+  }
 
  private:
   struct Vertex {
@@ -91,8 +95,22 @@ class UiRenderer {
     GLsizei count = 0;
   };
 
+  // What the last prepared frame's UI was built from.
+  struct PreparedUi {
+    bool valid = false;
+    std::vector<UiQuad> quads;  // reused, so that a steady frame allocates nothing
+    bool toastVisible = false;
+    std::string toastText;
+    float toastOpacity = 0.0f;
+  };
+
   UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
              std::unique_ptr<TextBitmapSource> texts);
+
+  // Whether the frame's UI is the one last prepared, on a screen of the same size.
+  bool SameAsLastPrepared(const Frame& frame, glm::ivec2 screen, const NoticeToast& toast) const;
+  void RememberPrepared(const Frame& frame, const NoticeToast& toast);
+  void Build(const Frame& frame, const NoticeToast& toast, FrameDamage& damage);
 
   void DrawQuad(const UiQuad& quad);
   void DrawImage(const UiQuad& quad);
@@ -161,6 +179,7 @@ class UiRenderer {
   glm::ivec2 screen_{1};
   glm::ivec2 windowOrigin_{0};  // of the frame drawn, from its damage
   RenderPolicy policy_;
+  PreparedUi lastPrepared_;
   int drawCalls_ = 0;
   // What Submit last set in GL.
   const ShaderProgram* boundProgram_ = nullptr;

@@ -81,6 +81,8 @@ struct UiTextRun {
   int pixelSize = 0;
   bool bold = false;
   TextAnchor alignment = TextAnchor::MiddleCenter;
+
+  friend bool operator==(const UiTextRun&, const UiTextRun&) = default;
 };
 
 // One UI quad, in screen pixels (origin top-left). The colour is the one to draw: pressed and
@@ -94,6 +96,8 @@ struct UiQuad {
   std::optional<UiShadow> shadow;  // drawn under the rounded rectangle, in pixels
   std::optional<Rect> clip;        // nothing outside it is drawn
   UiTextRun run;                   // what a Text quad writes
+
+  friend bool operator==(const UiQuad&, const UiQuad&) = default;
 };
 
 // Everything a front end needs to draw one frame, and nothing of the scene it came from: the
