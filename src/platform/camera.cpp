@@ -42,12 +42,15 @@ float Camera::aspect() const {
   return size.x / size.y;
 }
 
-float Camera::ScreenHeightFraction(float height, float depth) const {
+CameraLens Camera::Lens() const {
   if (orthographic) {
-    return height / (2.0f * orthographicSize);
+    return {0.0f, nearClipPlane, orthographicSize};
   }
-  float halfView = std::max(depth, nearClipPlane) * std::tan(glm::radians(fieldOfView) * 0.5f);
-  return height / (2.0f * halfView);
+  return {std::tan(glm::radians(fieldOfView) * 0.5f), nearClipPlane, 0.0f};
+}
+
+float Camera::ScreenHeightFraction(float height, float depth) const {
+  return Lens().ScreenHeightFraction(height, depth);
 }
 
 glm::mat4 Camera::ViewMatrix() const {

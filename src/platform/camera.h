@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/camera_lens.h"
 #include "platform/component.h"
 #include "platform/ray.h"
 
@@ -42,6 +43,8 @@ class Camera : public Component {
   // How much of the screen's height an upright thing this tall fills at this distance along
   // the camera's forward axis.
   float ScreenHeightFraction(float height, float depth) const;
+  // What of the projection ScreenHeightFraction reads, for a renderer that has no camera.
+  CameraLens Lens() const;
   // The world point at screen (x, y) and depth z along the forward axis; inverse of the above.
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   // A ray from the near plane through the screen point, unit direction.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/bounds.h"
+#include "platform/camera_lens.h"
 #include "platform/render/frame_list.h"
 #include "platform/render/scene_light.h"
 #include "platform/ui/rect.h"
@@ -42,18 +43,11 @@ struct CameraView {
   Rect viewport;  // screen pixels, top-left origin: the whole screen for every camera so far
   std::size_t firstItem = 0;
   std::size_t itemCount = 0;
-  // What ScreenHeightFraction needs: for a perspective camera the tangent of half its vertical
-  // field of view and its near plane; for an orthographic one half its view height.
-  float tanHalfFieldOfView = 0.0f;
-  float nearClip = 0.0f;
-  float orthographicHalfHeight = 0.0f;  // 0: perspective
+  CameraLens lens;
 
   // How much of the screen's height an upright thing this tall fills at this view depth.
   float ScreenHeightFraction(float height, float depth) const {
-    if (orthographicHalfHeight > 0.0f) {
-      return height / (2.0f * orthographicHalfHeight);
-    }
-    return height / (2.0f * glm::max(depth, nearClip) * tanHalfFieldOfView);
+    return lens.ScreenHeightFraction(height, depth);
   }
 };
 

@@ -89,9 +89,7 @@ void FrameBuilder::AddCameras(const Scene& scene, glm::ivec2 screen, Frame& fram
     seen.clearColor = camera->clearColor;
     seen.background = camera->backgroundColor;
     seen.viewport = {0.0f, 0.0f, static_cast<float>(screen.x), static_cast<float>(screen.y)};
-    seen.tanHalfFieldOfView = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-    seen.nearClip = camera->nearClipPlane;
-    seen.orthographicHalfHeight = camera->orthographic ? camera->orthographicSize : 0.0f;
+    seen.lens = camera->Lens();
     AddLitItems(scene, *camera, seen, frame);
   }
 }
