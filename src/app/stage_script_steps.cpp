@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -214,6 +215,34 @@ StepResult DragCharacterStep(ScriptRunner& runner, const ScriptStep& step) {
                 fmt::format("elevator {}", elevatorIndex));
 }
 
+// Takes each person of the stage in turn, once ready, to its answer's elevator by move (given
+// the person's index, the person and that elevator, none where it has none), skipping those
+// already there, until the stage takes input away: the last people board by themselves once
+// the others fill their elevators exactly.
+using MoveToAnswer = std::function<StepResult(size_t, const Ref<Character>&, const Ref<Elevator>&)>;
+StepResult MoveEveryoneToTheirAnswer(ScriptRunner& runner, StageController& stage,
+                                     const MoveToAnswer& move) {
+  const size_t count = stage.characters->size();
+  for (size_t i = 0; i < count; ++i) {
+    EventSystem* events = EventSystem::current();
+    if (!stage.characters || events == nullptr || !events->enabled()) {
+      break;
+    }
+    Ref<Character> character = (*stage.characters)[i];
+    if (StepResult ready = WaitUntilReady(runner, character); ready.failed()) {
+      return StepResult::Fail(fmt::format("character {}: {}", i, ready.message));
+    }
+    Ref<Elevator> answer = ElevatorAt(stage, character->answer);
+    if (character->elevator == answer && answer) {
+      continue;
+    }
+    if (StepResult moved = move(i, character, answer); moved.failed()) {
+      return moved;
+    }
+  }
+  return StepResult::Continue();
+}
+
 StepResult SolveStep(ScriptRunner& runner, const ScriptStep& step) {
   float seconds = 0.0f;
   if (!ParseSeconds(step, 0, seconds)) {
@@ -223,32 +252,19 @@ StepResult SolveStep(ScriptRunner& runner, const ScriptStep& step) {
   if (stage == nullptr || !stage->characters) {
     return NoStage();
   }
-  const size_t count = stage->characters->size();
-  for (size_t i = 0; i < count; ++i) {
-    // The last characters board by themselves once the others fill their elevators exactly.
-    EventSystem* events = EventSystem::current();
-    if (!stage->characters || events == nullptr || !events->enabled()) {
-      break;
-    }
-    Ref<Character> character = (*stage->characters)[i];
-    if (StepResult ready = WaitUntilReady(runner, character); ready.failed()) {
-      return StepResult::Fail(fmt::format("character {}: {}", i, ready.message));
-    }
-    Ref<Elevator> answer = ElevatorAt(*stage, character->answer);
-    if (!answer) {
-      return StepResult::Fail(fmt::format("character {} has no answer elevator", i));
-    }
-    if (character->elevator == answer) {
-      continue;
-    }
-    StepResult dragged =
-        DragTo(runner, *character, StageScriptSteps::ElevatorDropPoint(runner.engine(), *answer),
-               seconds, fmt::format("elevator {}", character->answer));
-    if (dragged.failed()) {
-      return StepResult::Fail(fmt::format("character {}: {}", i, dragged.message));
-    }
-  }
-  return StepResult::Continue();
+  return MoveEveryoneToTheirAnswer(
+      runner, *stage, [&](size_t i, const Ref<Character>& character, const Ref<Elevator>& answer) {
+        if (!answer) {
+          return StepResult::Fail(fmt::format("character {} has no answer elevator", i));
+        }
+        StepResult dragged = DragTo(runner, *character,
+                                    StageScriptSteps::ElevatorDropPoint(runner.engine(), *answer),
+                                    seconds, fmt::format("elevator {}", character->answer));
+        if (dragged.failed()) {
+          return StepResult::Fail(fmt::format("character {}: {}", i, dragged.message));
+        }
+        return StepResult::Continue();
+      });
 }
 
 // Presses Tab until the character has the keyboard's focus (is the selected one).
@@ -274,28 +290,17 @@ StepResult SolveByKeysStep(ScriptRunner& runner, const ScriptStep& step) {
   if (stage == nullptr || !stage->characters) {
     return NoStage();
   }
-  const size_t count = stage->characters->size();
-  for (size_t i = 0; i < count; ++i) {
-    EventSystem* events = EventSystem::current();
-    if (!stage->characters || events == nullptr || !events->enabled()) {
-      break;  // solved: the last people board by themselves
-    }
-    Ref<Character> character = (*stage->characters)[i];
-    if (StepResult ready = WaitUntilReady(runner, character); ready.failed()) {
-      return StepResult::Fail(fmt::format("character {}: {}", i, ready.message));
-    }
-    if (character->elevator == ElevatorAt(*stage, character->answer) || character->isLocked) {
-      continue;
-    }
-    if (StepResult focused = FocusByTab(runner, *stage, character); focused.failed()) {
-      return StepResult::Fail(fmt::format("character {}: {}", i, focused.message));
-    }
-    const Key digit = static_cast<Key>(static_cast<int>(Key::Digit1) + character->answer);
-    if (StepResult pressed = runner.PressKey({digit, false}); pressed.failed()) {
-      return pressed;
-    }
-  }
-  return StepResult::Continue();
+  return MoveEveryoneToTheirAnswer(
+      runner, *stage, [&](size_t i, const Ref<Character>& character, const Ref<Elevator>& answer) {
+        if (character->elevator == answer || character->isLocked) {
+          return StepResult::Continue();
+        }
+        if (StepResult focused = FocusByTab(runner, *stage, character); focused.failed()) {
+          return StepResult::Fail(fmt::format("character {}: {}", i, focused.message));
+        }
+        const Key digit = static_cast<Key>(static_cast<int>(Key::Digit1) + character->answer);
+        return runner.PressKey({digit, false});
+      });
 }
 
 StepResult TapCharacterStep(ScriptRunner& runner, const ScriptStep& step) {
