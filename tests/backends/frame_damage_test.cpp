@@ -97,8 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HiddenCase{"CoveredElsewhere", {{2 * T, 0, T, T}}, {{0, 0, T, T}}},
                       HiddenCase{"CoveredWhole", {{-5, -5, 2 * T, 2 * T}}, {}},
                       HiddenCase{"CoveredInTheMiddle",
-                                 {{8, 8, 16, 16}},
-                                 {{0, 0, T, 8}, {0, 24, T, 8}, {0, 8, 8, 16}, {24, 8, 8, 16}}},
+                                 {{T / 4, T / 4, T / 2, T / 2}},
+                                 {{0, 0, T, T / 4},
+                                  {0, 3 * T / 4, T, T / 4},
+                                  {0, T / 4, T / 4, T / 2},
+                                  {3 * T / 4, T / 4, T / 4, T / 2}}},
                       HiddenCase{"TwoCoversOverlapping", {{0, 0, 20, T}, {10, 0, 22, T}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

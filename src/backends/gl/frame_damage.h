@@ -21,7 +21,7 @@ class FrameDamage {
  public:
   // Pixels. Big enough that the rectangles stay few (every UI quad is cut against each), small
   // enough that a walking person dirties little more than himself.
-  static constexpr int TILE = 32;
+  static constexpr int TILE = 16;
 
   using Rect = TileMask::Rect;  // window pixels from the bottom left: x, y, width, height
 
