@@ -181,6 +181,36 @@ TEST_F(InstalledFontsTest, PixelSizeScalesTheText) {
   EXPECT_TRUE(rasterizer.Rasterize("", 20, false, 0.0f).alpha.empty());
 }
 
+// One face serves every size: a text drawn after texts of other sizes (and of the other face, and
+// bold) comes out exactly as from a set that never drew anything else.
+TEST_F(InstalledFontsTest, ATextIsTheSameWhateverSizesCameBefore) {
+  struct Text {
+    std::string text;
+    int pixelSize;
+    bool bold;
+  };
+  const std::vector<Text> texts = {{"Lift Load", 150, true}, {"60 kg 重さ", 19, false},
+                                   {"Start", 45, true},      {"ステージ 12", 38, true},
+                                   {"Lift Load", 23, true},  {"60 kg 重さ", 72, false}};
+  TextRasterizer rasterizer(*fonts_);
+  for (int round = 0; round < 2; ++round) {
+    for (const Text& text : texts) {
+      std::string whyNot;
+      std::vector<std::string> warnings;
+      std::unique_ptr<FontSet> fresh = FontSet::Open(whyNot, warnings);
+      ASSERT_NE(fresh, nullptr) << whyNot;
+      TextBitmap expected =
+          TextRasterizer(*fresh).Rasterize(text.text, text.pixelSize, text.bold, 0.5f);
+      TextBitmap drawn = rasterizer.Rasterize(text.text, text.pixelSize, text.bold, 0.5f);
+      EXPECT_EQ(drawn.width, expected.width) << text.text << " at " << text.pixelSize;
+      EXPECT_EQ(drawn.height, expected.height) << text.text << " at " << text.pixelSize;
+      EXPECT_EQ(drawn.alpha, expected.alpha) << text.text << " at " << text.pixelSize;
+    }
+  }
+  EXPECT_EQ(fonts_->Get(FontSet::LATIN, true, 20), fonts_->Get(FontSet::LATIN, true, 90))
+      << "one open face per file and style";
+}
+
 // The UI's measurer and the window's texts ask for the fonts apart; while one holds them the
 // other gets the same faces, each size opened once.
 TEST(FontSetTest, TheSharedSetIsOneWhileHeldAndOpenedAgainAfter) {

@@ -88,20 +88,30 @@ FontSet::~FontSet() {
 
 TTF_Font* FontSet::Get(int face, bool bold, int pixelSize) {
   pixelSize = std::clamp(pixelSize, MIN_PIXELS, MAX_PIXELS);
-  auto key = std::make_tuple(face, bold, pixelSize);
+  auto key = std::make_pair(face, bold);
   auto found = open_.find(key);
-  if (found != open_.end()) {
-    return found->second.get();
+  if (found == open_.end()) {
+    found = open_.emplace(key, Open(face, bold, pixelSize)).first;
   }
+  SizedFont& sized = found->second;
+  if (sized.font && sized.pixelSize != pixelSize) {
+    // Every caller asks for the size it is about to use, so one face serves every size.
+    if (TTF_SetFontSize(sized.font.get(), pixelSize) != 0) {
+      return nullptr;
+    }
+    sized.pixelSize = pixelSize;
+  }
+  return sized.font.get();
+}
+
+FontSet::SizedFont FontSet::Open(int face, bool bold, int pixelSize) const {
   const std::string& path = face == JAPANESE ? japanese_ : (bold ? bold_ : regular_);
   TtfFontPtr font(TTF_OpenFont(path.c_str(), pixelSize));
   if (font && face == JAPANESE && bold) {
     // IPAGothic has no bold cut; SDL_ttf emboldens the outlines instead.
     TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
   }
-  TTF_Font* raw = font.get();
-  open_.emplace(key, std::move(font));
-  return raw;
+  return {std::move(font), pixelSize};
 }
 
 std::vector<TextRun> FontSet::Split(std::string_view line, bool bold, int pixelSize) {

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/sdl_handles.h"
@@ -17,9 +17,10 @@ struct FontFile {
   std::string package;
 };
 
-// The faces text is drawn with, opened at the pixel sizes asked for: DejaVu Sans (regular and
-// bold) for Latin text and IPAGothic for the Japanese glyphs DejaVu lacks. Sizes are pixels
-// (SDL_ttf's points at 72 dpi).
+// The faces text is drawn with: DejaVu Sans (regular and bold) for Latin text and IPAGothic for
+// the Japanese glyphs DejaVu lacks. Each is opened once and set to the pixel size asked for
+// (SDL_ttf's points at 72 dpi): a face opened at every size the screens use would keep its own
+// tables, glyph cache and shaping font for each, some 200 kB apiece.
 class FontSet {
  public:
   static constexpr int LATIN = 0;
@@ -44,18 +45,25 @@ class FontSet {
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  // The face at a pixel size, opened on first use; nullptr when SDL_ttf cannot open it.
+  // The face set to a pixel size, opened on first use; nullptr when SDL_ttf cannot open it. The
+  // face stays at that size until the next Get of it asks for another.
   TTF_Font* Get(int face, bool bold, int pixelSize);
   // One line cut into runs by which face has each glyph.
   std::vector<TextRun> Split(std::string_view line, bool bold, int pixelSize);
 
  private:
+  struct SizedFont {
+    TtfFontPtr font;
+    int pixelSize = 0;
+  };
+
   FontSet(std::string regular, std::string bold, std::string japanese);
+  SizedFont Open(int face, bool bold, int pixelSize) const;
 
   std::string regular_;
   std::string bold_;
   std::string japanese_;
-  std::map<std::tuple<int, bool, int>, TtfFontPtr> open_;
+  std::map<std::pair<int, bool>, SizedFont> open_;
   std::vector<std::string> warnings_;  // from opening the set
 };
 
