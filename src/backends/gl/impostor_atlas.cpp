@@ -9,8 +9,7 @@ namespace liftload {
 namespace {
 
 constexpr int LARGEST_TEXTURE = 4096;
-constexpr int BORDER = 1;        // transparent pixels round a picture, so that no neighbour shows
-constexpr int PAGE_SLOTS = 128;  // at least, in whole rows
+constexpr int BORDER = 1;  // transparent pixels round a picture, so that no neighbour shows
 
 void ClearErrors() {
   while (glGetError() != GL_NO_ERROR) {
@@ -52,10 +51,10 @@ std::unique_ptr<ImpostorAtlas> ImpostorAtlas::Create(glm::ivec2 slotSize, int sl
     return nullptr;
   }
   ClearErrors();
-  glm::ivec2 across{largest / slotSize.x, 0};
-  across.y = std::min(largest / slotSize.y, (slotsWanted + across.x - 1) / across.x);
-  int rowsPerPage = std::min(across.y, (PAGE_SLOTS + across.x - 1) / across.x);
-  std::optional<Page> first = MakePage(glm::ivec2(across.x, rowsPerPage) * slotSize);
+  glm::ivec2 largestPage = glm::ivec2(largest) / slotSize;
+  int rows = std::min(largestPage.y, (slotsWanted + largestPage.x - 1) / largestPage.x);
+  // A page of one slot, dropped at once: whether the driver draws into such textures at all.
+  bool pagesWork = MakePage(slotSize).has_value();
   GlObject scratchColor = Storage(GL_RGBA8, slotSize);
   GlObject scratchDepth = Storage(GL_DEPTH_COMPONENT24, slotSize);
   GlObject scratchFramebuffer = GlObject::Framebuffer();
@@ -66,17 +65,17 @@ std::unique_ptr<ImpostorAtlas> ImpostorAtlas::Create(glm::ivec2 slotSize, int sl
                             scratchDepth.id());
   bool complete = Complete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!first || !complete || glGetError() != GL_NO_ERROR) {
+  if (!pagesWork || !complete || glGetError() != GL_NO_ERROR) {
     return nullptr;
   }
-  return std::unique_ptr<ImpostorAtlas>(new ImpostorAtlas(
-      slotSize, across, rowsPerPage, std::move(*first), std::move(scratchFramebuffer),
-      std::move(scratchColor), std::move(scratchDepth)));
+  return std::unique_ptr<ImpostorAtlas>(
+      new ImpostorAtlas(slotSize, largestPage, largestPage.x * rows, std::move(scratchFramebuffer),
+                        std::move(scratchColor), std::move(scratchDepth)));
 }
 
 std::optional<ImpostorAtlas::Page> ImpostorAtlas::MakePage(glm::ivec2 size) {
   ClearErrors();
-  Page page{AtlasTexture(size), GlObject::Framebuffer()};
+  Page page{AtlasTexture(size), GlObject::Framebuffer(), size};
   glBindFramebuffer(GL_FRAMEBUFFER, page.framebuffer.id());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture.id(), 0);
   // Not cleared: every slot is written whole before it is read.
@@ -88,17 +87,22 @@ std::optional<ImpostorAtlas::Page> ImpostorAtlas::MakePage(glm::ivec2 size) {
   return page;
 }
 
-ImpostorAtlas::ImpostorAtlas(glm::ivec2 slotSize, glm::ivec2 slotsAcross, int rowsPerPage,
-                             Page first, GlObject scratchFramebuffer, GlObject scratchColor,
+ImpostorAtlas::ImpostorAtlas(glm::ivec2 slotSize, glm::ivec2 largestPage, int capacity,
+                             GlObject scratchFramebuffer, GlObject scratchColor,
                              GlObject scratchDepth)
     : slotSize_(slotSize),
-      slotsAcross_(slotsAcross),
-      rowsPerPage_(rowsPerPage),
+      largestPage_(largestPage),
+      capacity_(capacity),
       scratchFramebuffer_(std::move(scratchFramebuffer)),
       scratchColor_(std::move(scratchColor)),
-      scratchDepth_(std::move(scratchDepth)),
-      slots_(static_cast<std::size_t>(slotsAcross.x * slotsAcross.y)) {
-  pages_.push_back(std::move(first));
+      scratchDepth_(std::move(scratchDepth)) {}
+
+long ImpostorAtlas::pageBytes() const {
+  long bytes = 0;
+  for (const Page& page : pages_) {
+    bytes += 4L * page.size.x * page.size.y;
+  }
+  return bytes;
 }
 
 const ImpostorAtlas::Picture* ImpostorAtlas::Find(const Key& key, long frame) {
@@ -111,10 +115,10 @@ const ImpostorAtlas::Picture* ImpostorAtlas::Find(const Key& key, long frame) {
   return &slot.picture;
 }
 
-std::optional<int> ImpostorAtlas::FreeSlot(long frame) const {
+std::optional<int> ImpostorAtlas::FreeSlot(long frame) {
   std::optional<int> empty;
   std::optional<int> oldest;
-  for (int i = 0; i < capacity(); ++i) {
+  for (int i = 0; i < slotsMade(); ++i) {
     const Slot& slot = slots_[static_cast<std::size_t>(i)];
     if (!slot.key) {
       empty = empty ? empty : i;
@@ -124,43 +128,63 @@ std::optional<int> ImpostorAtlas::FreeSlot(long frame) const {
     }
   }
   // A picture nobody has used for a while gives way before a slot is used for the first time:
-  // the slots in use stay as few as the pictures the scene keeps coming back to, and a
-  // software driver only holds memory for the rows of slots it has written.
-  bool oldestIsStale =
-      oldest && slots_[static_cast<std::size_t>(*oldest)].lastUsed < frame - STALE_FRAMES;
-  if (empty && !oldestIsStale) {
+  // the slots in use stay as few as the pictures the scene keeps coming back to.
+  long oldestUse = oldest ? slots_[static_cast<std::size_t>(*oldest)].lastUsed : frame;
+  if (empty && oldestUse >= frame - STALE_FRAMES) {
     return empty;
+  }
+  // A new page costs memory for all its slots at once: a picture idle for a while gives way
+  // first. A scene that comes back to more pictures than the pages hold gets another.
+  if (oldest && oldestUse < frame - IDLE_FRAMES) {
+    return oldest;
+  }
+  int firstOfPage = slotsMade();
+  if (AddPage()) {
+    return firstOfPage;
   }
   return oldest;
 }
 
-bool ImpostorAtlas::HasPageFor(int slot) {
-  // Slots are taken in order, so the pages before the one a slot needs are all there.
-  auto page = static_cast<std::size_t>(slot / SlotsPerPage());
-  if (page < pages_.size()) {
-    return true;
+bool ImpostorAtlas::AddPage() {
+  // A scene of many pictures gets larger pages, every other one twice the size, so that its
+  // pages, and the draws of their squares, stay few.
+  int later = PAGE_SLOTS << std::min(std::max(pages() - 1, 0) / 2, 16);
+  int wanted = std::min(pages_.empty() ? FIRST_PAGE_SLOTS : later, capacity_ - slotsMade());
+  if (wanted <= 0) {
+    return false;
   }
-  std::optional<Page> made = MakePage(PageSize());
+  // About square, which keeps a small page's rows short.
+  float aspect = static_cast<float>(slotSize_.y) / static_cast<float>(slotSize_.x);
+  int across = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(wanted) * aspect)));
+  across = std::clamp(across, (wanted + largestPage_.y - 1) / largestPage_.y, largestPage_.x);
+  glm::ivec2 slots{across, std::min(largestPage_.y, (wanted + across - 1) / across)};
+  std::optional<Page> made = MakePage(slots * slotSize_);
   if (!made) {
     return false;
   }
+  int page = pages();
   pages_.push_back(std::move(*made));
-  return page < pages_.size();
-}
-
-glm::ivec2 ImpostorAtlas::SlotOrigin(int slot) const {
-  int inPage = slot % SlotsPerPage();
-  return glm::ivec2(inPage % slotsAcross_.x, inPage / slotsAcross_.x) * slotSize_;
+  int count = std::min(slots.x * slots.y, capacity_ - slotsMade());
+  for (int i = 0; i < count; ++i) {
+    Slot& slot = slots_.emplace_back();
+    slot.page = page;
+    slot.origin = glm::ivec2(i % slots.x, i / slots.x) * slotSize_;
+  }
+  return true;
 }
 
 std::optional<glm::mat4> ImpostorAtlas::BeginPicture(const ImpostorView::Frame& frame,
                                                      const glm::vec3& centre,
                                                      const glm::vec3& direction, long now) {
-  std::optional<int> slot = FreeSlot(now);
   glm::vec2 extent = frame.max - frame.min;
-  if (!slot || extent.x <= 0.0f || extent.y <= 0.0f || !HasPageFor(*slot)) {
+  if (extent.x <= 0.0f || extent.y <= 0.0f) {
     return std::nullopt;
   }
+  std::optional<int> slot = FreeSlot(now);
+  if (!slot) {
+    return std::nullopt;
+  }
+  const Slot& target = slots_[static_cast<std::size_t>(*slot)];
   // As many pixels to the world unit as the slot allows for the taller or wider side.
   glm::vec2 room = glm::vec2(slotSize_ - 2 * BORDER);
   float pixelsPerUnit = std::min(room.x / extent.x, room.y / extent.y);
@@ -168,9 +192,10 @@ std::optional<glm::mat4> ImpostorAtlas::BeginPicture(const ImpostorView::Frame& 
   pendingSlot_ = *slot;
   pendingFrame_ = now;
   pending_.frame = {frame.min, frame.min + glm::vec2(used) / pixelsPerUnit};
-  pending_.texture = pages_[static_cast<std::size_t>(*slot / SlotsPerPage())].texture.id();
-  glm::vec2 atlasSize = glm::vec2(PageSize());
-  glm::vec2 origin = glm::vec2(SlotOrigin(*slot) + BORDER);
+  const Page& page = pages_[static_cast<std::size_t>(target.page)];
+  pending_.texture = page.texture.id();
+  glm::vec2 atlasSize = glm::vec2(page.size);
+  glm::vec2 origin = glm::vec2(target.origin + BORDER);
   pending_.uvMin = origin / atlasSize;
   pending_.uvMax = (origin + glm::vec2(used)) / atlasSize;
 
@@ -198,11 +223,10 @@ const ImpostorAtlas::Picture& ImpostorAtlas::EndPicture(const Key& key) {
   if (slot.key) {
     slotOf_.erase(*slot.key);
   }
-  glm::ivec2 origin = SlotOrigin(pendingSlot_);
+  glm::ivec2 origin = slot.origin;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scratchFramebuffer_.id());
-  glBindFramebuffer(
-      GL_DRAW_FRAMEBUFFER,
-      pages_[static_cast<std::size_t>(pendingSlot_ / SlotsPerPage())].framebuffer.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                    pages_[static_cast<std::size_t>(slot.page)].framebuffer.id());
   glBlitFramebuffer(0, 0, slotSize_.x, slotSize_.y, origin.x, origin.y, origin.x + slotSize_.x,
                     origin.y + slotSize_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -217,7 +241,8 @@ const ImpostorAtlas::Picture& ImpostorAtlas::EndPicture(const Key& key) {
 void ImpostorAtlas::Clear() {
   slotOf_.clear();
   for (Slot& slot : slots_) {
-    slot = Slot{};
+    slot.key.reset();
+    slot.lastUsed = -1;
   }
 }
 

@@ -11,17 +11,22 @@
 
 namespace liftload {
 
-// The pictures impostors are drawn from, in equal slots of a few textures (pages). A page is
-// made when its first slot is needed: a software driver fills a texture's memory when it is
-// made, so the pages hold about as many slots as the scene uses. A picture is drawn
-// into a small offscreen target of a slot's size (with depth, so that the object's own parts
-// hide each other) and copied into its slot. When every slot is taken, the picture used least
-// recently gives way; pictures used in the frame being drawn are kept, so a frame never loses
-// a picture it has already placed. A picture not used for STALE_FRAMES frames gives way even
-// while slots are still unused, so that only as many slots are written as the scene needs.
+// The pictures impostors are drawn from, in equal slots of a few textures (pages). A software
+// driver fills a texture's memory when it is made, so pages are made only as slots are needed:
+// none while nobody is drawn at this size, a small first one, then larger ones. A picture is
+// drawn into a small offscreen target of a slot's size (with depth, so that the object's own
+// parts hide each other) and copied into its slot. When every slot is taken, the picture used
+// least recently gives way; pictures used in the frame being drawn are kept, so a frame never
+// loses a picture it has already placed. A picture not used for STALE_FRAMES frames gives way
+// even while slots are still unused, so that only as many slots are written as the scene needs,
+// and one not used for IDLE_FRAMES gives way before another page is made.
 class ImpostorAtlas {
  public:
   static constexpr long STALE_FRAMES = 120;
+  static constexpr long IDLE_FRAMES = 90;
+  // Slots of the first page and of the next two, at least (in whole rows); later pages grow.
+  static constexpr int FIRST_PAGE_SLOTS = 48;
+  static constexpr int PAGE_SLOTS = 96;
   struct Key {
     int look = 0;  // which object, as the caller tells objects that look alike apart
     ImpostorView::Pose pose;
@@ -38,9 +43,13 @@ class ImpostorAtlas {
   static std::unique_ptr<ImpostorAtlas> Create(glm::ivec2 slotSize, int slotsWanted);
 
   glm::ivec2 slotSize() const { return slotSize_; }
-  int capacity() const { return static_cast<int>(slots_.size()); }
+  // Slots at most, and in the pages made so far.
+  int capacity() const { return capacity_; }
+  int slotsMade() const { return static_cast<int>(slots_.size()); }
   int pictures() const { return static_cast<int>(slotOf_.size()); }
   int pages() const { return static_cast<int>(pages_.size()); }
+  // Bytes of the pages' colour, as the driver holds them.
+  long pageBytes() const;
 
   // The picture filed under key, marked as used in this frame; nullptr when there is none.
   const Picture* Find(const Key& key, long frame);
@@ -59,26 +68,27 @@ class ImpostorAtlas {
   struct Slot {
     std::optional<Key> key;
     long lastUsed = -1;
+    int page = 0;
+    glm::ivec2 origin{0};  // in its page, in pixels
     Picture picture;
   };
 
   struct Page {
     GlObject texture;
     GlObject framebuffer;
+    glm::ivec2 size{0};
   };
 
-  ImpostorAtlas(glm::ivec2 slotSize, glm::ivec2 slotsAcross, int rowsPerPage, Page first,
+  ImpostorAtlas(glm::ivec2 slotSize, glm::ivec2 largestPage, int capacity,
                 GlObject scratchFramebuffer, GlObject scratchColor, GlObject scratchDepth);
   static std::optional<Page> MakePage(glm::ivec2 size);
-  glm::ivec2 PageSize() const { return {slotsAcross_.x * slotSize_.x, rowsPerPage_ * slotSize_.y}; }
-  int SlotsPerPage() const { return slotsAcross_.x * rowsPerPage_; }
-  std::optional<int> FreeSlot(long frame) const;
-  bool HasPageFor(int slot);
-  glm::ivec2 SlotOrigin(int slot) const;  // within its page
+  std::optional<int> FreeSlot(long frame);
+  // Makes the next page; false when every slot is made or the driver refuses.
+  bool AddPage();
 
   glm::ivec2 slotSize_;
-  glm::ivec2 slotsAcross_;  // columns, and rows of all pages together
-  int rowsPerPage_;
+  glm::ivec2 largestPage_;  // in slots across and down
+  int capacity_;
   std::vector<Page> pages_;
   GlObject scratchFramebuffer_;
   GlObject scratchColor_;
