@@ -70,8 +70,7 @@ class ShaderDialectTest : public ::testing::TestWithParam<GlslDialect> {
 TEST_P(ShaderDialectTest, SceneShadersBuild) {
   ExpectBuilds("lit", SceneShaders::LIT_VERTEX, SceneShaders::LIT_FRAGMENT);
   ExpectBuilds("shadow blob", SceneShaders::LIT_VERTEX, SceneShaders::BLOB_FRAGMENT);
-  ExpectBuilds("depth copy", SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::DEPTH_COPY_FRAGMENT);
-  ExpectBuilds("layer restore", SceneShaders::DEPTH_COPY_VERTEX,
+  ExpectBuilds("layer restore", SceneShaders::LAYER_RESTORE_VERTEX,
                SceneShaders::LAYER_RESTORE_FRAGMENT);
   ExpectBuilds("layer colour", SceneShaders::LAYER_COLOR_VERTEX,
                SceneShaders::LAYER_COLOR_FRAGMENT);

@@ -24,6 +24,13 @@ std::vector<Vertex> Interleave(const Mesh& mesh) {
   return vertices;
 }
 
+// Mesa turns a vertex array whose attributes changed more than four times into a "dynamic"
+// one, which hands its attributes to the driver in another layout; the software rasteriser then
+// compiles the vertex code of each program drawn with it a second time, and keeps both. Every
+// draw points the instance attributes anew, so each vertex array soon gets there: it is made to
+// at once, by empty draws before its first real one.
+constexpr std::size_t SETTLING_ROUNDS = 5;
+
 const void* Offset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
@@ -57,7 +64,22 @@ GpuMesh::GpuMesh(const Mesh& mesh)
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
   }
+  SettleLayout();
   glBindVertexArray(0);
+}
+
+// Draws of no instance, each after the instance attributes moved; only with a program in use,
+// without which a draw is an error.
+void GpuMesh::SettleLayout() const {
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  if (program == 0 || indexCount_ == 0) {
+    return;
+  }
+  for (std::size_t round = 0; round < SETTLING_ROUNDS; ++round) {
+    PointInstanceAttributes(vertices_.id(), round * sizeof(InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, 0);
+  }
 }
 
 void GpuMesh::PointInstanceAttributes(GLuint instanceBuffer, std::size_t byteOffset) const {

@@ -27,6 +27,9 @@ class GpuMesh {
 
  private:
   void PointInstanceAttributes(GLuint instanceBuffer, std::size_t byteOffset) const;
+  // Brings the vertex array to the layout the driver keeps for it once it has changed a few
+  // times, so that no program is compiled for the first one as well.
+  void SettleLayout() const;
 
   GlObject vertexArray_;
   GlObject vertices_;

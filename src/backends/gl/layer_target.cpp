@@ -1,10 +1,22 @@
 #include "backends/gl/layer_target.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "backends/gl/scene_shaders.h"
 
 namespace liftload {
 
 namespace {
+
+// Rows of ClearInside's box written at a time, so that its buffers stay small.
+constexpr int CLEAR_BAND_ROWS = 32;
+
+// As the rasteriser turns a clear colour into the bytes of an 8-bit channel: the nearest, ties
+// to even.
+std::uint8_t UnormByte(float value) {
+  return static_cast<std::uint8_t>(std::lrint(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 void ClearErrors() {
   while (glGetError() != GL_NO_ERROR) {
@@ -57,11 +69,9 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
   bool alpha = AttachmentValue(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) > 0;
-  ShaderProgram depthCopy(SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::DEPTH_COPY_FRAGMENT);
-  ShaderProgram restore(SceneShaders::DEPTH_COPY_VERTEX, SceneShaders::LAYER_RESTORE_FRAGMENT);
+  ShaderProgram restore(SceneShaders::LAYER_RESTORE_VERTEX, SceneShaders::LAYER_RESTORE_FRAGMENT);
   ShaderProgram restoreColor(SceneShaders::LAYER_COLOR_VERTEX, SceneShaders::LAYER_COLOR_FRAGMENT);
-  if (samples != 0 || size.x <= 0 || size.y <= 0 || !depthCopy.ok() || !restore.ok() ||
-      !restoreColor.ok()) {
+  if (samples != 0 || size.x <= 0 || size.y <= 0 || !restore.ok() || !restoreColor.ok()) {
     ClearErrors();  // a query the driver did not know must not be blamed on a later call
     return nullptr;
   }
@@ -80,9 +90,9 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
   if (glGetError() != GL_NO_ERROR || !complete) {
     return nullptr;
   }
-  std::unique_ptr<LayerTarget> target(
-      new LayerTarget(size, std::move(framebuffer), std::move(color), std::move(depth),
-                      std::move(depthCopy), std::move(restore), std::move(restoreColor)));
+  std::unique_ptr<LayerTarget> target(new LayerTarget(size, std::move(framebuffer),
+                                                      std::move(color), std::move(depth),
+                                                      std::move(restore), std::move(restoreColor)));
   // Whether the window takes the copy is only known to the driver: one trial copy tells (it
   // lands in a frame that is about to be drawn over).
   if (!target->CopyToWindow({{0, 0, size.x, size.y}})) {
@@ -92,12 +102,11 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
 }
 
 LayerTarget::LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth,
-                         ShaderProgram depthCopy, ShaderProgram restore, ShaderProgram restoreColor)
+                         ShaderProgram restore, ShaderProgram restoreColor)
     : size_(size),
       framebuffer_(std::move(framebuffer)),
       color_(std::move(color)),
       depth_(std::move(depth)),
-      depthCopy_(std::move(depthCopy)),
       restore_(std::move(restore)),
       restoreColor_(std::move(restoreColor)),
       rectVertexArray_(GlObject::VertexArray()),
@@ -107,6 +116,37 @@ LayerTarget::LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, 
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
   glBindVertexArray(0);
+}
+
+void LayerTarget::ClearInside(glm::ivec4 box, const glm::vec4* background) const {
+  glm::ivec2 low = glm::max(glm::ivec2(box.x, box.y), glm::ivec2(0));
+  glm::ivec2 high = glm::min(glm::ivec2(box.x + box.z, box.y + box.w), size_);
+  if (high.x <= low.x || high.y <= low.y) {
+    return;
+  }
+  int width = high.x - low.x;
+  auto bandTexels = static_cast<std::size_t>(width * std::min(CLEAR_BAND_ROWS, high.y - low.y));
+  clearDepths_.assign(bandTexels, 1.0f);
+  clearColors_.clear();
+  if (background != nullptr) {
+    std::uint8_t texel[4] = {UnormByte(background->r), UnormByte(background->g),
+                             UnormByte(background->b), 255};
+    for (std::size_t i = 0; i < bandTexels; ++i) {
+      clearColors_.insert(clearColors_.end(), texel, texel + 4);
+    }
+  }
+  for (int y = low.y; y < high.y; y += CLEAR_BAND_ROWS) {
+    int rows = std::min(CLEAR_BAND_ROWS, high.y - y);
+    glBindTexture(GL_TEXTURE_2D, depth_.id());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, low.x, y, width, rows, GL_DEPTH_COMPONENT, GL_FLOAT,
+                    clearDepths_.data());
+    if (background != nullptr) {
+      glBindTexture(GL_TEXTURE_2D, color_.id());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, low.x, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                      clearColors_.data());
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void LayerTarget::Bind() const {
@@ -126,27 +166,11 @@ bool LayerTarget::CopyToWindow(const std::vector<glm::ivec4>& depthRects, bool c
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  CopyDepth(depthRects);
+  Restore(depthRects, false);
   return glGetError() == GL_NO_ERROR;
 }
 
-void LayerTarget::CopyDepth(const std::vector<glm::ivec4>& rects) const {
-  if (rects.empty()) {
-    return;
-  }
-  GLsizei corners = UploadRects(rects);
-  depthCopy_.Use();
-  depthCopy_.Set("uDepth", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, depth_.id());
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  DrawRects(depthCopy_, corners);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void LayerTarget::RestoreInWindow(const std::vector<glm::ivec4>& rects) const {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+void LayerTarget::Restore(const std::vector<glm::ivec4>& rects, bool color) const {
   if (rects.empty()) {
     return;
   }
@@ -158,11 +182,20 @@ void LayerTarget::RestoreInWindow(const std::vector<glm::ivec4>& rects) const {
   glBindTexture(GL_TEXTURE_2D, depth_.id());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_.id());
+  if (!color) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  }
   DrawRects(restore_, corners);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void LayerTarget::RestoreInWindow(const std::vector<glm::ivec4>& rects) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  Restore(rects, true);
 }
 
 void LayerTarget::RestoreColorInWindow(const std::vector<glm::ivec4>& rects) const {
@@ -181,7 +214,7 @@ void LayerTarget::RestoreColorInWindow(const std::vector<glm::ivec4>& rects) con
 
 void LayerTarget::RestoreDepthInWindow(const std::vector<glm::ivec4>& rects) const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  CopyDepth(rects);
+  Restore(rects, false);
 }
 
 GLsizei LayerTarget::UploadRects(const std::vector<glm::ivec4>& rects) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -28,6 +29,11 @@ class LayerTarget {
   // The layer's depth, for shaders that test against it themselves (rows and columns as the
   // window's).
   GLuint depthTexture() const { return depth_.id(); }
+  // Leaves inside box (x, y, width, height from the bottom left) what a clear of the layer
+  // leaves: far depth, and the background's colour when given (else the colour as it was).
+  // Written into the textures themselves: a software rasteriser clears part of a target by a
+  // draw with shaders of its own, compiled for it and kept for the life of the context.
+  void ClearInside(glm::ivec4 box, const glm::vec4* background) const;
   // Copies the layer's colour, and its depth inside the rectangles (x, y, width, height from
   // the bottom left), into the window's framebuffer and draws there again; elsewhere the
   // window's depth is cleared first when clearDepth says so (for what tests against the
@@ -46,8 +52,9 @@ class LayerTarget {
 
  private:
   LayerTarget(glm::ivec2 size, GlObject framebuffer, GlObject color, GlObject depth,
-              ShaderProgram depthCopy, ShaderProgram restore, ShaderProgram restoreColor);
-  void CopyDepth(const std::vector<glm::ivec4>& rects) const;
+              ShaderProgram restore, ShaderProgram restoreColor);
+  // With the colour and the depth bound, the colour written or not.
+  void Restore(const std::vector<glm::ivec4>& rects, bool color) const;
   // Two triangles a rectangle, in clip space, into the rectangles' buffer; the corners' count.
   GLsizei UploadRects(const std::vector<glm::ivec4>& rects) const;
   // Draws the uploaded rectangles through program; with writeDepth, writing depth whatever it
@@ -56,14 +63,15 @@ class LayerTarget {
 
   glm::ivec2 size_;
   GlObject framebuffer_;
-  GlObject color_;  // texture
-  GlObject depth_;  // texture
-  ShaderProgram depthCopy_;
-  ShaderProgram restore_;
+  GlObject color_;         // texture
+  GlObject depth_;         // texture
+  ShaderProgram restore_;  // colour and depth, or with colour writes off depth alone
   ShaderProgram restoreColor_;
   GlObject rectVertexArray_;
   GlObject rectBuffer_;
   mutable std::vector<glm::vec2> rectCorners_;
+  mutable std::vector<std::uint8_t> clearColors_;  // a band of ClearInside's rows
+  mutable std::vector<float> clearDepths_;
 };
 
 }  // namespace liftload

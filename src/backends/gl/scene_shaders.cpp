@@ -83,10 +83,11 @@ void main() {
 }
 )";
 
-// The settled layer's depth put back into the window inside rectangles (two triangles each,
-// corners in clip space), with colour writes off. A software rasteriser does this about twice
-// as fast as it blits depth.
-const char* const SceneShaders::DEPTH_COPY_VERTEX = R"(
+// The settled layer's colour and depth put back into the window inside rectangles (two
+// triangles each, corners in clip space): where a frame is drawn again over the last one, only
+// there. With colour writes off the same program puts back the depth alone, which a software
+// rasteriser does about twice as fast as it blits depth.
+const char* const SceneShaders::LAYER_RESTORE_VERTEX = R"(
 layout(location = 0) in vec2 aPosition;
 
 void main() {
@@ -94,16 +95,6 @@ void main() {
 }
 )";
 
-const char* const SceneShaders::DEPTH_COPY_FRAGMENT = R"(
-uniform highp sampler2D uDepth;
-
-void main() {
-  gl_FragDepth = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;
-}
-)";
-
-// The settled layer's colour and depth put back into the window inside rectangles drawn as for
-// the depth copy: where a frame is drawn again over the last one, only there.
 const char* const SceneShaders::LAYER_RESTORE_FRAGMENT = R"(
 uniform sampler2D uColor;
 uniform highp sampler2D uDepth;

@@ -9,8 +9,7 @@ struct SceneShaders {
   static const char* const LIT_VERTEX;
   static const char* const LIT_FRAGMENT;
   static const char* const BLOB_FRAGMENT;
-  static const char* const DEPTH_COPY_VERTEX;
-  static const char* const DEPTH_COPY_FRAGMENT;
+  static const char* const LAYER_RESTORE_VERTEX;
   static const char* const LAYER_RESTORE_FRAGMENT;
   static const char* const LAYER_COLOR_VERTEX;
   static const char* const LAYER_COLOR_FRAGMENT;

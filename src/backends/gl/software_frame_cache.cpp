@@ -320,8 +320,10 @@ void SoftwareFrameCache::DrawLayer(const CameraView& camera, const CameraFrame& 
     }
     glEnable(GL_SCISSOR_TEST);
     glScissor(low.x, low.y, high.x - low.x, high.y - low.y);
+    layerTarget_->ClearInside({low, high - low}, camera.clearColor ? &camera.background : nullptr);
+  } else {
+    painter.ClearFor(camera);
   }
-  painter.ClearFor(camera);
   painter.DrawOpaque(frame.cachedBatches);
   painter.DrawBlobs(frame.cachedBlobs, nullptr);
   glDisable(GL_SCISSOR_TEST);
