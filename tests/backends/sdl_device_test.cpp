@@ -244,6 +244,23 @@ TEST_F(SdlDeviceTest, EveryFrameIsDrawnWhereMoreThanAmbientMotionMoves) {
   EXPECT_EQ(DrawnOver(*engine_, *device_, 5 * AMBIENT_RUN), 5);
 }
 
+void PushWindowEvent(SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(what);
+  SDL_PushEvent(&event);
+}
+
+TEST_F(SdlDeviceTest, AWindowMadeAnIconDrawsNothingUntilItIsBack) {
+  EXPECT_EQ(DrawnOver(*engine_, *device_, 3), 3);
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  std::int64_t runBefore = device_->framesRun();
+  EXPECT_EQ(DrawnOver(*engine_, *device_, 20), 0);
+  EXPECT_EQ(device_->framesRun(), runBefore + 20) << "the game itself runs on";
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_EQ(DrawnOver(*engine_, *device_, 5), 5);
+}
+
 TEST_F(SdlDeviceTest, ClosingTheWindowEndsTheRun) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -339,6 +339,9 @@ bool SdlDevice::BeginFrame(FrameInput& input) {
                                           event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
       windowHoldsLastFrame_ = false;
     }
+    if (event.type == SDL_WINDOWEVENT) {
+      NoteIconified(event.window.event);
+    }
     quit_ = translator_.Translate(event, input) || quit_;
   }
   input.pointer.insert(input.pointer.end(), injected_.begin(), injected_.end());
@@ -514,12 +517,30 @@ bool SdlDevice::ProbeKeptDepth() {
   return true;
 }
 
+// A window made an icon shows nothing: the game runs on (its music too) but draws no picture
+// until the window is back, and then draws the first one whole.
+void SdlDevice::NoteIconified(Uint8 windowEvent) {
+  if (windowEvent == SDL_WINDOWEVENT_MINIMIZED) {
+    iconified_ = true;
+  } else if (windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_MAXIMIZED ||
+             windowEvent == SDL_WINDOWEVENT_SHOWN || windowEvent == SDL_WINDOWEVENT_EXPOSED) {
+    if (iconified_) {
+      windowHoldsLastFrame_ = false;
+    }
+    iconified_ = false;
+  }
+}
+
 // While all the screen shows moving is the scene's ambient life (the people of the building
 // behind the still title) and the player has left the game alone for a moment, every other
 // frame is left out: 30 pictures a second keep those small walkers smooth and halve what the
 // rasteriser draws. The game itself still runs every frame; the next picture drawn catches up
 // with everything that changed since the last one.
 bool SdlDevice::WantsFrame(bool onlyAmbientMotion) {
+  drawsNothing_ = iconified_ && !report_ && !screenshotRequested_;
+  if (drawsNothing_) {
+    return false;
+  }
   bool ambient = useAmbientFrameRate && !report_ && !screenshotRequested_ &&
                  windowHoldsLastFrame_ && framesWithoutInput_ >= AMBIENT_QUIET_FRAMES &&
                  !toast_->visible() && onlyAmbientMotion;
@@ -528,7 +549,7 @@ bool SdlDevice::WantsFrame(bool onlyAmbientMotion) {
 }
 
 void SdlDevice::Present(const Frame& frame) {
-  if (framesLeftOut_ > 0) {
+  if (drawsNothing_ || framesLeftOut_ > 0) {
     return;
   }
   Draw(frame);

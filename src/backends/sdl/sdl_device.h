@@ -120,6 +120,7 @@ class SdlDevice : public Device {
   bool ProbeKeptDepth();
   bool Capture(const std::string& path);
   void HandleKey(const SDL_KeyboardEvent& key);
+  void NoteIconified(Uint8 windowEvent);
   void RememberWindowedRect();
   void UpdateScale();
   void WaitForFrameCap();
@@ -154,6 +155,8 @@ class SdlDevice : public Device {
   int framesLeftOut_ = 0;                              // in a row, since the last one drawn
   std::optional<std::vector<glm::ivec4>> lastDamage_;  // of the last Draw; none: drawn whole
   int drawsSinceShown_ = 0;
+  bool iconified_ = false;             // the window is an icon: nothing of it shows
+  bool drawsNothing_ = false;          // this frame: no picture at all
   bool windowHoldsLastFrame_ = false;  // nothing since the last Draw spoiled the window
   glm::ivec2 lastDrawnSize_{0};
   float lastDrawnFraction_ = 1.0f;
