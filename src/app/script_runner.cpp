@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -26,6 +28,21 @@
 namespace liftload {
 
 namespace {
+
+// A whole decimal number in text, nothing before or after it. strtod, not from_chars: the C++
+// library of the browser build has no floating-point from_chars. The game's locale is always
+// "C", so the decimal point is a point.
+bool ParseDouble(const std::string& text, double& number) {
+  // As from_chars reads them: no sign but a minus, no hexadecimal, no spaces.
+  if (text.empty() || text.front() == '+' ||
+      text.find_first_not_of("0123456789.-eE") != std::string::npos) {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  number = std::strtod(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size();
+}
 
 constexpr std::size_t MAX_LISTED = 8;
 
@@ -493,9 +510,12 @@ GameObject* ScriptRunner::FindElement(const std::string& path, std::string& erro
 }
 
 bool ScriptRunner::ParseNumber(const std::string& text, float& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
+  double number = 0.0;
+  if (!ParseDouble(text, number)) {
+    return false;
+  }
+  value = static_cast<float>(number);
+  return std::isfinite(value);
 }
 
 bool ScriptRunner::ParseSeconds(const std::string& text, float& seconds) {
@@ -504,9 +524,7 @@ bool ScriptRunner::ParseSeconds(const std::string& text, float& seconds) {
 
 bool ScriptRunner::ParseInteger(const std::string& text, int& value) {
   double number = 0.0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, number);
-  if (ec != std::errc() || ptr != end || !(number >= -2147483648.0) || number > 2147483647.0 ||
+  if (!ParseDouble(text, number) || !(number >= -2147483648.0) || number > 2147483647.0 ||
       number != std::floor(number)) {
     return false;
   }
