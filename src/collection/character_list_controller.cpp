@@ -46,14 +46,6 @@ void Tint(GameObject& model, const glm::vec4& color) {
   }
 }
 
-float ScreenAspect() {
-  glm::vec2 screen{1080.0f, 1920.0f};
-  if (Engine* engine = Engine::Current()) {
-    screen = engine->screenSize();
-  }
-  return screen.x / screen.y;
-}
-
 }  // namespace
 
 void CharacterListController::Awake() {
@@ -133,6 +125,14 @@ void CharacterListController::InitTabButtons() {
       text->text = TabCaption(i, isPound);
     }
   }
+}
+
+float CharacterListController::ScreenAspect() {
+  glm::vec2 screen{1080.0f, 1920.0f};
+  if (Engine* engine = Engine::Current()) {
+    screen = engine->screenSize();
+  }
+  return screen.x / screen.y;
 }
 
 glm::vec3 CharacterListController::ShelfPosition(int k, float screenAspect) {
