@@ -4,6 +4,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/click_binding.h"
+#include "platform/ui/text.h"
 #include "screens/hint_controller.h"
 
 namespace liftload {
