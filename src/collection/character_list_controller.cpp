@@ -10,6 +10,7 @@
 #include "platform/locale.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav_mesh_agent.h"
+#include "platform/screen_shape.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -49,7 +50,7 @@ void Tint(GameObject& model, const glm::vec4& color) {
 float ScreenAspect() {
   glm::vec2 screen{1080.0f, 1920.0f};
   if (Engine* engine = Engine::Current()) {
-    screen = engine->screenSize();
+    screen = ScreenShape::Framing(engine->screenSize());
   }
   return screen.x / screen.y;
 }

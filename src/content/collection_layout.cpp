@@ -14,6 +14,7 @@
 #include "platform/game_object.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
+#include "platform/screen_shape.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -138,7 +139,7 @@ float ScreenAspect(Scene& scene) {
   (void)scene;
   glm::vec2 screen{1080.0f, 1920.0f};
   if (Engine* engine = Engine::Current()) {
-    screen = engine->screenSize();
+    screen = ScreenShape::Framing(engine->screenSize());
   }
   return screen.x / screen.y;
 }
