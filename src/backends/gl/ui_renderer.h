@@ -19,11 +19,9 @@
 
 namespace liftload {
 
-class NoticeToast;
-
 // Draws the frame's UI quads over the 3D scene, back to front as the frame lists them: rounded
-// rectangles (with the soft shadow the quad asks for), texts from the window's fonts, then the
-// notice toast on top, each in the colour the frame gives. A quad's clip becomes a scissor
+// rectangles (with the soft shadow the quad asks for), texts from the window's fonts (the notice
+// among them, last), each in the colour the frame gives. A quad's clip becomes a scissor
 // rectangle.
 //
 // Most of a rounded rectangle is certainly fully covered; only a band along its edges and its
@@ -44,8 +42,7 @@ class UiRenderer {
                                             std::string& whyNot);
 
   // Builds the frame's UI and marks in damage where it differs from the last one prepared.
-  void Prepare(const Frame& frame, glm::ivec2 drawableSize, const NoticeToast& toast,
-               FrameDamage& damage);
+  void Prepare(const Frame& frame, glm::ivec2 drawableSize, FrameDamage& damage);
   // Draws what was prepared over the scene: whole, or inside the sealed damage's rectangles.
   void Draw(const FrameDamage& damage);
   // Draw calls of the last Render.
@@ -99,23 +96,19 @@ class UiRenderer {
   struct PreparedUi {
     bool valid = false;
     std::vector<UiQuad> quads;  // reused, so that a steady frame allocates nothing
-    bool toastVisible = false;
-    std::string toastText;
-    float toastOpacity = 0.0f;
   };
 
   UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
              std::unique_ptr<TextBitmapSource> texts);
 
   // Whether the frame's UI is the one last prepared, on a screen of the same size.
-  bool SameAsLastPrepared(const Frame& frame, glm::ivec2 screen, const NoticeToast& toast) const;
-  void RememberPrepared(const Frame& frame, const NoticeToast& toast);
-  void Build(const Frame& frame, const NoticeToast& toast, FrameDamage& damage);
+  bool SameAsLastPrepared(const Frame& frame, glm::ivec2 screen) const;
+  void RememberPrepared(const Frame& frame);
+  void Build(const Frame& frame, FrameDamage& damage);
 
   void DrawQuad(const UiQuad& quad);
   void DrawImage(const UiQuad& quad);
   void DrawText(const UiQuad& quad);
-  void DrawToast(const NoticeToast& toast);
   void DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft, const glm::vec4& color);
 
   void Push(const Quad& quad);
