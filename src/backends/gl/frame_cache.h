@@ -88,6 +88,8 @@ class FrameCache {
   // false where it must be swapped whole.
   virtual bool ShowInParts(const std::vector<FrameDamage::Rect>& rects) = 0;
 
+  // Whether frames may be drawn in parts: then the UI marks what of it changed.
+  virtual bool drawsInParts() const = 0;
   // Objects of the last frame that came from the cache's picture.
   virtual int settledObjects() const = 0;
   // Objects of the last frame drawn as pictures of themselves.

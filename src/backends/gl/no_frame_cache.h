@@ -29,6 +29,7 @@ class NoFrameCache : public FrameCache {
   void DrawTakenOver(const glm::mat4&, const CameraFrame&, ScenePainter&) override {}
   void EndFrame() override {}
   bool ShowInParts(const std::vector<FrameDamage::Rect>&) override { return false; }
+  bool drawsInParts() const override { return false; }
   int settledObjects() const override { return 0; }
   int picturesDrawn() const override { return 0; }
 };

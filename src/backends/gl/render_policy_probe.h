@@ -21,10 +21,13 @@ class RenderPolicyProbe {
   // pixels. x11Window: an X11 window, whose back buffer GLX may copy in parts.
   static RenderPolicy Choose(const Swap& swap, glm::ivec2 size, const glm::vec4& background,
                              bool x11Window);
-  // The context current now draws on the processor (llvmpipe, softpipe, swrast).
-  static bool IsSoftwareRenderer();
+  // The context current now is drawn by a graphics card, which multisampling costs little (a
+  // software rasteriser pays for every sample).
+  static bool AffordsMultisampling() { return !IsSoftwareRenderer(); }
 
  private:
+  // The context current now draws on the processor (llvmpipe, softpipe, swrast).
+  static bool IsSoftwareRenderer();
   static bool KeepsBackBuffer(const Swap& swap, glm::ivec2 size, const glm::vec4& background);
   static bool KeepsDepth(const Swap& swap);
 };

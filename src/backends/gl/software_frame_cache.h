@@ -51,6 +51,7 @@ class SoftwareFrameCache : public FrameCache {
                      ScenePainter& painter) override;
   void EndFrame() override;
   bool ShowInParts(const std::vector<FrameDamage::Rect>& rects) override;
+  bool drawsInParts() const override { return true; }
   int settledObjects() const override { return settledObjects_; }
   int picturesDrawn() const override { return picturesDrawn_; }
 

@@ -339,7 +339,7 @@ void UiRenderer::Submit(const Command& command) {
 
 void UiRenderer::MarkQuad() {
   // Only frames drawn in parts need to know what changed.
-  if (policy_.cache != FrameCacheKind::Software) {
+  if (!marksChanges_) {
     return;
   }
   const std::size_t first = vertices_.size() - 6;

@@ -31,9 +31,9 @@ namespace liftload {
 // texel to a pixel, so its texels are read without filtering.
 //
 // A frame is first prepared (its quads built; quads that cannot overlap gathered into shared
-// commands; with the software frame cache, the quads compared with the last frame's, UiChanges,
-// so that what appeared, went or changed marks the damage), then drawn, whole or only inside
-// the damage's rectangles. A frame whose UI is the very same as the last one prepared (the
+// commands; where the frame cache draws frames in parts, the quads compared with the last frame's,
+// UiChanges, so that what appeared, went or changed marks the damage), then drawn, whole or only
+// inside the damage's rectangles. A frame whose UI is the very same as the last one prepared (the
 // title standing still over the building's walkers) keeps what was built for the last one.
 class UiRenderer {
  public:
@@ -50,8 +50,11 @@ class UiRenderer {
 
   // The shortcuts it may take (splitShapes, fetchTextTexels, regroupCommands), from the frame
   // cache's policy; each off is the plain way of drawing, which the shortcut must match.
-  void SetPolicy(const RenderPolicy& policy) {
+  // marksChanges: the frame cache draws frames in parts, and needs to know what of the UI
+  // changed.
+  void SetPolicy(const RenderPolicy& policy, bool marksChanges) {
     policy_ = policy;
+    marksChanges_ = marksChanges;
     lastPrepared_.valid = false;
   }
 
@@ -172,6 +175,7 @@ class UiRenderer {
   glm::ivec2 screen_{1};
   glm::ivec2 windowOrigin_{0};  // of the frame drawn, from its damage
   RenderPolicy policy_;
+  bool marksChanges_ = false;
   PreparedUi lastPrepared_;
   int drawCalls_ = 0;
   // What Submit last set in GL.

@@ -40,7 +40,7 @@ FrameDrawer::~FrameDrawer() {
 void FrameDrawer::SetPolicy(const RenderPolicy& policy) {
   policy_ = policy;
   renderer_->SetPolicy(policy);
-  ui_->SetPolicy(policy);
+  ui_->SetPolicy(policy, renderer_->frameCache().drawsInParts());
 }
 
 void FrameDrawer::Draw(const Frame& frame, glm::ivec2 drawable, glm::ivec2 gameSize,

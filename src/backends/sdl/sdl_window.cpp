@@ -130,7 +130,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlOptions& asked, std::string&
     return window && context;
   };
   if (options.msaaSamples < 0) {
-    if (open(0) && !RenderPolicyProbe::IsSoftwareRenderer() && !open(AUTO_MSAA_SAMPLES)) {
+    if (open(0) && RenderPolicyProbe::AffordsMultisampling() && !open(AUTO_MSAA_SAMPLES)) {
       open(0);
     }
   } else if (!open(options.msaaSamples) && options.msaaSamples > 0) {
