@@ -295,7 +295,7 @@ StepResult ScreenshotStep(ScriptRunner& runner, const ScriptStep& step) {
     return StepResult::Fail("usage: screenshot FILE");
   }
   Device& device = runner.device();
-  if (!device.Screenshot(PathArgument(step))) {
+  if (!device.Screenshot(runner.engine().BuildFrame(), PathArgument(step))) {
     return StepResult::Fail("screenshot needs the desktop build");
   }
   return StepResult::Continue();
