@@ -42,7 +42,10 @@ GameObject& UiStyle::Panel(GameObject& parent, const std::string& name, glm::vec
 Image& UiStyle::Shade(GameObject& panel) {
   GameObject& shade = panel.scene().CreateObject("Shade", &panel);
   shade.layer = Layers::UI;
-  RectTransform::Of(shade).Stretch();
+  // Panels lie inside the safe area; the shade reaches past it over the notch, the system bars
+  // and the banner's strip, so that nothing around the card stays bright.
+  RectTransform::Of(shade).Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec2(-SHADE_OVERHANG),
+                                   glm::vec2(SHADE_OVERHANG));
   Image& image = shade.AddComponent<Image>();
   image.color = SHADE;
   return image;

@@ -69,6 +69,9 @@ class UiStyle {
                            bool shown = false);
   // A full-screen shade that keeps touches off whatever lies under a modal card.
   static Image& Shade(GameObject& panel);
+  // How far a shade reaches past its panel on every side (canvas units): more than any inset
+  // or banner, so that it covers the whole screen.
+  static constexpr float SHADE_OVERHANG = 4000.0f;
   // A rounded card.
   static Image& Card(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
                      glm::vec2 position, glm::vec4 color = CARD);
