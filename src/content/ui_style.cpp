@@ -9,6 +9,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
 #include "screens/coin_counter.h"
+#include "screens/screen_shade.h"
 #include "services/ui_localize.h"
 
 namespace liftload {
@@ -42,10 +43,8 @@ GameObject& UiStyle::Panel(GameObject& parent, const std::string& name, glm::vec
 Image& UiStyle::Shade(GameObject& panel) {
   GameObject& shade = panel.scene().CreateObject("Shade", &panel);
   shade.layer = Layers::UI;
-  // Panels lie inside the safe area; the shade reaches past it over the notch, the system bars
-  // and the banner's strip, so that nothing around the card stays bright.
-  RectTransform::Of(shade).Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec2(-SHADE_OVERHANG),
-                                   glm::vec2(SHADE_OVERHANG));
+  RectTransform::Of(shade).Stretch();
+  shade.AddComponent<ScreenShade>();
   Image& image = shade.AddComponent<Image>();
   image.color = SHADE;
   return image;
