@@ -108,8 +108,8 @@ bool ParseSeconds(const ScriptStep& step, size_t at, float& seconds) {
 StepResult WaitDemoStoppedStep(ScriptRunner& runner, const ScriptStep& step) {
   float seconds = 0.0f;
   if (!ParseSeconds(step, 1, seconds)) {
-    return StepResult::Fail(fmt::format(
-        "usage: wait-demo stopped [SECONDS] (SECONDS from 0 to {})", ScriptValues::MAX_SECONDS));
+    return StepResult::Fail(fmt::format("usage: wait-demo stopped [SECONDS] (SECONDS from 0 to {})",
+                                        ScriptValues::MAX_SECONDS));
   }
   Engine& engine = runner.engine();
   if (DemoScriptSteps::FindDemoController(engine) == nullptr) {

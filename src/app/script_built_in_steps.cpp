@@ -53,7 +53,8 @@ StepResult WaitStep(ScriptRunner& runner, const ScriptStep& step) {
   float seconds = 0.0f;
   if (!ScriptValues::ParseSeconds(step.args[0], seconds)) {
     return StepResult::Fail(fmt::format("not a number of seconds from 0 to {}: {}",
-                                        ScriptValues::MAX_SECONDS, ScriptValues::Quoted(step.args[0])));
+                                        ScriptValues::MAX_SECONDS,
+                                        ScriptValues::Quoted(step.args[0])));
   }
   return runner.AdvanceFrames(runner.FramesFor(seconds));
 }
@@ -162,7 +163,8 @@ StepResult ExpectTextStep(ScriptRunner& runner, const ScriptStep& step) {
   std::string expected = ScriptValues::Unescape(step.TextAfter(1));
   if (text->text != expected) {
     return StepResult::Fail(fmt::format("{}: expected {}, found {}", element->Path(),
-                                        ScriptValues::Quoted(expected), ScriptValues::Quoted(text->text)));
+                                        ScriptValues::Quoted(expected),
+                                        ScriptValues::Quoted(text->text)));
   }
   return StepResult::Continue();
 }

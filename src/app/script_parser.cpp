@@ -82,9 +82,8 @@ bool ScriptParser::Parse(const std::string& script,
                          std::vector<ScriptStep>& steps, Error& error) {
   // Editors on some systems begin a UTF-8 file with a byte-order mark; it is no part of line 1.
   constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-  std::istringstream lines(script.starts_with(BYTE_ORDER_MARK)
-                               ? script.substr(BYTE_ORDER_MARK.size())
-                               : script);
+  std::istringstream lines(
+      script.starts_with(BYTE_ORDER_MARK) ? script.substr(BYTE_ORDER_MARK.size()) : script);
   std::string raw;
   for (int number = 1; std::getline(lines, raw); ++number) {
     if (raw.size() > MAX_LINE_BYTES) {

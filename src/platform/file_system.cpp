@@ -70,7 +70,7 @@ FileSystem::ReadResult PosixFileSystem::ReadRegular(const std::string& path, std
   }
   int fd = OpenWithoutBlocking(path, O_RDONLY);
   if (fd < 0) {
-    return ReadResult(errno == ENOENT ? ReadFault::ABSENT
+    return ReadResult(errno == ENOENT  ? ReadFault::ABSENT
                       : errno == ENXIO ? ReadFault::NOT_REGULAR
                                        : ReadFault::FAILED);
   }

@@ -30,7 +30,7 @@ class FileSystem {
   struct ReadResult {
     ReadResult(std::optional<std::string> content)  // NOLINT: a plain read converts
         : bytes(std::move(content)), fault(bytes ? ReadFault::NONE : ReadFault::FAILED) {}
-    ReadResult(std::nullopt_t) : fault(ReadFault::FAILED) {}  // NOLINT
+    ReadResult(std::nullopt_t) : fault(ReadFault::FAILED) {}        // NOLINT
     ReadResult(std::string content) : bytes(std::move(content)) {}  // NOLINT
     explicit ReadResult(ReadFault why) : fault(why) {}
 

@@ -271,8 +271,8 @@ TEST_F(ScriptRunnerTest, AScriptOverTheSizeLimitIsRefused) {
   const std::string path = dir.File("long.script");
   liftload::testing::WriteFile(path, std::string(ScriptRunner::MAX_SCRIPT_BYTES + 1, '#'));
   EXPECT_EQ(2, runner.Run(path));
-  EXPECT_EQ(output.str(), "script: " + path +
-                              " holds more than 1048576 bytes; a script may hold at most that\n");
+  EXPECT_EQ(output.str(),
+            "script: " + path + " holds more than 1048576 bytes; a script may hold at most that\n");
 }
 
 // A FIFO would block the run in open() until a writer came, a device such as /dev/zero give

@@ -20,11 +20,11 @@ TEST(ScriptValues, WholeNumbersAreWholeAndWithinInt) {
     bool whole;
     int value;
   };
-  for (const Case& c : {Case{"3", true, 3}, Case{"-3.0", true, -3}, Case{"2147483647", true,
-                                                                        2147483647},
-                        Case{"0.7", false, 0}, Case{"1e30", false, 0}, Case{"-1e30", false, 0},
-                        Case{"2147483648", false, 0}, Case{"nan", false, 0},
-                        Case{"inf", false, 0}, Case{"", false, 0}, Case{"3x", false, 0}}) {
+  for (const Case& c :
+       {Case{"3", true, 3}, Case{"-3.0", true, -3}, Case{"2147483647", true, 2147483647},
+        Case{"0.7", false, 0}, Case{"1e30", false, 0}, Case{"-1e30", false, 0},
+        Case{"2147483648", false, 0}, Case{"nan", false, 0}, Case{"inf", false, 0},
+        Case{"", false, 0}, Case{"3x", false, 0}}) {
     int value = 0;
     EXPECT_EQ(ScriptValues::ParseInteger(c.text, value), c.whole) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
@@ -64,7 +64,8 @@ TEST(ScriptStepValues, BadNumbersAreRefusedNamingTheLine) {
     const char* output;
   };
   const Case cases[] = {
-      {"wait 0\nexpect-tab 0.7\n", "script:2: expect-tab: usage: expect-tab N (a whole number from 0)\n"},
+      {"wait 0\nexpect-tab 0.7\n",
+       "script:2: expect-tab: usage: expect-tab N (a whole number from 0)\n"},
       {"expect-tab 1e30\n", "script:1: expect-tab: usage: expect-tab N (a whole number from 0)\n"},
       {"expect-tab -1\n", "script:1: expect-tab: usage: expect-tab N (a whole number from 0)\n"},
       {"wait-demo queue 1e9 1e30\n",

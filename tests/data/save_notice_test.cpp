@@ -127,7 +127,8 @@ TEST_P(SaveNoticeTest, ARecordSetAsideIsToldWithWhereTheCopyIs) {
   const std::string told = Notices().at(0);
   EXPECT_EQ(Notices().size(), 1u);
   EXPECT_NE(told.find("UserData.dat.damaged-1"), std::string::npos) << told;
-  EXPECT_EQ(told, Placeholder::Replace(Text(SaveNotice::RECORD_SET_ASIDE), "UserData.dat.damaged-1"));
+  EXPECT_EQ(told,
+            Placeholder::Replace(Text(SaveNotice::RECORD_SET_ASIDE), "UserData.dat.damaged-1"));
   EXPECT_EQ(ReadFile(dir.File("UserData.dat.damaged-1")), "not a record");
   ASSERT_EQ(SaveNotice::ShownSoFar().size(), 1u);
   EXPECT_EQ(SaveNotice::ShownSoFar()[0].key, SaveNotice::RECORD_SET_ASIDE);
@@ -153,9 +154,10 @@ TEST_P(SaveNoticeTest, FailingSavesAreToldAgainAtMostOnceAMinute) {
   for (const SaveNotice::Shown& notice : SaveNotice::ShownSoFar()) {
     shown.emplace_back(notice.key, notice.time);
   }
-  EXPECT_EQ(shown, (std::vector<std::pair<std::string, float>>{{SaveNotice::SAVE_FAILED, 10.0f},
-                                                                {SaveNotice::SAVE_FAILED, 70.0f},
-                                                                {SaveNotice::SAVE_WORKS_AGAIN, 140.0f}}));
+  EXPECT_EQ(shown,
+            (std::vector<std::pair<std::string, float>>{{SaveNotice::SAVE_FAILED, 10.0f},
+                                                        {SaveNotice::SAVE_FAILED, 70.0f},
+                                                        {SaveNotice::SAVE_WORKS_AGAIN, 140.0f}}));
   EXPECT_EQ(Notices().size(), 3u);
 }
 
