@@ -5,6 +5,7 @@
 #include "app/demo_script_steps.h"
 #include "app/help_script_steps.h"
 #include "app/hint_script_steps.h"
+#include "app/notice_script_steps.h"
 #include "app/script_runner.h"
 #include "app/stage_script_steps.h"
 
@@ -19,6 +20,7 @@ void RegisterGameSteps(ScriptRunner& runner) {
   AdScriptSteps::Register(runner);
   HelpScriptSteps::Register(runner);
   DemoScriptSteps::Register(runner);
+  NoticeScriptSteps::Register(runner);
 }
 
 }  // namespace

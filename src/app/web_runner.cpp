@@ -8,11 +8,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/game_script.h"
 #include "app/json_writer.h"
 #include "app/stage_script_steps.h"
+#include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_device.h"
 #include "backends/sdl/sdl_options.h"
 #include "backends/web/web_page.h"
@@ -20,12 +23,16 @@
 #include "backends/web/web_system_services.h"
 #include "content/game_scene.h"
 #include "content/game_services.h"
+#include "platform/audio_output.h"
 #include "platform/engine.h"
 #include "platform/save_writer.h"
 #include "platform/system_services.h"
 #include "stage/character.h"
 #include "stage/elevator.h"
 #include "stage/stage_controller.h"
+
+// Keeps the JavaScript helpers SDL's Web Audio code needs (web/library.js).
+extern "C" void liftload_web_audio_helpers();
 
 namespace liftload {
 
@@ -43,7 +50,11 @@ struct WebGame {
   std::unique_ptr<SdlDevice> device;
   std::unique_ptr<Engine> engine;
   bool shown = false;
+  std::vector<double> frameMilliseconds;  // each frame's work, for the page's benchmarks
 };
+
+// The frames' work kept at the most between two readings (a minute at 60 frames a second).
+constexpr std::size_t FRAME_TIMES_KEPT = 3600;
 
 void WritePoint(JsonWriter& json, const std::optional<glm::vec2>& point) {
   if (!point) {
@@ -83,10 +94,14 @@ void RunFrame() {
   if (!game.options.safeArea) {
     ApplySafeArea(*game.device);
   }
+  const double started = emscripten_get_now();
   if (!game.engine->Step()) {
     game.device->CancelStop();
   }
   WebRecordStore::WriteBackIfChanged();
+  if (game.frameMilliseconds.size() < FRAME_TIMES_KEPT) {
+    game.frameMilliseconds.push_back(emscripten_get_now() - started);
+  }
   if (!game.shown) {
     game.shown = true;
     WebPage::ShowGame();
@@ -156,6 +171,14 @@ void StartGame(bool stored) {
     // clang-format on
     return;
   }
+  // Web Audio: the browser lets it sound from the player's first touch (index.html resumes it).
+  liftload_web_audio_helpers();
+  std::string whyNotAudible;
+  if (std::shared_ptr<SdlAudioOutput> audio = SdlAudioOutput::Open(whyNotAudible)) {
+    AudioOutput::Set(audio);
+  } else {
+    std::cerr << "liftload: no sound (" << whyNotAudible << ")\n";
+  }
   SystemServices::Set(std::make_shared<WebSystemServices>(game.device->CreateSystemServices()));
   GameApp::ConfigureDevice(game.options, *game.device);
   if (!game.options.safeArea) {
@@ -192,6 +215,10 @@ int WebRunner::RunScript(const std::string& script) {
   game.device->SetFixedStep(false);
   game.device->CancelStop();
   return exitCode;
+}
+
+std::vector<double> WebRunner::TakeFrameTimes() {
+  return std::exchange(Game().frameMilliseconds, {});
 }
 
 std::string WebRunner::StagePoints() {
@@ -254,6 +281,19 @@ std::string WebRunner::StagePoints() {
 // The page's automation entry: Module.runScript(text) (see index.html).
 extern "C" EMSCRIPTEN_KEEPALIVE int liftload_run_script(const char* script) {
   return liftload::WebRunner::RunScript(script != nullptr ? script : "");
+}
+
+// Module.takeFrameTimes(): the work of each frame since the last call, in milliseconds.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* liftload_take_frame_times() {
+  static std::string times;
+  liftload::JsonWriter json;
+  json.BeginArray(liftload::JsonWriter::Layout::OneLine);
+  for (double milliseconds : liftload::WebRunner::TakeFrameTimes()) {
+    json.Number(milliseconds);
+  }
+  json.EndArray();
+  times = json.str();
+  return times.c_str();
 }
 
 // Module.stagePoints(): where the people of the stage on screen can be touched and where each

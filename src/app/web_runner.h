@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 
@@ -20,6 +21,9 @@ class WebRunner {
   // moved, where they can be touched) and each elevator's drop point, in drawable pixels of the
   // game's screen, with the screen's offset in the canvas and the device pixel ratio, as JSON.
   static std::string StagePoints();
+  // How long each frame since the last call took to make (the game's step and its drawing
+  // calls), in milliseconds; a minute's worth at the most.
+  static std::vector<double> TakeFrameTimes();
 };
 
 }  // namespace liftload

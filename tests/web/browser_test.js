@@ -133,6 +133,7 @@ async function waitForState(page, what, test) {
 }
 
 // Page coordinates (CSS pixels) of a point of the game's screen.
+// (Screen points from stagePoints are in pixels of the game's screen.)
 async function toPage(page, point) {
   const points = await page.evaluate(() => Module.stagePoints());
   return { x: (point[0] + points.offset[0]) / points.ratio, y: (point[1] + points.offset[1]) / points.ratio };
@@ -171,9 +172,11 @@ function centre(e) {
   return [e.rect.x + e.rect.w / 2, e.rect.y + e.rect.h / 2];
 }
 
+// A dump's rectangles are in canvas units (the pixels of a 1080-wide screen of the same shape).
 async function tapElement(page, ending) {
   const state = await waitForState(page, `${ending} to show`, (s) => element(s, ending));
-  await touchTap(page, centre(element(state, ending)));
+  const scale = state.screen.w / state.canvas.w;
+  await touchTap(page, centre(element(state, ending)).map((v) => v * scale));
 }
 
 // From the title into stage 1 and through it, by touch only.
@@ -277,8 +280,8 @@ function assertFits(state, what) {
   const problems = [];
   for (const e of shown) {
     const r = e.rect;
-    if (r.x < -1 || r.y < -1 || r.x + r.w > state.screen.w + 1 || r.y + r.h > state.screen.h + 1) {
-      problems.push(`${e.path} is cut off: ${JSON.stringify(r)} on ${state.screen.w}x${state.screen.h}`);
+    if (r.x < -1 || r.y < -1 || r.x + r.w > state.canvas.w + 1 || r.y + r.h > state.canvas.h + 1) {
+      problems.push(`${e.path} is cut off: ${JSON.stringify(r)} on ${state.canvas.w}x${state.canvas.h}`);
     }
   }
   const buttons = shown.filter((e) => e.pressable);
@@ -294,6 +297,25 @@ function assertFits(state, what) {
     }
   }
   assert.deepStrictEqual(problems, [], what);
+}
+
+// The bars of the title and of a stage: what sits at the screen's top edge and at its foot.
+const BARS = [["Buttons/ButtonHelp", "Buttons/ButtonCollection"], ["Buttons/ButtonPause", "Coins"]];
+
+// On a taller screen each bar keeps the distance from its edge that it has at 9:16.
+function assertBarsAtEdges(states, references, what) {
+  const problems = [];
+  states.forEach((state, i) => {
+    const [top, bottom] = BARS[i];
+    const gapTop = (s) => element(s, top).rect.y;
+    const gapBottom = (s) => s.canvas.h - (element(s, bottom).rect.y + element(s, bottom).rect.h);
+    for (const [name, gap] of [[top, gapTop], [bottom, gapBottom]]) {
+      assert.ok(element(state, name) && element(references[i], name), `${name} is not shown`);
+      const [a, b] = [gap(state), gap(references[i])];
+      if (Math.abs(a - b) > 1) problems.push(`${name}: ${a.toFixed(1)} from its edge, ${b.toFixed(1)} at 9:16`);
+    }
+  });
+  assert.deepStrictEqual(problems, [], `${what}: the bars do not keep to the screen's edges`);
 }
 
 const CASES = {
@@ -363,8 +385,10 @@ for (const [name, viewport] of [["layout_390x844", PHONE],
   CASES[name] = async (browser, server) => {
     const page = await openPage(browser, viewport);
     const [title, stage] = await layoutDumps(page, server.url);
+    assert.ok(title.canvas.h > 1921, `the canvas did not grow taller: ${JSON.stringify(title.canvas)}`);
     assertFits(title, "the title");
     assertFits(stage, "stage 1");
+    assertBarsAtEdges([title, stage], headlessDumps(LAYOUT_SCRIPT + "quit\n", LAYOUT_DUMPS), name);
   };
 }
 
