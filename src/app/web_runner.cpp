@@ -85,8 +85,10 @@ void ApplySafeArea(SdlDevice& device) {
   const glm::vec2 band = glm::vec2((glm::ivec2(width, height) - glm::ivec2(screen)) / 2);
   const glm::vec4 pixels =
       glm::max(css * ratio - glm::vec4(band.x, band.y, band.x, band.y), glm::vec4(0.0f));
-  const glm::vec2 scale = INSET_REFERENCE / glm::max(screen, glm::vec2(1.0f));
-  device.SimulateInsets(pixels * glm::vec4(scale.x, scale.y, scale.x, scale.y));
+  // As the device scales simulated insets: by the width on a screen taller than 9:16.
+  glm::vec2 scale = glm::max(screen, glm::vec2(1.0f)) / INSET_REFERENCE;
+  scale.y = std::min(scale.y, scale.x);
+  device.SimulateInsets(pixels / glm::vec4(scale.x, scale.y, scale.x, scale.y));
 }
 
 void RunFrame() {

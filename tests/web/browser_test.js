@@ -365,6 +365,17 @@ CASES.safe_area = async (browser, server) => {
   assertSameLayout(web, inset, "insets of 20 and 15 CSS pixels against --safe-area 0,60,0,45");
   assert.notDeepStrictEqual(element(web, "ButtonStart").rect, element(plain, "ButtonStart").rect,
                             "the insets moved nothing");
+
+  // On a phone taller than 9:16 the insets keep their height in canvas units: 26 and 13 CSS
+  // pixels at a device scale of 3 on a 1170-pixel-wide screen are 72 and 36 units.
+  const phone = await openPage(browser, PHONE);
+  const phoneCdp = await phone.createCDPSession();
+  await phoneCdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 26, bottom: 13, left: 0, right: 0 } });
+  await visit(phone, server.url);
+  const [tall] = await browserDumps(phone, "wait 3\ndump title.json\n", ["title.json"]);
+  const [tallInset] = headlessDumps("wait 3\ndump title.json\nquit\n", ["title.json"],
+                                    ["--window", "390x844", "--safe-area", "0,72,0,36"]);
+  assertSameLayout(tall, tallInset, "at 390 x 844, insets of 26 and 13 CSS pixels against --safe-area 0,72,0,36");
 };
 
 // At 9:16 the title and stage 1 are laid out as on the headless desktop build.
@@ -432,6 +443,68 @@ CASES.corrupt_record = async (browser, server) => {
   assert.ok(files.some((f) => f.startsWith("UserData.dat") && f !== "UserData.dat"),
             `the damaged record was not kept aside: ${files}`);
   assert.strictEqual(state.record.coins, 0);
+  assert.ok(state.notices.some((n) => n.key.startsWith("RECORD_")),
+            `the player was not told: ${JSON.stringify(state.notices)}`);
+};
+
+// A browser that refuses storage (no IndexedDB, as in some private windows): the player is told
+// that saving does not work, and the game plays on in memory.
+CASES.storage_refused = async (browser, server) => {
+  const page = await openPage(browser, PHONE);
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, "indexedDB", { get: () => undefined });
+  });
+  await visit(page, server.url);
+  const state = await waitForState(page, "the save notice", (s) => s.notices.some((n) => n.key === "SAVE_FAILED"));
+  assert.ok(element(state, "ButtonStart"), "the title is not shown");
+  assert.strictEqual(await runScript(page, "tap ButtonStart\nwait 1\nexpect-visible StageSelectUI\n"), 0,
+                     `the game does not play on:\n${page.logs.join("\n")}`);
+};
+
+// Share from the clear of stage 1: the browser's share sheet gets the game's message; without
+// one, the clipboard gets it and a notice says so. Rate opens the store page in a new tab.
+const TO_THE_CLEAR = ["tap ButtonStart", "wait 1", "tap StageButton1", "wait 2.5", "solve", "wait 1.5",
+                      "expect-visible StageClearUI", ""].join("\n");
+
+async function pageWithSystem(browser, server, withShare) {
+  const page = await openPage(browser, PHONE);
+  await page.evaluateOnNewDocument((share) => {
+    window.handedOver = { shared: [], copied: [], opened: [] };
+    Object.defineProperty(navigator, "share", {
+      get: () => (share ? (data) => { window.handedOver.shared.push(data.text); return Promise.resolve(); } : undefined),
+    });
+    Object.defineProperty(navigator, "clipboard", {
+      get: () => ({ writeText: (text) => { window.handedOver.copied.push(text); return Promise.resolve(); } }),
+    });
+    window.open = (url, target, features) => { window.handedOver.opened.push([url, target, features]); return null; };
+  }, withShare);
+  await visit(page, server.url);
+  assert.strictEqual(await runScript(page, TO_THE_CLEAR), 0, `no clear:\n${page.logs.join("\n")}`);
+  return page;
+}
+
+CASES.share = async (browser, server) => {
+  const page = await pageWithSystem(browser, server, true);
+  assert.strictEqual(await runScript(page, "tap StageClearUI/ButtonShare\nwait 0.5\n"), 0, page.logs.join("\n"));
+  const handed = await page.evaluate(() => window.handedOver);
+  assert.strictEqual(handed.shared.length, 1, JSON.stringify(handed));
+  assert.ok(handed.shared[0].includes("[Android]:"), handed.shared[0]);
+  assert.deepStrictEqual(handed.copied, [], "shared and copied too");
+
+  assert.strictEqual(await runScript(page, "tap StageClearUI/ButtonReview\nwait 0.5\n"), 0, page.logs.join("\n"));
+  const opened = (await page.evaluate(() => window.handedOver.opened));
+  assert.strictEqual(opened.length, 1, JSON.stringify(opened));
+  assert.ok(/^https:\/\/[^ ]+\?id=[A-Za-z0-9._~%-]+$/.test(opened[0][0]), opened[0][0]);
+  assert.strictEqual(opened[0][1], "_blank");
+  assert.ok(opened[0][2].includes("noopener"), opened[0][2]);
+};
+
+CASES.share_without_sheet = async (browser, server) => {
+  const page = await pageWithSystem(browser, server, false);
+  assert.strictEqual(await runScript(page, "tap StageClearUI/ButtonShare\nwait 0.5\n"), 0, page.logs.join("\n"));
+  const handed = await page.evaluate(() => window.handedOver);
+  assert.strictEqual(handed.copied.length, 1, JSON.stringify(handed));
+  assert.ok(handed.copied[0].includes("[Android]:"), handed.copied[0]);
 };
 
 // A script name that the data package does not hold: a clear line in the console, and the game
