@@ -1,6 +1,7 @@
 #include "app/script_runner.h"
 
 #include "app/script_parser.h"
+#include "app/state_dump.h"
 
 #include <fmt/format.h>
 
@@ -192,7 +193,7 @@ StepResult TapAtStep(ScriptRunner& runner, const ScriptStep& step) {
   if (!ParseNumbers(step, n, error)) {
     return StepResult::Fail(error);
   }
-  return runner.TapAt({n[0], n[1]});
+  return runner.TapAt(StateDump::ToScreenPixels(runner.engine(), {n[0], n[1]}));
 }
 
 StepResult DragStep(ScriptRunner& runner, const ScriptStep& step) {
@@ -212,7 +213,9 @@ StepResult DragStep(ScriptRunner& runner, const ScriptStep& step) {
     return StepResult::Fail(
         fmt::format("a drag takes at most {} seconds", ScriptRunner::MAX_SECONDS));
   }
-  return runner.Drag({n[0], n[1]}, {n[2], n[3]}, seconds);
+  const Engine& engine = runner.engine();
+  return runner.Drag(StateDump::ToScreenPixels(engine, {n[0], n[1]}),
+                     StateDump::ToScreenPixels(engine, {n[2], n[3]}), seconds);
 }
 
 StepResult KeyStep(ScriptRunner& runner, const ScriptStep& step) {

@@ -11,6 +11,7 @@
 #include "platform/locale.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav_mesh_agent.h"
+#include "platform/screen_shape.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -135,7 +136,7 @@ void CharacterListController::InitTabButtons() {
 float CharacterListController::ScreenAspect() {
   glm::vec2 screen{1080.0f, 1920.0f};
   if (Engine* engine = Engine::Current()) {
-    screen = engine->screenSize();
+    screen = ScreenShape::Framing(engine->screenSize());
   }
   return screen.x / screen.y;
 }

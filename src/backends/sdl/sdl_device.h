@@ -14,6 +14,7 @@
 #include "backends/sdl/sdl_handles.h"
 #include "backends/sdl/sdl_options.h"
 #include "platform/device.h"
+#include "platform/screen_shape.h"
 
 namespace liftload {
 
@@ -31,20 +32,14 @@ class UiRenderer;
 class SdlDevice : public Device {
  public:
   static constexpr float FIXED_STEP = 1.0f / 60.0f;
-  static constexpr int GAME_ASPECT_WIDTH = 9;
-  static constexpr int GAME_ASPECT_HEIGHT = 16;
   // Frames without any input before ambient motion is shown at half the rate: a second, so
   // that what a tap or a key sets moving is shown in full.
   static constexpr int AMBIENT_QUIET_FRAMES = 60;
   // Frames left out after each one drawn while the motion is ambient: 30 pictures a second.
   static constexpr int AMBIENT_FRAMES_LEFT_OUT = 1;
 
-  // The part of the window the game is drawn in, in drawable pixels.
-  struct GameArea {
-    glm::ivec2 size{1};
-    glm::ivec2 topLeft{0};   // from the window's top-left corner (pointer positions)
-    glm::ivec2 glOrigin{0};  // from its lower-left corner (GL viewports)
-  };
+  // The part of the window the game is drawn in, in drawable pixels (ScreenShape's rule).
+  using GameArea = ScreenShape::GameArea;
   static GameArea GameAreaOf(glm::ivec2 drawable);
 
   // nullptr with a one-line reason when no window can be opened (no display, no OpenGL 3.3,
@@ -57,7 +52,7 @@ class SdlDevice : public Device {
   bool BeginFrame(FrameInput& input) override;
   void Present(const Frame& frame) override;
   bool WantsFrame(bool onlyAmbientMotion) override;
-  // The game's screen: the 9:16 part of the window it is drawn in.
+  // The game's screen: the part of the window it is drawn in (the 9:16 middle of a wider one).
   glm::ivec2 ScreenSize() const override;
   // Draws the current scene and writes it as a PNG (the automation's screenshot step).
   bool Screenshot(const std::string& path) override;
