@@ -166,7 +166,8 @@ TEST(LocalizeResources, PlaceholdersWhereCallersFillThem) {
     for (const auto& [key, text] : LoadResource(name)) {
       const bool hasPlaceholder = text.find("%1") != std::string::npos;
       const bool wanted = PLACEHOLDER_KEYS.contains(key) || key == "VERSION" ||
-                          key == "AD_REWARD_IN" || key == "AD_STAGE_TITLE";
+                          key == "AD_REWARD_IN" || key == "AD_STAGE_TITLE" ||
+                          key == "SCREENSHOT_SAVED";
       EXPECT_EQ(hasPlaceholder, wanted) << key << " in " << name;
     }
   }

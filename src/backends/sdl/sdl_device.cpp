@@ -20,6 +20,7 @@
 #include "backends/gl/ui_renderer.h"
 #include "backends/sdl/font_set.h"
 #include "backends/sdl/png_writer.h"
+#include "backends/sdl/screenshot_folder.h"
 #include "backends/sdl/sdl_system_services.h"
 #include "backends/sdl/text_rasterizer.h"
 #include "platform/engine.h"
@@ -420,6 +421,8 @@ void SdlDevice::SetFullscreen(bool fullscreen) {
       SDL_SetWindowPosition(window_.get(), 0, 0);
       SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
     } else if (!fullscreen && windowed_.width > 0) {
+      // Whole on a display: a window first opened in full screen never had a place of its own.
+      windowed_ = WindowPlacement{windowed_, false}.FitTo(Displays()).rect;
       SDL_SetWindowSize(window_.get(), windowed_.width, windowed_.height);
       SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
     }
@@ -558,6 +561,9 @@ void SdlDevice::Present(const Frame& frame) {
     std::string path = NextScreenshotName();
     if (Capture(path)) {
       std::cout << "screenshot: " << path << std::endl;
+      if (onScreenshot_) {
+        onScreenshot_(path);
+      }
     }
   }
   Show();
@@ -604,13 +610,7 @@ bool SdlDevice::Capture(const std::string& path) {
 }
 
 std::string SdlDevice::NextScreenshotName() const {
-  for (int n = 1;; ++n) {
-    std::string name = fmt::format("liftload-screenshot-{}.png", n);
-    std::error_code error;
-    if (!std::filesystem::exists(name, error)) {
-      return name;
-    }
-  }
+  return ScreenshotFolder::NextFile(screenshotFolder_);
 }
 
 }  // namespace liftload

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -75,6 +76,12 @@ class SdlDevice : public Device {
   std::shared_ptr<SystemServices> CreateSystemServices();
 
   void SetFullscreen(bool fullscreen);
+  // Where F12 writes its pictures (the current folder until set), and who hears of each one
+  // written, with its file.
+  void SetScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
+  void SetScreenshotListener(std::function<void(const std::string& file)> listener) {
+    onScreenshot_ = std::move(listener);
+  }
   // The window's last size and place out of full screen, and whether it is in full screen now:
   // what the next run opens with.
   WindowPlacement placement() const { return {windowed_, fullscreen_}; }
@@ -142,6 +149,8 @@ class SdlDevice : public Device {
   int warmUpFrames_ = 0;
   std::clock_t reportCpuStart_ = 0;  // the process's processor time when the report began
   bool screenshotRequested_ = false;
+  std::string screenshotFolder_;
+  std::function<void(const std::string& file)> onScreenshot_;
   bool quit_ = false;
   bool fixedStep_ = false;
   std::vector<PointerEvent> injected_;
