@@ -148,7 +148,8 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
   app.add_flag("--debug", options.debug, "Show the debug panel during stages");
   std::string window;
   app.add_option("--window", window,
-                 "Window size as WIDTHxHEIGHT (default: the last run's, else 540x960)");
+                 "Window size as WIDTHxHEIGHT (default: the last run's, else 540x960); with "
+                 "--headless the screen's (default 1080x1920)");
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
   std::string reportFrames;
   app.add_option("--report-frames", reportFrames,

@@ -7,7 +7,9 @@
 
 #include "app/script_runner.h"
 #include "app/script_values.h"
+#include "app/state_dump.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/key_event.h"
 #include "platform/ui/event_system.h"
@@ -103,7 +105,7 @@ StepResult TapAtStep(ScriptRunner& runner, const ScriptStep& step) {
   if (!ParseNumbers(step, n, error)) {
     return StepResult::Fail(error);
   }
-  return runner.TapAt({n[0], n[1]});
+  return runner.TapAt(StateDump::ToScreenPixels(runner.engine(), {n[0], n[1]}));
 }
 
 StepResult DragStep(ScriptRunner& runner, const ScriptStep& step) {
@@ -123,7 +125,9 @@ StepResult DragStep(ScriptRunner& runner, const ScriptStep& step) {
     return StepResult::Fail(
         fmt::format("a drag takes at most {} seconds", ScriptValues::MAX_SECONDS));
   }
-  return runner.Drag({n[0], n[1]}, {n[2], n[3]}, seconds);
+  const Engine& engine = runner.engine();
+  return runner.Drag(StateDump::ToScreenPixels(engine, {n[0], n[1]}),
+                     StateDump::ToScreenPixels(engine, {n[2], n[3]}), seconds);
 }
 
 StepResult KeyStep(ScriptRunner& runner, const ScriptStep& step) {
@@ -204,7 +208,7 @@ StepResult ScreenshotStep(ScriptRunner& runner, const ScriptStep& step) {
     return StepResult::Fail("usage: screenshot FILE");
   }
   Device& device = runner.device();
-  if (!device.Screenshot(PathArgument(step))) {
+  if (!device.Screenshot(runner.engine().BuildFrame(), PathArgument(step))) {
     return StepResult::Fail("screenshot needs the desktop build");
   }
   return StepResult::Continue();

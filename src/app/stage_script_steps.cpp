@@ -9,6 +9,7 @@
 
 #include "app/json_writer.h"
 #include "app/script_runner.h"
+#include "app/state_dump.h"
 #include "backends/headless/recording_audio_output.h"
 #include "data/user_data.h"
 #include "platform/box_collider.h"
@@ -348,16 +349,18 @@ StepResult ExpectNumberStep(const ScriptStep& step, const char* what, int actual
 
 // ---- the state dump ----
 
-void WritePoint(JsonWriter& json, const std::optional<glm::vec2>& point) {
+// A screen point, in the dump's canvas units.
+void WritePoint(JsonWriter& json, const Engine& engine, const std::optional<glm::vec2>& point) {
   if (!point) {
     json.Null();
     return;
   }
+  const glm::vec2 canvasPoint = StateDump::ToCanvasUnits(engine, *point);
   json.BeginObject(JsonWriter::Layout::OneLine);
   json.Key("x");
-  json.Number(point->x);
+  json.Number(canvasPoint.x);
   json.Key("y");
-  json.Number(point->y);
+  json.Number(canvasPoint.y);
   json.EndObject();
 }
 
@@ -443,7 +446,7 @@ void WriteCharacters(JsonWriter& json, Engine& engine) {
       json.Key("label");
       json.String(LabelOf(*character));
       json.Key("screen");
-      WritePoint(json, Project(engine, character->transform().position()));
+      WritePoint(json, engine, Project(engine, character->transform().position()));
       json.EndObject();
     }
   }
@@ -482,7 +485,7 @@ void WriteElevators(JsonWriter& json, Engine& engine) {
       json.Null();
     }
     json.Key("screen");
-    WritePoint(json, StageScriptSteps::ElevatorDropPoint(engine, *elevator));
+    WritePoint(json, engine, StageScriptSteps::ElevatorDropPoint(engine, *elevator));
     json.EndObject();
   }
   json.EndArray();

@@ -65,8 +65,12 @@ for dump in title stage_select stage; do
   if ! python3 - "$work/$dump.json" "$((TOP_INSET + BANNER))" "$BOTTOM_EDGE" <<'PY'; then
 import json, sys
 dump, top, bottom = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+state = json.load(open(dump))
+# The dump measures in canvas units; the edges are the window's pixels.
+scale = state["canvas"]["w"] / state["screen"]["w"]
+top, bottom = top * scale, bottom * scale
 roots = ("Canvas/TitleUI", "Canvas/StageSelectUI", "Canvas/StageUI")
-shown = [e for e in json.load(open(dump))["ui"]
+shown = [e for e in state["ui"]
          if e["visible"] and e["path"].startswith(roots)]
 if not shown:
     sys.exit(f"{dump}: no element of the screens is shown")

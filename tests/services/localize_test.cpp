@@ -144,7 +144,7 @@ const std::set<std::string> CODE_KEYS{"MUSIC",      "EFFECT",       "ON",
 
 const std::set<std::string> PLACEHOLDER_KEYS{
     "STAGE_CLEAR",        "GET_COINS",       "GET_HINT",        "MOVIE_REWARD",
-    "FIND_NEW_CHARACTER", "RECORD_REPAIRED", "RECORD_SET_ASIDE"};
+    "FIND_NEW_CHARACTER", "AD_REWARD_READY", "RECORD_REPAIRED", "RECORD_SET_ASIDE"};
 
 TEST(LocalizeResources, BothLanguagesHaveTheSameKeys) {
   EXPECT_EQ(KeysOf(LoadResource("en")), KeysOf(LoadResource("ja")));
