@@ -179,30 +179,32 @@ TEST_P(TallScreenTest, TheStageKeepsItsWidthAndStaysBetweenTheBars) {
   }
 }
 
-// With a phone's notch the shelf's picture moves down with the collection's buttons, as the
-// building's does with the stage's.
-TEST_P(TallScreenTest, TheShelfFollowsTheSafeAreaAsTheBuildingDoes) {
-  GameTestScene game("en", GetParam().screen);
-  // A notch of 300 and a bar of 100 canvas units: more than a tall phone's room above.
-  game.Build(GameSceneOptions{}, [](GameTestScene& built) {
-    built.device().SimulateInsets({0.0f, 300.0f, 0.0f, 100.0f});
-  });
-  game.Frame();
-  Camera& main = *Camera::main();
-  EXPECT_GT(main.topInset, 0.0f);
-  CharacterListController& list = *game.built().characterListController;
-  list.ShowCharacterList(game.Element("Canvas/TitleUI"));
-  game.Frame();
-  game.Frame();
-  const Camera& shelf = *list.shelfCamera;
-  ASSERT_TRUE(shelf.isActiveAndEnabled());
-  EXPECT_FLOAT_EQ(shelf.topInset, main.topInset);
-}
-
 INSTANTIATE_TEST_SUITE_P(Phones, TallScreenTest, ::testing::ValuesIn(PHONES),
                          [](const ::testing::TestParamInfo<Phone>& info) {
                            return std::string(info.param.name);
                          });
+
+// With a phone's notch the shelf's picture moves down with the collection's buttons, as the
+// building's does with the stage's: at 9:16 and on tall phones.
+TEST(TallScreen, TheShelfFollowsTheSafeAreaAsTheBuildingDoes) {
+  for (glm::ivec2 screen : {REFERENCE, glm::ivec2(1080, 2340), glm::ivec2(390, 844)}) {
+    GameTestScene game("en", screen);
+    // A notch of 300 and a bar of 100 canvas units: more than a tall phone's room above.
+    game.Build(GameSceneOptions{}, [](GameTestScene& built) {
+      built.device().SimulateInsets({0.0f, 300.0f, 0.0f, 100.0f});
+    });
+    game.Frame();
+    Camera& main = *Camera::main();
+    EXPECT_GT(main.topInset, 0.0f) << screen.x << "x" << screen.y;
+    CharacterListController& list = *game.built().characterListController;
+    list.ShowCharacterList(game.Element("Canvas/TitleUI"));
+    game.Frame();
+    game.Frame();
+    const Camera& shelf = *list.shelfCamera;
+    ASSERT_TRUE(shelf.isActiveAndEnabled());
+    EXPECT_FLOAT_EQ(shelf.topInset, main.topInset) << screen.x << "x" << screen.y;
+  }
+}
 
 }  // namespace
 }  // namespace liftload
