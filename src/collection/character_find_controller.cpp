@@ -4,6 +4,7 @@
 #include "demo/demo_controller.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/nav_mesh_agent.h"
 #include "platform/random.h"
 #include "platform/sequence_scheduler.h"
@@ -21,9 +22,10 @@ void CharacterFindController::Awake() {
   if (GameObject* gameController = scene().FindWithTag("GameController")) {
     demoController = gameController->GetComponent<DemoController>();
   }
-  if (demoController) {
-    characterGenerator = demoController->GetComponent<CharacterGenerator>();
-  }
+  LIFTLOAD_CHECK(characterListController, "the scene puts the list controller beside the find's");
+  LIFTLOAD_CHECK(demoController, "the scene puts a DemoController on the GameController");
+  characterGenerator = demoController->GetComponent<CharacterGenerator>();
+  LIFTLOAD_CHECK(characterGenerator, "the scene puts a CharacterGenerator beside the demo");
   if (Camera* main = Camera::main()) {
     _camera = &main->transform();
     spotLight = main->gameObject().Find("Spotlight");
@@ -71,9 +73,7 @@ Sequence CharacterFindController::ShowCharacterFind(Scene::Template model) {
   isRevealing = true;
   triggersSent.clear();
   elevator = Random::Range(1, ELEVATORS + 1);
-  if (demoController) {
-    liftload::StartSequence(*demoController, demoController->EndDemoCoroutine(false));
-  }
+  liftload::StartSequence(*demoController, demoController->EndDemoCoroutine(false));
   co_await Wait(DEMO_END_WAIT);
 
   EnableCamera(true);

@@ -88,12 +88,14 @@ class CharacterListController : public Component {
 
   // The caption of tab i in kilograms or, with the pounds factor, in pounds.
   static std::string TabCaption(int weightClass, bool pounds);
-  // "%1" of a text key replaced by an amount followed directly by the coins unit.
   // A rewarded video may be offered now: the spacing since the last paid one has passed (on
   // this screen or the hint screen) and the ad network has one loaded.
   bool IsVideoOffered() const;
   // The shelf's place for model k of a class on a screen of this width / height.
   static glm::vec3 ShelfPosition(int k, float screenAspect);
+  // The width / height of the screen's framing as it is now (ScreenShape::Framing; the reference
+  // portrait's without an engine): the shelf and the camera that shows it are laid out for it.
+  static float ScreenAspect();
 
  private:
   Ref<GameObject> BuildShelf(int weightClass);

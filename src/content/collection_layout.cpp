@@ -10,13 +10,10 @@
 #include "content/mesh_library.h"
 #include "content/ui_style.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
-#include "platform/screen_shape.h"
 #include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -27,7 +24,14 @@ namespace {
 constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
-constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
+// The coins, top right beside the title.
+constexpr UiStyle::CoinRowLook COIN_ROW{.anchor = TOP_RIGHT,
+                                        .size = {340.0f, 100.0f},
+                                        .position = {-200.0f, -250.0f},
+                                        .coinDiameter = 70.0f,
+                                        .coinCentre = 55.0f,
+                                        .numberSize = {230.0f, 90.0f},
+                                        .numberPosition = {40.0f, 0.0f}};
 constexpr glm::vec4 SHELF_BACKGROUND{0.93f, 0.95f, 0.98f, 1.0f};
 
 // Two rows of four tabs under the heading, clear of the banner at the top of the screen.
@@ -58,23 +62,6 @@ constexpr glm::vec3 SPOTLIGHT_PLACE{0.0f, -0.75f, 3.2f};  // in the camera's spa
 constexpr float SPOTLIGHT_RADIUS = 0.55f;
 constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.45f};
 
-void BuildCoinRow(GameObject& panel) {
-  GameObject& coin =
-      UiStyle::Element(panel, "Coin", TOP_RIGHT, {340.0f, 100.0f}, {-200.0f, -250.0f});
-  Image& back = coin.AddComponent<Image>();
-  back.color = UiStyle::CARD;
-  UiStyle::Round(back, 50.0f);
-  back.raycastTarget = false;
-  GameObject& icon = UiStyle::Element(coin, "Icon", {0.0f, 0.5f}, {70.0f, 70.0f}, {55.0f, 0.0f});
-  Image& gold = icon.AddComponent<Image>();
-  gold.color = COIN_GOLD;
-  UiStyle::Round(gold, 35.0f);
-  gold.raycastTarget = false;
-  UiStyle::Label(coin, "Text", {0.5f, 0.5f}, {230.0f, 90.0f}, {40.0f, 0.0f}, UiStyle::FONT_HEADING,
-                 UiStyle::INK)
-      .bold = true;
-}
-
 void BuildTabs(GameObject& panel, CollectionLayout::Built& built) {
   GameObject& list = UiStyle::Element(panel, "CharacterList", TOP, {1080.0f, 260.0f}, {0, 0});
   RectTransform::Of(list).Stretch();
@@ -99,24 +86,16 @@ void BuildTabs(GameObject& panel, CollectionLayout::Built& built) {
   }
 }
 
-Button& OfferButton(GameObject& panel, const char* name) {
-  Button& button = UiStyle::PrimaryButton(panel, name, "", BOTTOM, OFFER_SIZE, OFFER_POSITION);
-  if (GameObject* caption = button.gameObject().Find("Text")) {
-    caption->GetComponent<Text>()->fontSize = UiStyle::FONT_BODY;
-  }
-  return button;
-}
-
 void BuildListPanel(GameObject& canvas, CollectionLayout::Built& built) {
   GameObject& panel = UiStyle::Panel(canvas, "CharacterListUI", UiStyle::CLEAR);
   built.characterListUI = panel;
   UiStyle::Label(panel, "TextTitle", TOP, {600.0f, 110.0f}, {-200.0f, -250.0f},
                  UiStyle::FONT_HEADING, UiStyle::ORANGE, "COLLECTION")
       .bold = true;
-  BuildCoinRow(panel);
+  UiStyle::CoinRow(panel, COIN_ROW);
   BuildTabs(panel, built);
-  built.buttonFind = OfferButton(panel, "ButtonFind");
-  Button& movie = OfferButton(panel, "ButtonMovie");
+  built.buttonFind = UiStyle::OfferButton(panel, "ButtonFind", BOTTOM, OFFER_SIZE, OFFER_POSITION);
+  Button& movie = UiStyle::OfferButton(panel, "ButtonMovie", BOTTOM, OFFER_SIZE, OFFER_POSITION);
   movie.gameObject().SetActive(false);
   built.buttonMovie = movie;
   built.buttonTitle = UiStyle::SecondaryButton(panel, "ButtonTitle", "BACK_TO_TITLE", BOTTOM,
@@ -135,22 +114,13 @@ void BuildFindPanel(GameObject& canvas, CollectionLayout::Built& built) {
                                               UiStyle::BUTTON_MEDIUM, {0.0f, 200.0f});
 }
 
-float ScreenAspect(Scene& scene) {
-  (void)scene;
-  glm::vec2 screen{1080.0f, 1920.0f};
-  if (Engine* engine = Engine::Current()) {
-    screen = ScreenShape::Framing(engine->screenSize());
-  }
-  return screen.x / screen.y;
-}
-
 Camera& BuildShelfCamera(Scene& scene) {
   GameObject& object = scene.CreateObject("ShelfCamera");
   Camera& camera = object.AddComponent<Camera>();
   camera.fieldOfView = SHELF_FIELD_OF_VIEW;
   camera.backgroundColor = SHELF_BACKGROUND;
   camera.depth = 1;
-  const float aspect = ScreenAspect(scene);
+  const float aspect = CharacterListController::ScreenAspect();
   const float s = SHELF_COLUMNS * aspect;
   const float halfWidth = std::tan(glm::radians(SHELF_FIELD_OF_VIEW) * 0.5f) * aspect;
   const float distance = SHELF_VIEW_WIDTH * 0.5f / halfWidth;
@@ -164,7 +134,8 @@ Camera& BuildShelfCamera(Scene& scene) {
 GameObject& BuildLabelNew(GameObject& collection) {
   GameObject& label = collection.scene().CreateObject("LabelNew", &collection);
   label.transform().localPosition = LABEL_NEW_PLACE;
-  label.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(LABEL_NEW_RADIUS, 0.06f, 32), COIN_GOLD);
+  label.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(LABEL_NEW_RADIUS, 0.06f, 32),
+                                   UiStyle::COIN_GOLD);
   label.SetActive(false);
   return label;
 }

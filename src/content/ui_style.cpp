@@ -94,6 +94,11 @@ Button& UiStyle::PrimaryButton(GameObject& parent, const std::string& name, cons
   return MakeButton(parent, name, key, "", anchor, size, position, ORANGE, WHITE, FONT_BUTTON);
 }
 
+Button& UiStyle::OfferButton(GameObject& parent, const std::string& name, glm::vec2 anchor,
+                             glm::vec2 size, glm::vec2 position) {
+  return MakeButton(parent, name, "", "", anchor, size, position, ORANGE, WHITE, FONT_BODY);
+}
+
 Button& UiStyle::SecondaryButton(GameObject& parent, const std::string& name,
                                  const std::string& key, glm::vec2 anchor, glm::vec2 size,
                                  glm::vec2 position) {
@@ -168,6 +173,23 @@ CoinCounter& UiStyle::CoinPill(GameObject& parent, glm::vec2 anchor, glm::vec2 p
   CoinCounter& counter = pill.AddComponent<CoinCounter>();
   counter.text = number;
   return counter;
+}
+
+GameObject& UiStyle::CoinRow(GameObject& parent, const CoinRowLook& look) {
+  GameObject& coin = Element(parent, "Coin", look.anchor, look.size, look.position);
+  Image& back = coin.AddComponent<Image>();
+  back.color = CARD;
+  Round(back, look.size.y * 0.5f);
+  back.raycastTarget = false;
+  GameObject& icon =
+      Element(coin, "Icon", {0.0f, 0.5f}, glm::vec2(look.coinDiameter), {look.coinCentre, 0.0f});
+  Image& gold = icon.AddComponent<Image>();
+  gold.color = COIN_GOLD;
+  Round(gold, look.coinDiameter * 0.5f);
+  gold.raycastTarget = false;
+  Label(coin, "Text", {0.5f, 0.5f}, look.numberSize, look.numberPosition, FONT_HEADING, INK).bold =
+      true;
+  return coin;
 }
 
 }  // namespace liftload

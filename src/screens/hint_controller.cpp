@@ -2,6 +2,7 @@
 
 #include "data/user_data.h"
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/locale.h"
 #include "platform/physics_raycaster.h"
 #include "platform/ui/button.h"
@@ -30,6 +31,8 @@ void HintController::Awake() {
   if (Camera* main = Camera::main()) {
     physicsRaycaster = main->GetComponent<PhysicsRaycaster>();
   }
+  LIFTLOAD_CHECK(stageController, "the scene puts the hint controller beside the StageController");
+  LIFTLOAD_CHECK(physicsRaycaster, "the scene puts a PhysicsRaycaster on the main camera");
   userData = &UserData::GetInstance();
   textCoins = UIParts::Under<Text>(hintUI, "Coin/Text");
   buttonHint = UIParts::Under<Button>(hintUI, "ButtonHint");
@@ -39,7 +42,7 @@ void HintController::Awake() {
 }
 
 int HintController::CoinsAvailable() const {
-  int hintUsed = stageController ? stageController->hintUsed : 0;
+  int hintUsed = stageController->hintUsed;
   return (userData != nullptr ? userData->coins : 0) - hintUsed;
 }
 
@@ -82,11 +85,9 @@ void HintController::UpdateHintButton() {
 void HintController::OnClickGetHint() {
   AudioManager::PlayButtonSE();
   UIParts::SetShown(hintUI, false);
-  if (stageController) {
-    StageHints(*stageController).ShowHint();
-  }
+  StageHints(*stageController).ShowHint();
   UIParts::SetShown(buttons, true);
-  AnalyticsManager::UseHint(stageController ? stageController->stage : 0);
+  AnalyticsManager::UseHint(stageController->stage);
   SetPicking(true);
 }
 
@@ -114,9 +115,7 @@ void HintController::OnClickResume() {
 }
 
 void HintController::SetPicking(bool enabled) {
-  if (physicsRaycaster) {
-    physicsRaycaster->SetEnabled(enabled);
-  }
+  physicsRaycaster->SetEnabled(enabled);
 }
 
 }  // namespace liftload

@@ -56,7 +56,6 @@ class HintController : public Component {
   // The 3-hour spacing since the last paid video has passed (a record that never saw one
   // holds the minimum date-time, so it has).
   bool IsVideoAllowedByTime() const;
-  // "%1" of a text key replaced by an amount followed directly by the coins unit.
 
  private:
   void ShowCoinsAvailable();
