@@ -15,8 +15,6 @@
 
 namespace liftload {
 
-namespace {}  // namespace
-
 void CharacterFindController::Awake() {
   characterListController = GetComponent<CharacterListController>();
   if (GameObject* gameController = scene().FindWithTag("GameController")) {
@@ -84,7 +82,8 @@ Sequence CharacterFindController::ShowCharacterFind(Scene::Template model) {
   AudioManager::PlayelElevatorJustChimeSE();
   SetBuildingTrigger("door" + std::to_string(elevator) + "open");
   if (characterGenerator && _camera != nullptr) {
-    const glm::vec3 destination = _camera->position() + _camera->forward() * DESTINATION_AHEAD;
+    const glm::vec3 ahead = _camera->position() + _camera->forward() * DESTINATION_AHEAD;
+    destination = {ahead.x, 0.0f, ahead.z};
     const glm::vec3 door = DemoController::elevatorPoints[static_cast<size_t>(elevator - 1)];
     agent = characterGenerator->GenerateDemoCharacter(gameObject(), destination, door, model);
     modelName = agent ? agent->gameObject().name() : "";
@@ -93,8 +92,20 @@ Sequence CharacterFindController::ShowCharacterFind(Scene::Template model) {
   co_await Wait(STEP_OUT_WAIT);
 
   AudioManager::PlayClearSE();
+  PlaceSpotlight();
   UIParts::SetShown(spotLight, true);
   UIParts::SetShown(characterFindUI, true);
+}
+
+void CharacterFindController::PlaceSpotlight() {
+  if (!spotLight) {
+    return;
+  }
+  // The camera that carries it has moved to the door: the pool is put on the floor in the
+  // building's own terms, lying flat.
+  Transform& glow = spotLight->transform();
+  glow.SetPosition({destination.x, SPOTLIGHT_LIFT, destination.z});
+  glow.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void CharacterFindController::OnClickList() {

@@ -261,8 +261,20 @@ bool CharacterListController::IsVideoOffered() const {
   return RewardedVideoRule::IsSpacedOut(userData) && RewardedVideoClient::Instance().IsLoaded();
 }
 
+bool CharacterListController::IsMovieTheOffer() const {
+  const int coins = userData != nullptr ? userData->coins : 0;
+  return coins < FIND_COST && IsVideoOffered();
+}
+
+void CharacterListController::Update() {
+  if (characterListUI && characterListUI->activeSelf() && IsMovieTheOffer() != movieOffered_) {
+    UpdateFindButton();
+  }
+}
+
 void CharacterListController::UpdateFindButton() {
   const int coins = userData != nullptr ? userData->coins : 0;
+  movieOffered_ = IsMovieTheOffer();
   if (CheckCompleteCharacters()) {
     UIParts::SetShown(buttonFind, false);
   } else {
@@ -277,7 +289,7 @@ void CharacterListController::UpdateFindButton() {
     UIParts::SetShown(buttonMovie, false);
     return;
   }
-  if (IsVideoOffered()) {
+  if (movieOffered_) {
     UIParts::SetShown(buttonFind, false);
     UIParts::SetText(textButtonMovie, Localize::CoinsText("MOVIE_REWARD", VIDEO_REWARD));
     UIParts::SetShown(buttonMovie, true);

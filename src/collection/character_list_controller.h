@@ -72,6 +72,9 @@ class CharacterListController : public Component {
 
   void Awake() override;
   void Start() override;
+  // While the list is open the movie button follows the video's loaded state: a video that
+  // closed early is being loaded again, and its button comes back the moment it is ready.
+  void Update() override;
 
   void ShowCharacterList(Ref<GameObject> _orgUI);
   void OnClickTabButton(int index);
@@ -105,7 +108,11 @@ class CharacterListController : public Component {
   void SetUnlocked(int weightClass, int model);
   int ModelCount(int weightClass) const;
 
+  // The movie button is the offer now: too few coins to find one and a video offered.
+  bool IsMovieTheOffer() const;
+
   Ref<Camera> restMainCamera_;  // the main camera, switched off while the shelf shows
+  bool movieOffered_ = false;   // what UpdateFindButton last chose
 };
 
 }  // namespace liftload

@@ -42,6 +42,8 @@ constexpr float TAB_TOP_ROW_Y = -390.0f;
 constexpr float TAB_ROW_STEP = 118.0f;
 constexpr float TAB_OTHER_SCALE = 0.8f;
 
+constexpr glm::vec2 NEW_RIBBON_PLACE{0.0f, -130.0f};
+
 constexpr glm::vec2 OFFER_SIZE{860.0f, 160.0f};
 constexpr glm::vec2 OFFER_POSITION{0.0f, 360.0f};
 
@@ -57,10 +59,10 @@ constexpr float SHELF_FIELD_OF_VIEW = 60.0f;
 // keeps clear of the tabs above the shelf.
 constexpr glm::vec3 LABEL_NEW_PLACE{0.0f, -0.03f, 0.0f};
 constexpr float LABEL_NEW_RADIUS = 0.45f;
-// Behind where the new character stops (2 units ahead of the camera), a little low.
-constexpr glm::vec3 SPOTLIGHT_PLACE{0.0f, -0.75f, 3.2f};  // in the camera's space
-constexpr float SPOTLIGHT_RADIUS = 0.55f;
-constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.45f};
+// A warm pool of light round the new character's feet, wider than the widest figure; the
+// reveal lays it on the floor where the character stops.
+constexpr float SPOTLIGHT_RADIUS = 0.8f;
+constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.6f};
 
 void BuildTabs(GameObject& panel, CollectionLayout::Built& built) {
   GameObject& list = UiStyle::Element(panel, "CharacterList", TOP, {1080.0f, 260.0f}, {0, 0});
@@ -105,9 +107,10 @@ void BuildListPanel(GameObject& canvas, CollectionLayout::Built& built) {
 void BuildFindPanel(GameObject& canvas, CollectionLayout::Built& built) {
   GameObject& panel = UiStyle::Panel(canvas, "CharacterFindUI", UiStyle::CLEAR);
   built.characterFindUI = panel;
-  // Below the new character's feet, so that tall figures keep their heads clear of it.
-  UiStyle::Card(panel, "Ribbon", BOTTOM, {600.0f, 150.0f}, {0.0f, 410.0f}, UiStyle::ORANGE);
-  UiStyle::Label(panel, "TextNew", BOTTOM, {580.0f, 140.0f}, {0.0f, 410.0f}, UiStyle::FONT_TITLE,
+  // At the top of the screen, over the elevator's lintel: the figure stands below it from
+  // head to feet, the smallest and the tallest alike.
+  UiStyle::Card(panel, "Ribbon", TOP, {600.0f, 150.0f}, NEW_RIBBON_PLACE, UiStyle::ORANGE);
+  UiStyle::Label(panel, "TextNew", TOP, {580.0f, 140.0f}, NEW_RIBBON_PLACE, UiStyle::FONT_TITLE,
                  UiStyle::WHITE, "NEW_CHARACTER")
       .bold = true;
   built.buttonList = UiStyle::SecondaryButton(panel, "ButtonList", "BACK", BOTTOM,
@@ -143,8 +146,6 @@ GameObject& BuildLabelNew(GameObject& collection) {
 GameObject& BuildSpotlight(Camera& mainCamera) {
   GameObject& glow =
       mainCamera.gameObject().scene().CreateObject("Spotlight", &mainCamera.gameObject());
-  glow.transform().localPosition = SPOTLIGHT_PLACE;
-  glow.transform().localRotation = glm::quat(glm::radians(glm::vec3(-90.0f, 0.0f, 0.0f)));
   glow.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(SPOTLIGHT_RADIUS, 0.01f, 32),
                                   SPOTLIGHT_GLOW);
   glow.SetActive(false);

@@ -44,6 +44,11 @@ HintLayout::Panel HintLayout::Build(GameObject& canvas) {
   UiStyle::Label(hintUI, "TextMessage", CENTER, {860.0f, 200.0f}, {0.0f, 220.0f},
                  UiStyle::FONT_SMALL, UiStyle::INK, "HINT_MESSAGE");
   BuildCoinRow(hintUI);
+  // Between the coins and the greyed hint button: why it cannot be pressed.
+  UiStyle::Label(hintUI, "TextNoCoins", CENTER, {860.0f, 70.0f}, {0.0f, -52.0f},
+                 UiStyle::FONT_SMALL, UiStyle::ORANGE, "NO_COINS_MESSAGE")
+      .gameObject()
+      .SetActive(false);
   panel.buttonHint = UiStyle::OfferButton(hintUI, "ButtonHint", CENTER, OFFER_SIZE, OFFER_POSITION);
   Button& movie = UiStyle::OfferButton(hintUI, "ButtonMovie", CENTER, OFFER_SIZE, OFFER_POSITION);
   movie.gameObject().SetActive(false);

@@ -9,6 +9,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
 #include "screens/coin_counter.h"
+#include "screens/screen_shade.h"
 #include "services/ui_localize.h"
 
 namespace liftload {
@@ -43,6 +44,7 @@ Image& UiStyle::Shade(GameObject& panel) {
   GameObject& shade = panel.scene().CreateObject("Shade", &panel);
   shade.layer = Layers::UI;
   RectTransform::Of(shade).Stretch();
+  shade.AddComponent<ScreenShade>();
   Image& image = shade.AddComponent<Image>();
   image.color = SHADE;
   return image;

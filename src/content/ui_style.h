@@ -86,7 +86,8 @@ class UiStyle {
   // its alpha is 0). Panels start hidden unless shown is set.
   static GameObject& Panel(GameObject& parent, const std::string& name, glm::vec4 background,
                            bool shown = false);
-  // A full-screen shade that keeps touches off whatever lies under a modal card.
+  // A shade over the whole screen (past the safe area the panel lies in) that keeps touches
+  // off whatever lies under a modal card.
   static Image& Shade(GameObject& panel);
   // A rounded card.
   static Image& Card(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,

@@ -39,6 +39,13 @@ void HintController::Awake() {
   textButtonHint = UIParts::Under<Text>(hintUI, "ButtonHint/Text");
   buttonMovie = UIParts::Under<Button>(hintUI, "ButtonMovie");
   textButtonMovie = UIParts::Under<Text>(hintUI, "ButtonMovie/Text");
+  textNoCoins = UIParts::Part(hintUI, "TextNoCoins");
+}
+
+void HintController::Update() {
+  if (hintUI && hintUI->activeSelf() && IsVideoOffered() != videoOffered_) {
+    UpdateHintButton();
+  }
 }
 
 int HintController::CoinsAvailable() const {
@@ -48,6 +55,11 @@ int HintController::CoinsAvailable() const {
 
 bool HintController::IsVideoAllowedByTime() const {
   return RewardedVideoRule::IsSpacedOut(userData);
+}
+
+bool HintController::IsVideoOffered() const {
+  return CoinsAvailable() <= 0 && IsVideoAllowedByTime() &&
+         RewardedVideoClient::Instance().IsLoaded();
 }
 
 void HintController::ShowCoinsAvailable() {
@@ -65,13 +77,16 @@ void HintController::OnClickHint() {
 
 void HintController::UpdateHintButton() {
   UIParts::SetText(textButtonHint, Localize::CoinsText("GET_HINT", HINT_COST));
-  if (CoinsAvailable() > 0) {
+  videoOffered_ = IsVideoOffered();
+  const bool affordable = CoinsAvailable() > 0;
+  UIParts::SetShown(textNoCoins, !affordable && !videoOffered_);
+  if (affordable) {
     UIParts::SetShown(buttonMovie, false);
     SetPressable(buttonHint, true);
     UIParts::SetShown(buttonHint, true);
     return;
   }
-  if (IsVideoAllowedByTime() && RewardedVideoClient::Instance().IsLoaded()) {
+  if (videoOffered_) {
     UIParts::SetShown(buttonHint, false);
     UIParts::SetText(textButtonMovie, Localize::CoinsText("MOVIE_REWARD", VIDEO_REWARD));
     UIParts::SetShown(buttonMovie, true);

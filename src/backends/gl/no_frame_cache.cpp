@@ -9,7 +9,7 @@ void NoFrameCache::BeginFrame(glm::ivec2, int, bool, FrameDamage& damage) {
 }
 
 FrameCache::CameraFrame NoFrameCache::Split(const CameraView&, const glm::mat4&,
-                                            std::vector<DrawItem> items,
+                                            std::vector<LitItem> items,
                                             const std::vector<Blob>& blobs, bool,
                                             const ScenePainter&) {
   CameraFrame frame;

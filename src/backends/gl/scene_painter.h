@@ -21,7 +21,7 @@ class ScenePainter {
   // Over a layer, also hidden by what the layer's depth holds.
   virtual void DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) = 0;
   // Draws the parts lit as the scene, seen through viewProjection from eye (a picture of them).
-  virtual void PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
+  virtual void PaintPicture(const std::vector<LitItem>& parts, const glm::mat4& viewProjection,
                             const glm::vec3& eye) = 0;
   // Drawing goes into the window's frame again, in the game's part of it.
   virtual void BackToWindow() = 0;
