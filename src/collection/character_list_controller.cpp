@@ -136,6 +136,7 @@ void CharacterListController::InitTabButtons() {
 float CharacterListController::ScreenAspect() {
   glm::vec2 screen{1080.0f, 1920.0f};
   if (Engine* engine = Engine::Current()) {
+    // A taller screen frames the shelf as its 9:16 middle: the rest is room above and below.
     screen = ScreenShape::Framing(engine->screenSize());
   }
   return screen.x / screen.y;
