@@ -9,6 +9,7 @@
 
 #include "app/json_writer.h"
 #include "app/script_runner.h"
+#include "app/state_dump.h"
 #include "backends/headless/recording_audio_output.h"
 #include "data/user_data.h"
 #include "platform/box_collider.h"
@@ -35,7 +36,7 @@ StepResult NoStage() {
 }
 
 bool ParseIndex(const std::string& text, int& index) {
-  return ScriptRunner::ParseWholeNumber(text, index);
+  return ScriptValues::ParseWholeNumber(text, index);
 }
 
 bool OnScreen(const Engine& engine, const glm::vec3& screen) {
@@ -165,11 +166,7 @@ StepResult DragTo(ScriptRunner& runner, const Character& character,
 }
 
 bool ParseSeconds(const ScriptStep& step, size_t at, float& seconds) {
-  seconds = ScriptRunner::DEFAULT_DRAG_SECONDS;
-  if (step.args.size() <= at) {
-    return true;
-  }
-  return step.args.size() == at + 1 && ScriptRunner::ParseSeconds(step.args[at], seconds);
+  return ScriptValues::ParseOptionalSeconds(step, at, ScriptRunner::DEFAULT_DRAG_SECONDS, seconds);
 }
 
 StepResult DragCharacterStep(ScriptRunner& runner, const ScriptStep& step) {
@@ -340,11 +337,11 @@ StepResult TapElevatorStep(ScriptRunner& runner, const ScriptStep& step) {
 }
 
 StepResult ExpectNumberStep(const ScriptStep& step, const char* what, int actual) {
-  float expected = 0.0f;
-  if (step.args.size() != 1 || !ScriptRunner::ParseNumber(step.args[0], expected)) {
-    return StepResult::Fail(fmt::format("usage: {} N", step.name));
+  int expected = 0;
+  if (step.args.size() != 1 || !ScriptValues::ParseInteger(step.args[0], expected)) {
+    return StepResult::Fail(fmt::format("usage: {} N (a whole number)", step.name));
   }
-  if (static_cast<float>(actual) != expected) {
+  if (actual != expected) {
     return StepResult::Fail(fmt::format("expected {} {}, found {}", what, step.args[0], actual));
   }
   return StepResult::Continue();
@@ -352,16 +349,18 @@ StepResult ExpectNumberStep(const ScriptStep& step, const char* what, int actual
 
 // ---- the state dump ----
 
-void WritePoint(JsonWriter& json, const std::optional<glm::vec2>& point) {
+// A screen point, in the dump's canvas units.
+void WritePoint(JsonWriter& json, const Engine& engine, const std::optional<glm::vec2>& point) {
   if (!point) {
     json.Null();
     return;
   }
+  const glm::vec2 canvasPoint = StateDump::ToCanvasUnits(engine, *point);
   json.BeginObject(JsonWriter::Layout::OneLine);
   json.Key("x");
-  json.Number(point->x);
+  json.Number(canvasPoint.x);
   json.Key("y");
-  json.Number(point->y);
+  json.Number(canvasPoint.y);
   json.EndObject();
 }
 
@@ -447,7 +446,7 @@ void WriteCharacters(JsonWriter& json, Engine& engine) {
       json.Key("label");
       json.String(LabelOf(*character));
       json.Key("screen");
-      WritePoint(json, Project(engine, character->transform().position()));
+      WritePoint(json, engine, Project(engine, character->transform().position()));
       json.EndObject();
     }
   }
@@ -486,7 +485,7 @@ void WriteElevators(JsonWriter& json, Engine& engine) {
       json.Null();
     }
     json.Key("screen");
-    WritePoint(json, StageScriptSteps::ElevatorDropPoint(engine, *elevator));
+    WritePoint(json, engine, StageScriptSteps::ElevatorDropPoint(engine, *elevator));
     json.EndObject();
   }
   json.EndArray();

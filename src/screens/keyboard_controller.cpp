@@ -67,15 +67,6 @@ constexpr std::array<std::string_view, 9> DEFAULT_BUTTONS{
     TITLE_START_BUTTON,
 };
 
-bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject* object) {
-  for (; object != nullptr; object = object->parent()) {
-    if (object == &ancestor) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Pressable, and a tap at its centre would land on it rather than on a panel over it.
 bool IsReachable(const GameObject& element) {
   if (!UIQuery::IsPressable(element)) {
@@ -87,7 +78,7 @@ bool IsReachable(const GameObject& element) {
     return false;
   }
   const GameObject* hit = events->RaycastUI(rect->ScreenRect().center());
-  return hit != nullptr && IsAncestorOrSelf(element, hit);
+  return element.IsAncestorOrSelfOf(hit);
 }
 
 GameObject* Reachable(const Scene& scene, std::string_view path) {

@@ -5,6 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/nav_mesh_agent.h"
 #include "platform/random.h"
+#include "platform/screen_shape.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/rect_transform.h"
@@ -24,9 +25,10 @@ constexpr float GRID_ROW_SLACK = 1.0f;
 constexpr float GRID_ROW_DEPTH = 1.5f;
 constexpr float FACING_OFFSET_Z = 0.1f;  // characters face the elevators, towards -z
 
+// The stretch follows the screen's framing: a taller screen adds room above and below.
 glm::vec2 ScreenSize() {
   if (Engine* engine = Engine::Current()) {
-    return engine->screenSize();
+    return ScreenShape::Framing(engine->screenSize());
   }
   return {1080.0f, 1920.0f};
 }

@@ -13,6 +13,7 @@
 #include "platform/locale.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
+#include "platform/screen_shape.h"
 #include "platform/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/chip_fitter.h"
@@ -38,9 +39,10 @@ constexpr float RIDER_HEIGHT = 0.3f;
 // Room kept free between the load labels of neighbouring elevators, world units each side.
 constexpr float LABEL_SIDE_MARGIN = 0.15f;
 
+// The stretch follows the screen's framing: a taller screen adds room above and below.
 glm::vec2 ScreenSize() {
   if (Engine* engine = Engine::Current()) {
-    return engine->screenSize();
+    return ScreenShape::Framing(engine->screenSize());
   }
   return {1080.0f, 1920.0f};
 }

@@ -5,6 +5,7 @@
 #include "data/user_data.h"
 #include "demo/demo_controller.h"
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/game_object.h"
 #include "platform/physics_raycaster.h"
 #include "platform/placeholder.h"
@@ -28,6 +29,9 @@ namespace liftload {
 void StageController::Awake() {
   characterGenerator = GetComponent<CharacterGenerator>();
   demoController = GetComponent<DemoController>();
+  LIFTLOAD_CHECK(characterGenerator, "the scene puts a CharacterGenerator beside the stage");
+  LIFTLOAD_CHECK(demoController, "the scene puts a DemoController beside the stage");
+  LIFTLOAD_CHECK(stageSelectController, "the scene sets the stage's stageSelectController");
   eventSystem = EventSystem::current();
   textStage = UIParts::TextAt(stageUI, "TextStage");
   textStageClear = UIParts::TextAt(stageClearUI, "TextStageClear");
@@ -191,9 +195,7 @@ void StageController::OnClickNextStage() {
   bool afterClear = textStageClear && textStageClear->gameObject().activeSelf();
   AudioManager::PlayButtonSE();
   UIParts::SetShown(stageClearUI, false);
-  if (stageSelectController) {
-    stageSelectController->OnClickStageButton(stage);
-  }
+  stageSelectController->OnClickStageButton(stage);
   SetScenePickingEnabled(true);
   if (afterClear) {
     AnalyticsManager::NextStage(stage);
@@ -209,9 +211,7 @@ void StageController::ReturnToStageSelect() {
   // A stage left while it is still opening or clearing must not come back over the screen.
   startStageHandle_.Stop();
   stageClearHandle_.Stop();
-  if (characterGenerator) {
-    characterGenerator->DestroyCharacters();
-  }
+  characterGenerator->DestroyCharacters();
   for (const Ref<Elevator>& elevator : elevators) {
     if (elevator) {
       elevator->Init(nullptr, 0.0f);
@@ -221,12 +221,8 @@ void StageController::ReturnToStageSelect() {
   UIParts::SetShown(stageUI, false);
   UIParts::SetShown(stageClearUI, false);
   SetScenePickingEnabled(true);
-  if (demoController) {
-    demoController->StartDemo(true);
-  }
-  if (stageSelectController) {
-    stageSelectController->ShowStageSelect(stage);
-  }
+  demoController->StartDemo(true);
+  stageSelectController->ShowStageSelect(stage);
   if (AdController::instance != nullptr) {
     AdController::instance->ShowInterstitial();
   }

@@ -142,8 +142,9 @@ const std::set<std::string> CODE_KEYS{"MUSIC",      "EFFECT",       "ON",
                                       "ENJOY200",   "ENJOY300",     "SHARE_MESSAGE",
                                       "GET_HINT",   "MOVIE_REWARD", "FIND_NEW_CHARACTER"};
 
-const std::set<std::string> PLACEHOLDER_KEYS{"STAGE_CLEAR", "GET_COINS", "GET_HINT", "MOVIE_REWARD",
-                                             "FIND_NEW_CHARACTER"};
+const std::set<std::string> PLACEHOLDER_KEYS{
+    "STAGE_CLEAR",        "GET_COINS",       "GET_HINT",        "MOVIE_REWARD",
+    "FIND_NEW_CHARACTER", "AD_REWARD_READY", "RECORD_REPAIRED", "RECORD_SET_ASIDE"};
 
 TEST(LocalizeResources, BothLanguagesHaveTheSameKeys) {
   EXPECT_EQ(KeysOf(LoadResource("en")), KeysOf(LoadResource("ja")));

@@ -30,8 +30,6 @@ class UiRenderer;
 class SdlDevice : public Device {
  public:
   static constexpr float FIXED_STEP = FramePacer::FIXED_STEP;
-  static constexpr int GAME_ASPECT_WIDTH = SdlWindow::GAME_ASPECT_WIDTH;
-  static constexpr int GAME_ASPECT_HEIGHT = SdlWindow::GAME_ASPECT_HEIGHT;
   static constexpr int AMBIENT_QUIET_FRAMES = FramePacer::AMBIENT_QUIET_FRAMES;
   static constexpr int AMBIENT_FRAMES_LEFT_OUT = FramePacer::AMBIENT_FRAMES_LEFT_OUT;
 
@@ -48,7 +46,7 @@ class SdlDevice : public Device {
   bool BeginFrame(FrameInput& input) override;
   void Present(const Frame& frame) override;
   bool WantsFrame(bool onlyAmbientMotion) override;
-  // The game's screen: the 9:16 part of the window it is drawn in.
+  // The game's screen: the part of the window it is drawn in (the 9:16 middle of a wider one).
   glm::ivec2 ScreenSize() const override;
   // Draws the frame and writes the window as a PNG (the automation's screenshot step).
   bool Screenshot(const Frame& frame, const std::string& path) override;

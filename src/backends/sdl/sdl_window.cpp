@@ -202,26 +202,7 @@ glm::ivec2 SdlWindow::DrawableSize() const {
 }
 
 SdlWindow::GameArea SdlWindow::GameAreaOf(glm::ivec2 drawable) {
-  // The largest 9:16 rectangle of the window, centred: the game's layout is made for a
-  // portrait phone, so a wider or taller window shows it scaled with a plain colour around.
-  GameArea area;
-  area.size = drawable;
-  const long wide = static_cast<long>(drawable.y) * GAME_ASPECT_WIDTH;
-  const long high = static_cast<long>(drawable.x) * GAME_ASPECT_HEIGHT;
-  if (wide < high) {
-    area.size.x =
-        std::max(1, static_cast<int>(std::lround(static_cast<double>(wide) / GAME_ASPECT_HEIGHT)));
-  } else if (high < wide) {
-    area.size.y =
-        std::max(1, static_cast<int>(std::lround(static_cast<double>(high) / GAME_ASPECT_WIDTH)));
-  }
-  // Within a pixel of the shape the whole window is the game's.
-  if (std::abs(area.size.x - drawable.x) <= 1 && std::abs(area.size.y - drawable.y) <= 1) {
-    area.size = drawable;
-  }
-  area.topLeft = (drawable - area.size) / 2;
-  area.glOrigin = {area.topLeft.x, drawable.y - area.size.y - area.topLeft.y};
-  return area;
+  return ScreenShape::GameAreaOf(drawable);
 }
 
 void SdlWindow::UpdateScale() {

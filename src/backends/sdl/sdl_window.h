@@ -10,6 +10,7 @@
 #include "backends/sdl/sdl_options.h"
 #include "backends/sdl/window_placement.h"
 #include "platform/device.h"
+#include "platform/screen_shape.h"
 
 namespace liftload {
 
@@ -19,15 +20,8 @@ namespace liftload {
 // holds (a resize, an expose, being made an icon).
 class SdlWindow {
  public:
-  static constexpr int GAME_ASPECT_WIDTH = 9;
-  static constexpr int GAME_ASPECT_HEIGHT = 16;
-
-  // The part of the window the game is drawn in, in drawable pixels.
-  struct GameArea {
-    glm::ivec2 size{1};
-    glm::ivec2 topLeft{0};   // from the window's top-left corner (pointer positions)
-    glm::ivec2 glOrigin{0};  // from its lower-left corner (GL viewports)
-  };
+  // The part of the window the game is drawn in, in drawable pixels (ScreenShape's rule).
+  using GameArea = ScreenShape::GameArea;
   static GameArea GameAreaOf(glm::ivec2 drawable);
 
   // nullptr with a one-line reason when no window can be opened (no display, no OpenGL 3.3).

@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+"""Analyses a recording of the game's sound (SDL_AUDIODRIVER=disk: 16-bit little-endian mono at
+44.1 kHz, as the game's mixer writes it): the peak level, the clipped samples, and where each
+effect starts, found by normalised cross-correlation with the effect's own samples (written by
+audio_clip_writer). A start counts where the correlation over the effect's first 0.25 s passes
+THRESHOLD; music under the effect and the limiter's gain lower it, but not below that.
+
+usage: analyse_recording.py RECORDING CLIPS_DIR
+needs: python3-numpy
+"""
+import math
+import os
+import sys
+
+import numpy as np
+
+RATE = 44100
+THRESHOLD = 0.6
+MATCH_SECONDS = 0.25
+FULL_SCALE = 32767
+
+
+def read_raw(path):
+    return np.fromfile(path, dtype="<i2").astype(np.float64)
+
+
+def correlate(signal, pattern):
+    """Normalised cross-correlation of pattern at every offset of signal, 0..1 in magnitude."""
+    n = len(signal) + len(pattern)
+    size = 1 << (n - 1).bit_length()
+    spectrum = np.fft.rfft(signal, size) * np.conj(np.fft.rfft(pattern, size))
+    raw = np.fft.irfft(spectrum, size)[: len(signal) - len(pattern) + 1]
+    energy = np.concatenate(([0.0], np.cumsum(signal * signal)))
+    window = energy[len(pattern):] - energy[: len(signal) - len(pattern) + 1]
+    norm = np.sqrt(np.maximum(window, 1e-9)) * math.sqrt(float(np.dot(pattern, pattern)))
+    return raw / norm
+
+
+def starts(score, pattern_length):
+    """Offsets where score peaks above THRESHOLD, at least one pattern length apart."""
+    found = []
+    above = np.flatnonzero(score > THRESHOLD)
+    i = 0
+    while i < len(above):
+        j = i
+        while j + 1 < len(above) and above[j + 1] - above[i] < pattern_length:
+            j += 1
+        stretch = above[i : j + 1]
+        found.append(int(stretch[np.argmax(score[stretch])]))
+        i = j + 1
+    return found
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    recording = read_raw(sys.argv[1])
+    if len(recording) == 0:
+        sys.exit("analyse_recording: the recording is empty")
+    peak = float(np.max(np.abs(recording)))
+    clipped = int(np.count_nonzero(np.abs(recording) >= FULL_SCALE))
+    print(f"length: {len(recording) / RATE:.1f} s")
+    print(f"peak: {peak:.0f} of {FULL_SCALE} ({20 * math.log10(max(peak, 1) / FULL_SCALE):.2f} dBFS)")
+    print(f"clipped samples: {clipped}")
+    print(f"effect starts (normalised correlation over {MATCH_SECONDS} s above {THRESHOLD}):")
+    missing = []
+    for name in sorted(os.listdir(sys.argv[2])):
+        if not name.endswith(".raw"):
+            continue
+        pattern = read_raw(os.path.join(sys.argv[2], name))[: int(MATCH_SECONDS * RATE)]
+        score = correlate(recording, pattern)
+        found = starts(score, len(pattern))
+        times = ", ".join(f"{offset / RATE:.2f} s ({score[offset]:.2f})" for offset in found)
+        print(f"  {name[:-4]:12s} {len(found):2d}: {times}")
+        if not found:
+            missing.append(name[:-4])
+    if missing:
+        print("not found: " + ", ".join(missing))
+    return 1 if clipped or missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
