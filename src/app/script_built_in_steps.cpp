@@ -1,7 +1,5 @@
 #include "app/script_built_in_steps.h"
 
-#include "app/state_dump.h"
-
 #include <fmt/format.h>
 
 #include <optional>
@@ -9,7 +7,9 @@
 
 #include "app/script_runner.h"
 #include "app/script_values.h"
+#include "app/state_dump.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/key_event.h"
 #include "platform/ui/event_system.h"
