@@ -81,7 +81,7 @@ TEST_P(ShaderDialectTest, CacheShadersBuild) {
   ExpectBuilds("impostor", CacheShaders::IMPOSTOR_VERTEX, CacheShaders::IMPOSTOR_FRAGMENT);
   const std::string layerDepth = CacheShaders::LAYER_DEPTH_TEST;
   ExpectBuilds("shadow blob over the layer", SceneShaders::LIT_VERTEX,
-               layerDepth + CacheShaders::BLOB_FRAGMENT);
+               layerDepth + SceneShaders::BLOB_FRAGMENT);
   ExpectBuilds("impostor over the layer", CacheShaders::IMPOSTOR_VERTEX,
                layerDepth + CacheShaders::IMPOSTOR_FRAGMENT);
 }

@@ -2,30 +2,6 @@
 
 namespace liftload {
 
-// The shadow blob over the settled layer: hidden by the layer's depth itself (see
-// LAYER_DEPTH_TEST), drawn on a unit quad in the XZ plane as the plain one is.
-const char* const CacheShaders::BLOB_FRAGMENT = R"(
-in vec4 vColor;
-in vec2 vLocal;
-
-layout(location = 0) out vec4 fragColor;
-
-#ifdef LAYER_DEPTH
-uniform highp sampler2D uLayerDepth;
-#endif
-
-void main() {
-#ifdef LAYER_DEPTH
-  if (gl_FragCoord.z > texelFetch(uLayerDepth, ivec2(gl_FragCoord.xy), 0).r) {
-    discard;
-  }
-#endif
-  float r = length(vLocal) * 2.0;
-  float falloff = 1.0 - smoothstep(0.35, 1.0, r);
-  fragColor = vec4(vColor.rgb, vColor.a * falloff);
-}
-)";
-
 // The settled layer's colour and depth put back into the window inside rectangles (two
 // triangles each, corners in clip space): where a frame is drawn again over the last one, only
 // there. With colour writes off the same program puts back the depth alone, which a software

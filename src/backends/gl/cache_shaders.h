@@ -7,7 +7,6 @@ namespace liftload {
 // written: without a #version line, only what GLSL ES 3.00 also accepts. The blob and the
 // pictures take the lit vertex shader's outputs where they say so.
 struct CacheShaders {
-  static const char* const BLOB_FRAGMENT;  // with LAYER_DEPTH_TEST in front of it
   static const char* const LAYER_RESTORE_VERTEX;
   static const char* const LAYER_RESTORE_FRAGMENT;
   static const char* const LAYER_COLOR_VERTEX;

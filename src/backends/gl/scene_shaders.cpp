@@ -59,14 +59,25 @@ void main() {
 }
 )";
 
-// A dark disc fading out towards its rim, drawn on a unit quad in the XZ plane.
+// A dark disc fading out towards its rim, drawn on a unit quad in the XZ plane. Compiled with
+// LAYER_DEPTH defined (by the software frame cache, CacheShaders::LAYER_DEPTH_TEST) it is hidden
+// by the settled layer's depth itself.
 const char* const SceneShaders::BLOB_FRAGMENT = R"(
 in vec4 vColor;
 in vec2 vLocal;
 
 layout(location = 0) out vec4 fragColor;
 
+#ifdef LAYER_DEPTH
+uniform highp sampler2D uLayerDepth;
+#endif
+
 void main() {
+#ifdef LAYER_DEPTH
+  if (gl_FragCoord.z > texelFetch(uLayerDepth, ivec2(gl_FragCoord.xy), 0).r) {
+    discard;
+  }
+#endif
   float r = length(vLocal) * 2.0;
   float falloff = 1.0 - smoothstep(0.35, 1.0, r);
   fragColor = vec4(vColor.rgb, vColor.a * falloff);

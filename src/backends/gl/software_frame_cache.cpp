@@ -16,7 +16,7 @@ SoftwareFrameCache::SoftwareFrameCache(const RenderPolicy& policy)
     : FrameCache(policy),
       blobBounds_(Mesh::Plane({1.0f, 1.0f}).bounds()),
       blobOverLayer_(SceneShaders::LIT_VERTEX,
-                     std::string(CacheShaders::LAYER_DEPTH_TEST) + CacheShaders::BLOB_FRAGMENT) {
+                     std::string(CacheShaders::LAYER_DEPTH_TEST) + SceneShaders::BLOB_FRAGMENT) {
   // Without it the shadows could not lie over the layer: everything is drawn live instead.
   layerRefused_ = !blobOverLayer_.ok();
   // Without pictures every object is still drawn, from its meshes.
