@@ -530,6 +530,39 @@ CASES.named_script = async (browser, server) => {
   assert.ok(!page.logs.some((line) => line.startsWith("error:")), page.logs.join("\n"));
 };
 
+// Two fingers: the first one plays; a second one put down over the elevators and moved meanwhile
+// neither takes the person elsewhere nor stops the drag: the person boards the answer's elevator.
+CASES.second_finger = async (browser, server) => {
+  const page = await openPage(browser, PHONE);
+  await visit(page, server.url);
+  assert.strictEqual(await runScript(page, "tap ButtonStart\nwait 1\ntap StageButton1\nwait 2.5\n"), 0,
+                     page.logs.join("\n"));
+  const points = await page.evaluate(() => Module.stagePoints());
+  const person = points.characters.find((c) => c.ready && !c.boarded && c.touch);
+  assert.ok(person, JSON.stringify(points));
+  const from = await toPage(page, person.touch);
+  const to = await toPage(page, points.elevators[person.answer].drop);
+  const other = { x: 20, y: 400 };
+  const cdp = await page.createCDPSession();
+  const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  const first = (p) => ({ x: p.x, y: p.y, id: 0 });
+  const second = (p) => ({ x: p.x, y: p.y, id: 1 });
+  await touch("touchStart", [first(from)]);
+  await nextFrames(page, 2);
+  await touch("touchStart", [first(from), second(other)]);
+  await nextFrames(page, 2);
+  for (let i = 1; i <= 8; ++i) {
+    const at = { x: from.x + ((to.x - from.x) * i) / 8, y: from.y + ((to.y - from.y) * i) / 8 };
+    await touch("touchMove", [first(at), second({ x: other.x + 5 * i, y: other.y - 10 * i })]);
+    await nextFrames(page, 1);
+  }
+  await touch("touchEnd", [second(other)]);
+  await nextFrames(page, 2);
+  await touch("touchEnd", []);
+  await page.waitForFunction((index) => Module.stagePoints().characters.find((c) => c.index === index).boarded,
+                             { timeout: STEP_MS, polling: 100 }, person.index);
+};
+
 async function main() {
   const name = process.argv[2];
   const run = CASES[name];
