@@ -74,7 +74,7 @@ async function main() {
     const work = await page.evaluate(() => Module.takeFrameTimes());
     await browser.close();
     const line = (what, values) => `${what}: ${values.length} frames, median ${percentile(values, 50).toFixed(2)} ms, ` +
-                                    `p99 ${percentile(values, 99).toFixed(2)} ms`;
+                                    `p99 ${percentile(values, 99).toFixed(2)} ms, longest ${Math.max(...values).toFixed(2)} ms`;
     console.log(`the title after ${SETTLE_SECONDS} s, over ${MEASURED_SECONDS} s:`);
     console.log("  " + line("work of a frame (step and drawing calls)", work));
     console.log("  " + line("between animation frames", intervals));
