@@ -61,8 +61,8 @@ constexpr glm::vec3 LABEL_NEW_PLACE{0.0f, -0.03f, 0.0f};
 constexpr float LABEL_NEW_RADIUS = 0.45f;
 // A warm pool of light round the new character's feet, wider than the widest figure; the
 // reveal lays it on the floor where the character stops.
-constexpr float SPOTLIGHT_RADIUS = 0.8f;
-constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.6f};
+constexpr float SPOTLIGHT_RADIUS = 0.45f;
+constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.55f};
 
 void BuildTabs(GameObject& panel, CollectionLayout::Built& built) {
   GameObject& list = UiStyle::Element(panel, "CharacterList", TOP, {1080.0f, 260.0f}, {0, 0});
