@@ -71,9 +71,12 @@ int DesktopRunner::Run(const Options& options) {
   Engine engine(*device);
   GameScene::Build(engine, GameApp::SceneOptions(options));
   if (!options.script.empty()) {
-    // A script sees the window but steps the game at a fixed rate, as fast as it draws.
-    device->SetFixedStep(true);
-    device->SetFrameCap(0);
+    // A script sees the window but steps the game at a fixed rate, as fast as it draws, unless
+    // it is to be seen and heard at a player's pace (a recording of the game's sound).
+    if (!options.scriptRealTime) {
+      device->SetFixedStep(true);
+      device->SetFrameCap(0);
+    }
     const int exitCode = GameScript::Run(engine, *device, options.script);
     if (exitCode != 0 || !options.reportFrames) {
       return exitCode;

@@ -52,7 +52,7 @@ class GlRenderer : private ScenePainter {
   using Blob = FrameCache::Blob;
   using CameraFrame = FrameCache::CameraFrame;
 
-  GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer);
+  GlRenderer(ShaderProgram lit, ShaderProgram blob);
 
   // damage: for the first camera, to be sealed; nullptr for those that follow.
   void RenderCamera(const Frame& frame, const CameraView& camera, FrameDamage* damage);
@@ -72,7 +72,7 @@ class GlRenderer : private ScenePainter {
   // ScenePainter: what the frame cache draws with.
   void ClearFor(const CameraView& camera) override;
   void DrawOpaque(const std::vector<MeshBatch>& batches) override;
-  void DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) override;
+  void DrawBlobs(const std::vector<InstanceData>& blobs, const ShaderProgram* program) override;
   void PaintPicture(const std::vector<LitItem>& parts, const glm::mat4& viewProjection,
                     const glm::vec3& eye) override;
   void BackToWindow() override;
@@ -81,7 +81,6 @@ class GlRenderer : private ScenePainter {
 
   ShaderProgram lit_;
   ShaderProgram blob_;
-  ShaderProgram blobOverLayer_;  // hidden by the settled layer's depth texture
   GpuMeshCache meshes_;
   std::shared_ptr<const Mesh> blobQuad_;
   GlObject instanceBuffer_;
@@ -96,7 +95,9 @@ class GlRenderer : private ScenePainter {
   glm::ivec2 viewportOrigin_{0, 0};  // the camera's, in the window
   glm::ivec2 viewportSize_{0, 0};
   std::unique_ptr<FrameCache> cache_;
-  SceneLight lighting_;  // the frame's
+  SceneLight lighting_;             // the frame's
+  glm::mat4 viewProjection_{1.0f};  // the camera's being drawn
+  glm::vec3 eye_{0.0f};
 };
 
 }  // namespace liftload
