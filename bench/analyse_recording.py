@@ -3,9 +3,11 @@
 44.1 kHz, as the game's mixer writes it): the peak level, the clipped samples, and where each
 effect starts, found by normalised cross-correlation with the effect's own samples (written by
 audio_clip_writer). A start counts where the correlation over the effect's first 0.25 s passes
-THRESHOLD; music under the effect and the limiter's gain lower it, but not below that.
+THRESHOLD (the music under an effect, other effects over it and the limiter's gain lower it
+from 1; the music alone against an effect stays well under). With EXPECTED (a file of
+"channel:clip" lines, the sounds the same script played headless) each count is compared.
 
-usage: analyse_recording.py RECORDING CLIPS_DIR
+usage: analyse_recording.py RECORDING CLIPS_DIR [EXPECTED]
 needs: python3-numpy
 """
 import math
@@ -15,7 +17,7 @@ import sys
 import numpy as np
 
 RATE = 44100
-THRESHOLD = 0.6
+THRESHOLD = 0.35
 MATCH_SECONDS = 0.25
 FULL_SCALE = 32767
 
@@ -37,22 +39,17 @@ def correlate(signal, pattern):
 
 
 def starts(score, pattern_length):
-    """Offsets where score peaks above THRESHOLD, at least one pattern length apart."""
+    """Offsets where score peaks above THRESHOLD, the highest first kept, each at least one
+    pattern length from a higher one."""
     found = []
-    above = np.flatnonzero(score > THRESHOLD)
-    i = 0
-    while i < len(above):
-        j = i
-        while j + 1 < len(above) and above[j + 1] - above[i] < pattern_length:
-            j += 1
-        stretch = above[i : j + 1]
-        found.append(int(stretch[np.argmax(score[stretch])]))
-        i = j + 1
-    return found
+    for offset in np.flatnonzero(score > THRESHOLD)[np.argsort(-score[score > THRESHOLD])]:
+        if all(abs(int(offset) - kept) >= pattern_length for kept in found):
+            found.append(int(offset))
+    return sorted(found)
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     recording = read_raw(sys.argv[1])
     if len(recording) == 0:
@@ -63,6 +60,11 @@ def main():
     print(f"peak: {peak:.0f} of {FULL_SCALE} ({20 * math.log10(max(peak, 1) / FULL_SCALE):.2f} dBFS)")
     print(f"clipped samples: {clipped}")
     print(f"effect starts (normalised correlation over {MATCH_SECONDS} s above {THRESHOLD}):")
+    expected = {}
+    if len(sys.argv) == 4:
+        for line in open(sys.argv[3], encoding="utf-8"):
+            clip = line.strip().split(":")[-1]
+            expected[clip] = expected.get(clip, 0) + 1
     missing = []
     for name in sorted(os.listdir(sys.argv[2])):
         if not name.endswith(".raw"):
@@ -71,9 +73,11 @@ def main():
         score = correlate(recording, pattern)
         found = starts(score, len(pattern))
         times = ", ".join(f"{offset / RATE:.2f} s ({score[offset]:.2f})" for offset in found)
-        print(f"  {name[:-4]:12s} {len(found):2d}: {times}")
+        clip = name[:-4]
+        wanted = f" of {expected.get(clip, 0)}" if expected else ""
+        print(f"  {clip:12s} {len(found):2d}{wanted}: {times}")
         if not found:
-            missing.append(name[:-4])
+            missing.append(clip)
     if missing:
         print("not found: " + ", ".join(missing))
     return 1 if clipped or missing else 0

@@ -9,17 +9,26 @@
 # needs: python3-numpy
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
-OUT=${1:?usage: audio_recording.sh OUTDIR}
-B=${LIFTLOAD:-build/release/src/liftload}
-W=${CLIP_WRITER:-build/release/bench/audio_clip_writer}
+OUT=$(realpath -m "${1:?usage: audio_recording.sh OUTDIR}")
+B=$(realpath "${LIFTLOAD:-build/release/src/liftload}")
+W=$(realpath "${CLIP_WRITER:-build/release/bench/audio_clip_writer}")
 rm -rf "$OUT/data" "$OUT/clips"
 mkdir -p "$OUT/data" "$OUT/clips"
 # shellcheck source=../tests/e2e/record.sh
 source "$HERE/../tests/e2e/record.sh"
 write_record "$OUT/data/UserData.dat" 25 0
+cp "$OUT/data/UserData.dat" "$OUT/start.dat"
 start=$EPOCHREALTIME
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$OUT/play.raw" LP_NUM_THREADS=${LP_NUM_THREADS:-2} \
-  "$B" --seed 7 --data-dir "$OUT/data" --script "$HERE/audio_play.script" >"$OUT/game.log" 2>&1
+(cd "$OUT/data" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$OUT/play.raw" \
+  LP_NUM_THREADS=${LP_NUM_THREADS:-2} "$B" --seed 7 --data-dir . --script-real-time \
+  --script "$HERE/audio_play.script") >"$OUT/game.log" 2>&1
 awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN{printf "played for %.1f s of wall time\n", b-a}'
 "$W" "$OUT/clips"
-/usr/bin/python3 "$HERE/analyse_recording.py" "$OUT/play.raw" "$OUT/clips"
+# The same script headless: the sounds it asks for, to count against what the recording holds.
+rm -rf "$OUT/headless" && mkdir -p "$OUT/headless"
+cp "$OUT/start.dat" "$OUT/headless/UserData.dat"
+(cd "$OUT/headless" && "$B" --headless --seed 7 --data-dir . --script "$HERE/audio_play.script") \
+  >"$OUT/headless.log" 2>&1
+/usr/bin/python3 -c 'import json,sys; print("\n".join(json.load(open(sys.argv[1]))["sounds"]))' \
+  "$OUT/headless/sounds.json" | grep '^effects:' >"$OUT/expected.txt"
+/usr/bin/python3 "$HERE/analyse_recording.py" "$OUT/play.raw" "$OUT/clips" "$OUT/expected.txt"

@@ -17,19 +17,7 @@ int main(int argc, char** argv) {
   }
   liftload::AudioManager manager;
   liftload::AudioSynth::AssignClips(manager);
-  const std::shared_ptr<const liftload::AudioClip> effects[] = {manager.buttonSE,
-                                                                manager.showStageSelectSE,
-                                                                manager.stageSelectSE,
-                                                                manager.stageStartSE,
-                                                                manager.characterClickSE,
-                                                                manager.characterBackSE,
-                                                                manager.elevatorChimeSE,
-                                                                manager.elevatorJustChimeSE,
-                                                                manager.elevatorOverAlertSE,
-                                                                manager.moveSE,
-                                                                manager.pageSE,
-                                                                manager.clearSE};
-  for (const auto& clip : effects) {
+  for (const auto& clip : manager.EffectClips()) {
     const std::vector<int16_t>& samples = clip->Samples();
     std::ofstream out(std::string(argv[1]) + "/" + clip->name() + ".raw", std::ios::binary);
     out.write(reinterpret_cast<const char*>(samples.data()),

@@ -151,6 +151,8 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
                  "Window size as WIDTHxHEIGHT (default: the last run's, else 540x960); with "
                  "--headless the screen's (default 1080x1920)");
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+  app.add_flag("--script-real-time", options.scriptRealTime,
+               "With --script in a window: play at the clock's pace, as a player would");
   std::string reportFrames;
   app.add_option("--report-frames", reportFrames,
                  "Print median and 99th-percentile frame times over N frames (1 to 1000000), "

@@ -33,6 +33,11 @@ void StageController::Awake() {
   LIFTLOAD_CHECK(demoController, "the scene puts a DemoController beside the stage");
   LIFTLOAD_CHECK(stageSelectController, "the scene sets the stage's stageSelectController");
   eventSystem = EventSystem::current();
+  if (Camera* main = Camera::main()) {
+    physicsRaycaster_ = main->GetComponent<PhysicsRaycaster>();
+  }
+  LIFTLOAD_CHECK(eventSystem, "the scene makes the canvas's EventSystem before the stage wakes");
+  LIFTLOAD_CHECK(physicsRaycaster_, "the scene puts a PhysicsRaycaster on the main camera");
   textStage = UIParts::TextAt(stageUI, "TextStage");
   textStageClear = UIParts::TextAt(stageClearUI, "TextStageClear");
   coins = UIParts::Part(stageClearUI, "Coins");
@@ -356,23 +361,11 @@ void StageController::OnClickApps() {
 // ---- input switches ----
 
 void StageController::SetInputEnabled(bool enabled) {
-  if (!eventSystem) {
-    eventSystem = EventSystem::current();
-  }
-  if (eventSystem) {
-    eventSystem->SetEnabled(enabled);
-  }
+  eventSystem->SetEnabled(enabled);
 }
 
 void StageController::SetScenePickingEnabled(bool enabled) {
-  if (!physicsRaycaster_) {
-    if (Camera* main = Camera::main()) {
-      physicsRaycaster_ = main->GetComponent<PhysicsRaycaster>();
-    }
-  }
-  if (physicsRaycaster_) {
-    physicsRaycaster_->SetEnabled(enabled);
-  }
+  physicsRaycaster_->SetEnabled(enabled);
 }
 
 Sequence StageController::ShowAnswer() {

@@ -130,20 +130,17 @@ double Distance(const Sound& a, const Sound& b) {
 TEST(AudioEffects, EveryEventHasASoundOfItsOwn) {
   AudioManager manager;
   AudioSynth::AssignClips(manager);
-  const std::vector<std::pair<std::string, std::shared_ptr<const AudioClip>>> effects{
-      {"button", manager.buttonSE},
-      {"open stage select", manager.showStageSelectSE},
-      {"choose a stage", manager.stageSelectSE},
-      {"stage start", manager.stageStartSE},
-      {"pick up a person", manager.characterClickSE},
-      {"put a person back", manager.characterBackSE},
-      {"elevator chime", manager.elevatorChimeSE},
-      {"exact-load chime", manager.elevatorJustChimeSE},
-      {"overload alert", manager.elevatorOverAlertSE},
-      {"board", manager.moveSE},
-      {"help page", manager.pageSE},
-      {"clear", manager.clearSE},
-  };
+  // The events, in the order of AudioManager::EffectClips.
+  const std::string events[] = {"button",         "open stage select", "choose a stage",
+                                "stage start",    "pick up a person",  "put a person back",
+                                "elevator chime", "exact-load chime",  "overload alert",
+                                "board",          "help page",         "clear"};
+  const std::vector<std::shared_ptr<const AudioClip>> clips = manager.EffectClips();
+  ASSERT_EQ(clips.size(), std::size(events));
+  std::vector<std::pair<std::string, std::shared_ptr<const AudioClip>>> effects;
+  for (std::size_t e = 0; e < clips.size(); ++e) {
+    effects.emplace_back(events[e], clips[e]);
+  }
   const BandAnalyser analyser;
   std::vector<Sound> sounds;
   for (const auto& [event, clip] : effects) {

@@ -88,20 +88,10 @@ TEST(AudioSynth, MusicIsStreamedAndNeverRenderedWholeToPlay) {
 TEST(AudioSynth, EveryManagerClipIsAssigned) {
   AudioManager manager;
   AudioSynth::AssignClips(manager);
-  const std::shared_ptr<const AudioClip> clips[] = {manager.titleBGM,
-                                                    manager.gameBGM,
-                                                    manager.buttonSE,
-                                                    manager.showStageSelectSE,
-                                                    manager.stageSelectSE,
-                                                    manager.stageStartSE,
-                                                    manager.characterClickSE,
-                                                    manager.characterBackSE,
-                                                    manager.elevatorChimeSE,
-                                                    manager.elevatorJustChimeSE,
-                                                    manager.elevatorOverAlertSE,
-                                                    manager.moveSE,
-                                                    manager.pageSE,
-                                                    manager.clearSE};
+  std::vector<std::shared_ptr<const AudioClip>> clips = manager.EffectClips();
+  EXPECT_EQ(clips.size(), 12u);
+  clips.push_back(manager.titleBGM);
+  clips.push_back(manager.gameBGM);
   for (const auto& clip : clips) {
     EXPECT_NE(clip, nullptr);
   }

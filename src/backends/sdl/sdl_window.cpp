@@ -274,6 +274,8 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
       SDL_SetWindowPosition(window_.get(), 0, 0);
       SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
     } else if (!fullscreen && windowed_.width > 0) {
+      // Whole on a display: a window first opened in full screen never had a place of its own.
+      windowed_ = WindowPlacement{windowed_, false}.FitTo(Displays()).rect;
       SDL_SetWindowSize(window_.get(), windowed_.width, windowed_.height);
       SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
     }
