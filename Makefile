@@ -6,7 +6,7 @@ ARGS ?=
 
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := record_reader text_table prefs_reader script_parser
+FUZZ_TARGETS := record_reader text_table prefs_reader script_parser window_line command_line
 
 .PHONY: run test setup build-release build-debug package bench fuzz format clean
 

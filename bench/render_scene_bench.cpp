@@ -347,7 +347,7 @@ void MeasureFrames(benchmark::State& state, SdlDevice& device, int msaa, int cro
   state.counters["p95_ms"] = report.Percentile(95.0) * 1000.0;
   state.counters["p99_ms"] = report.Percentile(99.0) * 1000.0;
   if (const char* path = std::getenv("LIFTLOAD_BENCH_SCREENSHOT")) {
-    device.Screenshot(path);
+    device.Screenshot(engine.BuildFrame(), path);
   }
 }
 

@@ -150,17 +150,16 @@ void WriteCollection(JsonWriter& json, Engine& engine) {
 
 void CollectionScriptSteps::Register(ScriptRunner& runner) {
   runner.RegisterStep("expect-tab", [](ScriptRunner& r, const ScriptStep& step) {
-    float value = 0.0f;
-    if (step.args.size() != 1 || !ScriptRunner::ParseNumber(step.args[0], value)) {
-      return StepResult::Fail("usage: expect-tab N");
+    int tab = 0;
+    if (step.args.size() != 1 || !ScriptValues::ParseWholeNumber(step.args[0], tab)) {
+      return StepResult::Fail("usage: expect-tab N (a whole number from 0)");
     }
     const CharacterListController* list = ListController(r.engine());
     if (list == nullptr) {
       return StepResult::Fail("the scene has no collection");
     }
-    if (list->currentTab != static_cast<int>(value)) {
-      return StepResult::Fail(
-          fmt::format("expected tab {}, found tab {}", static_cast<int>(value), list->currentTab));
+    if (list->currentTab != tab) {
+      return StepResult::Fail(fmt::format("expected tab {}, found tab {}", tab, list->currentTab));
     }
     return StepResult::Continue();
   });

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -105,6 +106,24 @@ bool ParseSafeArea(const std::string& text, std::array<int, 4>& insets) {
   return insets[0] + insets[2] < 1080 && insets[1] + insets[3] < 1920;
 }
 
+// The option among args whose value is missing because the word after it is another option
+// ("--lang --frames 3"), which the parser would take as the value; "" when there is none.
+std::string OptionMissingItsValue(const CLI::App& app, const std::vector<std::string>& args) {
+  auto isOption = [](const std::string& word) {
+    return word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1]));
+  };
+  for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+    if (!isOption(args[i]) || args[i].find('=') != std::string::npos) {
+      continue;
+    }
+    const CLI::Option* option = app.get_option_no_throw(args[i]);
+    if (option != nullptr && option->get_items_expected_min() > 0 && isOption(args[i + 1])) {
+      return args[i];
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
@@ -129,8 +148,11 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
   app.add_flag("--debug", options.debug, "Show the debug panel during stages");
   std::string window;
   app.add_option("--window", window,
-                 "Window size as WIDTHxHEIGHT (default: the last run's, else 540x960)");
+                 "Window size as WIDTHxHEIGHT (default: the last run's, else 540x960); with "
+                 "--headless the screen's (default 1080x1920)");
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+  app.add_flag("--script-real-time", options.scriptRealTime,
+               "With --script in a window: play at the clock's pace, as a player would");
   std::string reportFrames;
   app.add_option("--report-frames", reportFrames,
                  "Print median and 99th-percentile frame times over N frames (1 to 1000000), "
@@ -144,6 +166,10 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
   app.add_option("--safe-area", safeArea,
                  "Simulate a phone's insets L,T,R,B in pixels of the 1080x1920 canvas");
 
+  if (const std::string option = OptionMissingItsValue(app, args); !option.empty()) {
+    std::cerr << "liftload: " << option << " needs a value (see --help)\n";
+    return {std::nullopt, 2};
+  }
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   if (!reversed.empty()) {
     reversed.pop_back();  // the program name

@@ -24,6 +24,8 @@ struct Options {
   bool windowSizeGiven = false;  // --window was given (else the last run's size is used)
   bool fullscreen = false;
   std::optional<int> reportFrames;
+  // In a window, a script runs at the clock's pace instead of a fixed step as fast as it draws.
+  bool scriptRealTime = false;
   std::string ads = "ok";  // "ok", "fail" (every load fails) or "off" (no ads, no banner)
   // Simulated insets of a phone's screen (left, top, right, bottom) in pixels of the
   // 1080 x 1920 canvas; none: the whole screen is safe.

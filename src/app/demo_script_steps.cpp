@@ -102,44 +102,51 @@ StepResult RunUntil(ScriptRunner& runner, float seconds, const std::function<boo
 }
 
 bool ParseSeconds(const ScriptStep& step, size_t at, float& seconds) {
-  seconds = DemoScriptSteps::DEFAULT_TIMEOUT;
-  if (step.args.size() <= at) {
-    return true;
-  }
-  return ScriptRunner::ParseNumber(step.args[at], seconds) && seconds >= 0.0f;
+  return ScriptValues::ParseOptionalSeconds(step, at, DemoScriptSteps::DEFAULT_TIMEOUT, seconds);
 }
 
-StepResult WaitDemoStep(ScriptRunner& runner, const ScriptStep& step) {
+StepResult WaitDemoStoppedStep(ScriptRunner& runner, const ScriptStep& step) {
+  float seconds = 0.0f;
+  if (!ParseSeconds(step, 1, seconds)) {
+    return StepResult::Fail(fmt::format("usage: wait-demo stopped [SECONDS] (SECONDS from 0 to {})",
+                                        ScriptValues::MAX_SECONDS));
+  }
   Engine& engine = runner.engine();
   if (DemoScriptSteps::FindDemoController(engine) == nullptr) {
     return StepResult::Fail("the scene has no demo");
   }
+  return RunUntil(
+      runner, seconds,
+      [&engine] {
+        DemoController* demo = DemoScriptSteps::FindDemoController(engine);
+        return demo == nullptr || (!demo->IsRunning() && DemoScriptSteps::CrowdAgents(engine) == 0);
+      },
+      "the demo did not stop and empty its crowd");
+}
+
+StepResult WaitDemoStep(ScriptRunner& runner, const ScriptStep& step) {
   if (!step.args.empty() && step.args[0] == "stopped") {
-    float seconds = 0.0f;
-    if (step.args.size() > 2 || !ParseSeconds(step, 1, seconds)) {
-      return StepResult::Fail("usage: wait-demo stopped [SECONDS]");
-    }
-    return RunUntil(
-        runner, seconds,
-        [&engine] {
-          DemoController* demo = DemoScriptSteps::FindDemoController(engine);
-          return demo == nullptr ||
-                 (!demo->IsRunning() && DemoScriptSteps::CrowdAgents(engine) == 0);
-        },
-        "the demo did not stop and empty its crowd");
+    return WaitDemoStoppedStep(runner, step);
   }
   Measure measure;
-  float wanted = 0.0f;
+  int wanted = 0;
   float seconds = 0.0f;
-  if (step.args.size() < 2 || step.args.size() > 3 || !MeasureOf(step.args[0], measure) ||
-      !ScriptRunner::ParseNumber(step.args[1], wanted) || !ParseSeconds(step, 2, seconds)) {
-    return StepResult::Fail("usage: wait-demo queue|lobby|alive|crowd N [SECONDS]");
+  if (step.args.size() < 2 || !MeasureOf(step.args[0], measure) ||
+      !ScriptValues::ParseWholeNumber(step.args[1], wanted) || !ParseSeconds(step, 2, seconds)) {
+    return StepResult::Fail(fmt::format(
+        "usage: wait-demo queue|lobby|alive|crowd N [SECONDS] (N a whole number from 0, SECONDS "
+        "from 0 to {})",
+        ScriptValues::MAX_SECONDS));
+  }
+  Engine& engine = runner.engine();
+  if (DemoScriptSteps::FindDemoController(engine) == nullptr) {
+    return StepResult::Fail("the scene has no demo");
   }
   return RunUntil(
       runner, seconds,
       [&engine, &measure, wanted] {
         DemoController* demo = DemoScriptSteps::FindDemoController(engine);
-        return demo != nullptr && static_cast<float>(measure(engine, *demo)) >= wanted;
+        return demo != nullptr && measure(engine, *demo) >= wanted;
       },
       fmt::format("demo {} did not reach {}", step.args[0], step.args[1]));
 }

@@ -11,6 +11,7 @@
 #include "content/game_scene.h"
 #include "content/game_services.h"
 #include "platform/engine.h"
+#include "platform/screen_shape.h"
 #include "platform/ui/text_measurer.h"
 
 #ifdef LIFTLOAD_HAS_DESKTOP
@@ -45,7 +46,11 @@ int RunHeadless(const Options& options) {
     std::cerr << "liftload: --report-frames measures the desktop build; drop --headless\n";
     return 2;
   }
-  HeadlessDevice device;
+  // A window's size shapes the headless screen as it would a window's game area.
+  HeadlessDevice device(
+      options.windowSizeGiven
+          ? ScreenShape::GameAreaOf({options.windowWidth, options.windowHeight}).size
+          : HeadlessDevice::kDefaultScreen);
   GameApp::ConfigureDevice(options, device);
   Engine engine(device);
   GameScene::Build(engine, GameApp::SceneOptions(options));

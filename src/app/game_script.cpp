@@ -5,6 +5,7 @@
 #include "app/demo_script_steps.h"
 #include "app/help_script_steps.h"
 #include "app/hint_script_steps.h"
+#include "app/notice_script_steps.h"
 #include "app/script_runner.h"
 #include "app/stage_script_steps.h"
 
@@ -18,6 +19,7 @@ int GameScript::Run(Engine& engine, Device& device, const std::string& scriptPat
   AdScriptSteps::Register(runner);
   HelpScriptSteps::Register(runner);
   DemoScriptSteps::Register(runner);
+  NoticeScriptSteps::Register(runner);
   return runner.Run(scriptPath);
 }
 

@@ -54,7 +54,7 @@ std::vector<int> LockedCharacters(Engine& engine) {
 }
 
 bool ParseCount(const ScriptStep& step, int& count) {
-  return step.args.size() == 1 && ScriptRunner::ParseInteger(step.args[0], count);
+  return step.args.size() == 1 && ScriptValues::ParseInteger(step.args[0], count);
 }
 
 StepResult ExpectCount(const ScriptStep& step, const char* what, int actual) {

@@ -80,7 +80,10 @@ std::string ScriptParser::Trim(std::string_view text) {
 bool ScriptParser::Parse(const std::string& script,
                          const std::function<bool(const std::string&)>& isStep,
                          std::vector<ScriptStep>& steps, Error& error) {
-  std::istringstream lines(script);
+  // Editors on some systems begin a UTF-8 file with a byte-order mark; it is no part of line 1.
+  constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+  std::istringstream lines(
+      script.starts_with(BYTE_ORDER_MARK) ? script.substr(BYTE_ORDER_MARK.size()) : script);
   std::string raw;
   for (int number = 1; std::getline(lines, raw); ++number) {
     if (raw.size() > MAX_LINE_BYTES) {

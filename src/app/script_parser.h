@@ -20,7 +20,8 @@ struct ScriptStep {
 };
 
 // Splits a script's text into steps, knowing nothing of the game: the runner gives it the names
-// of its steps. Lines are "NAME ARGUMENTS"; blank lines and lines starting with "#" are skipped.
+// of its steps. Lines are "NAME ARGUMENTS"; blank lines and lines starting with "#" are skipped,
+// and so is a UTF-8 byte-order mark at the very start.
 class ScriptParser {
  public:
   static constexpr std::size_t MAX_LINE_BYTES = 4096;

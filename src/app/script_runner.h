@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/script_parser.h"
+#include "app/script_values.h"
 #include "app/state_dump.h"
 
 namespace liftload {
@@ -55,15 +56,15 @@ class ScriptRunner {
   using StepHandler = std::function<StepResult(ScriptRunner& runner, const ScriptStep& step)>;
 
   static constexpr float DEFAULT_DRAG_SECONDS = 0.25f;
-  // The longest wait or drag one step may ask for: an hour of play.
-  static constexpr float MAX_SECONDS = 3600.0f;
+  static constexpr float MAX_SECONDS = ScriptValues::MAX_SECONDS;
   // A script is a short text: longer files (or endless streams) are refused before any step.
   static constexpr std::size_t MAX_SCRIPT_BYTES = 1u << 20;
 
   ScriptRunner(Engine& engine, Device& device);
 
-  // Runs the script file (or stream: a FIFO is read as it comes); returns the exit code (0: every
-  // step passed or quit, 1: a step failed, 2: the script could not be read or is too long).
+  // Runs the script file (a regular file: a FIFO, socket or device is refused); returns the exit
+  // code (0: every step passed or quit, 1: a step failed, 2: the script could not be read, is
+  // no regular file or is too long).
   int Run(const std::string& scriptPath);
   // Runs a script given as text (tests).
   int RunText(const std::string& script);
@@ -90,18 +91,7 @@ class ScriptRunner {
   // Prints "script:LINE: note: ..." for something worth knowing that is not a failure.
   void Note(const std::string& message) const;
 
-  static bool ParseNumber(const std::string& text, float& value);
-  // A number of seconds from 0 to MAX_SECONDS.
-  static bool ParseSeconds(const std::string& text, float& seconds);
-  // A whole number within the range of int (written as digits or as a float such as "-3.0").
-  static bool ParseInteger(const std::string& text, int& value);
-  // A whole number from 0 to the largest int (written as digits or as a float such as "3.0").
-  static bool ParseWholeNumber(const std::string& text, int& value);
-  // text with its control bytes written as "\xHH", so an echo stays on one line of the terminal.
-  static std::string EscapeControls(std::string_view text);
-
  private:
-  void RegisterBuiltInSteps();
   bool Parse(const std::string& script, std::vector<ScriptStep>& steps);
   void Report(int line, const std::string& step, const std::string& message) const;
 

@@ -37,7 +37,7 @@ StepResult NoStage() {
 }
 
 bool ParseIndex(const std::string& text, int& index) {
-  return ScriptRunner::ParseWholeNumber(text, index);
+  return ScriptValues::ParseWholeNumber(text, index);
 }
 
 bool OnScreen(const Engine& engine, const glm::vec3& screen) {
@@ -158,11 +158,7 @@ StepResult DragTo(ScriptRunner& runner, const Character& character,
 }
 
 bool ParseSeconds(const ScriptStep& step, size_t at, float& seconds) {
-  seconds = ScriptRunner::DEFAULT_DRAG_SECONDS;
-  if (step.args.size() <= at) {
-    return true;
-  }
-  return step.args.size() == at + 1 && ScriptRunner::ParseSeconds(step.args[at], seconds);
+  return ScriptValues::ParseOptionalSeconds(step, at, ScriptRunner::DEFAULT_DRAG_SECONDS, seconds);
 }
 
 StepResult DragCharacterStep(ScriptRunner& runner, const ScriptStep& step) {
@@ -339,11 +335,11 @@ StepResult TapElevatorStep(ScriptRunner& runner, const ScriptStep& step) {
 }
 
 StepResult ExpectNumberStep(const ScriptStep& step, const char* what, int actual) {
-  float expected = 0.0f;
-  if (step.args.size() != 1 || !ScriptRunner::ParseNumber(step.args[0], expected)) {
-    return StepResult::Fail(fmt::format("usage: {} N", step.name));
+  int expected = 0;
+  if (step.args.size() != 1 || !ScriptValues::ParseInteger(step.args[0], expected)) {
+    return StepResult::Fail(fmt::format("usage: {} N (a whole number)", step.name));
   }
-  if (static_cast<float>(actual) != expected) {
+  if (actual != expected) {
     return StepResult::Fail(fmt::format("expected {} {}, found {}", what, step.args[0], actual));
   }
   return StepResult::Continue();

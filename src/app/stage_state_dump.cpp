@@ -101,16 +101,18 @@ std::optional<Rect> CabRect(const Elevator& elevator) {
   return cab != nullptr ? StageStateDump::DrawnRect(*cab) : std::nullopt;
 }
 
-void WritePoint(JsonWriter& json, const std::optional<glm::vec2>& point) {
+// A screen point, in the dump's canvas units.
+void WritePoint(JsonWriter& json, const Engine& engine, const std::optional<glm::vec2>& point) {
   if (!point) {
     json.Null();
     return;
   }
+  const glm::vec2 canvasPoint = StateDump::ToCanvasUnits(engine, *point);
   json.BeginObject(JsonWriter::Layout::OneLine);
   json.Key("x");
-  json.Number(point->x);
+  json.Number(canvasPoint.x);
   json.Key("y");
-  json.Number(point->y);
+  json.Number(canvasPoint.y);
   json.EndObject();
 }
 
@@ -196,7 +198,8 @@ void WriteCharacters(JsonWriter& json, Engine& engine) {
       json.Key("label");
       json.String(LabelOf(*character));
       json.Key("screen");
-      WritePoint(json, StageScriptSteps::ScreenPointOf(engine, character->transform().position()));
+      WritePoint(json, engine,
+                 StageScriptSteps::ScreenPointOf(engine, character->transform().position()));
       json.Key("rect");
       WriteRect(json, StageStateDump::DrawnRect(character->gameObject()));
       json.Key("pickRect");
@@ -243,7 +246,7 @@ void WriteElevators(JsonWriter& json, Engine& engine) {
     json.Key("number");
     json.Int(NumberOf(*stage, *elevator));
     json.Key("screen");
-    WritePoint(json, StageScriptSteps::ElevatorDropPoint(engine, *elevator));
+    WritePoint(json, engine, StageScriptSteps::ElevatorDropPoint(engine, *elevator));
     json.Key("rect");
     WriteRect(json, CabRect(*elevator));
     json.Key("labelRect");

@@ -23,8 +23,8 @@ class StateDump;
 //   "record"      coins, unit and clears of the player record
 //   "sounds"      the clips started since the previous dump
 //
-// Rectangles are screen pixels, origin top-left, y down, as "ui" gives them; null when no part
-// lies in front of the camera.
+// Points and rectangles are in the dump's canvas units, origin top-left, y down, as "ui" gives
+// them; null when no part lies in front of the camera. The functions below give screen pixels.
 class StageStateDump {
  public:
   static void Register(StateDump& dump, Engine& engine);

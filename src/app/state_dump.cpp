@@ -7,6 +7,7 @@
 #include "app/json_writer.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -16,8 +17,8 @@ namespace liftload {
 
 namespace {
 
-// What a text measures as laid out in its rectangle, in canvas units (pixels of the
-// 1080 x 1920 screen), so that a script can check that it fits.
+// What a text measures as laid out in its rectangle, in canvas units (pixels of a 1080-wide
+// screen), so that a script can check that it fits.
 void WriteTextLayout(JsonWriter& json, const TextLayout& layout) {
   json.Key("textWidth");
   json.Number(layout.width);
@@ -64,21 +65,45 @@ void WriteElement(JsonWriter& json, const GameObject& element) {
   json.EndObject();
 }
 
+void WriteSize(JsonWriter& json, glm::vec2 size) {
+  json.BeginObject(JsonWriter::Layout::OneLine);
+  json.Key("w");
+  json.Number(size.x);
+  json.Key("h");
+  json.Number(size.y);
+  json.EndObject();
+}
+
+// Screen pixels per canvas unit of the running game (1 on a 1080-wide screen).
+float CanvasScale() {
+  const Engine* engine = Engine::Current();
+  return engine != nullptr ? Canvas::ScaleFactorFor(engine->screenSize()) : 1.0f;
+}
+
 }  // namespace
 
 StateDump::StateDump(Engine& engine) : engine_(engine) {}
 
 void StateDump::WriteRect(JsonWriter& json, const Rect& rect) {
+  const float scale = CanvasScale();
   json.BeginObject(JsonWriter::Layout::OneLine);
   json.Key("x");
-  json.Number(rect.x);
+  json.Number(rect.x / scale);
   json.Key("y");
-  json.Number(rect.y);
+  json.Number(rect.y / scale);
   json.Key("w");
-  json.Number(rect.width);
+  json.Number(rect.width / scale);
   json.Key("h");
-  json.Number(rect.height);
+  json.Number(rect.height / scale);
   json.EndObject();
+}
+
+glm::vec2 StateDump::ToCanvasUnits(const Engine& engine, glm::vec2 screenPoint) {
+  return screenPoint / Canvas::ScaleFactorFor(engine.screenSize());
+}
+
+glm::vec2 StateDump::ToScreenPixels(const Engine& engine, glm::vec2 canvasPoint) {
+  return canvasPoint * Canvas::ScaleFactorFor(engine.screenSize());
 }
 
 void StateDump::AddSection(std::string name, Section write) {
@@ -92,14 +117,11 @@ std::string StateDump::ToJson() const {
   json.Int(engine_.frameCount());
   json.Key("time");
   json.Number(engine_.time());
-  glm::vec2 screen = engine_.screenSize();
+  const glm::vec2 screen = engine_.screenSize();
   json.Key("screen");
-  json.BeginObject(JsonWriter::Layout::OneLine);
-  json.Key("w");
-  json.Number(screen.x);
-  json.Key("h");
-  json.Number(screen.y);
-  json.EndObject();
+  WriteSize(json, screen);
+  json.Key("canvas");
+  WriteSize(json, ToCanvasUnits(engine_, screen));
   json.Key("ui");
   WriteUI(json);
   for (const auto& [name, write] : sections_) {

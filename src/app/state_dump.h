@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Engine;
 //     "frame": 120,                        frames run so far
 //     "time": 2,                           seconds of game time
 //     "screen": {"w": 1080, "h": 1920},    pixels
+//     "canvas": {"w": 1080, "h": 1920},    canvas units: 1080 wide, taller on a taller screen
 //     "ui": [                              every UI element, in draw order, one per line
 //       {"path": "Canvas/TitleUI/ButtonStart", "visible": true, "text": null,
 //        "pressable": true, "on": null, "rect": {"x": 340, "y": 1400, "w": 400, "h": 120}},
@@ -28,8 +30,9 @@ class Engine;
 // "visible": active in the hierarchy and, for graphics, enabled with alpha above 0. "text":
 // the element's Text, else null. "pressable": a button or toggle that is pressable and visible;
 // false for everything else. "on": a toggle's value, else null. "rect": the screen rectangle
-// in pixels, origin top-left, y down (the coordinates tap-at takes); tapping its centre
-// presses the element.
+// in canvas units, origin top-left, y down (the coordinates tap-at takes); tapping its centre
+// presses the element. Canvas units are the pixels of a 1080-wide screen of the same shape,
+// so that a dump and a script read the same on every screen size of one shape.
 class StateDump {
  public:
   // Writes the value of one more top-level field.
@@ -38,8 +41,12 @@ class StateDump {
   explicit StateDump(Engine& engine);
 
   void AddSection(std::string name, Section write);
-  // A screen rectangle as the dump writes it everywhere: {"x", "y", "w", "h"} on one line.
+  // A screen rectangle (pixels) as the dump writes it everywhere, in canvas units:
+  // {"x", "y", "w", "h"} on one line.
   static void WriteRect(JsonWriter& json, const Rect& rect);
+  // Screen pixels to the canvas units of scripts and dumps (origin top-left, y down), and back.
+  static glm::vec2 ToCanvasUnits(const Engine& engine, glm::vec2 screenPoint);
+  static glm::vec2 ToScreenPixels(const Engine& engine, glm::vec2 canvasPoint);
   std::string ToJson() const;
   // False with the reason when the file cannot be written.
   bool WriteFile(const std::string& path, std::string& error) const;

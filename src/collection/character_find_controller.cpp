@@ -4,6 +4,7 @@
 #include "demo/demo_controller.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/nav_mesh_agent.h"
 #include "platform/random.h"
 #include "platform/sequence_scheduler.h"
@@ -14,16 +15,15 @@
 
 namespace liftload {
 
-namespace {}  // namespace
-
 void CharacterFindController::Awake() {
   characterListController = GetComponent<CharacterListController>();
   if (GameObject* gameController = scene().FindWithTag("GameController")) {
     demoController = gameController->GetComponent<DemoController>();
   }
-  if (demoController) {
-    characterGenerator = demoController->GetComponent<CharacterGenerator>();
-  }
+  LIFTLOAD_CHECK(characterListController, "the scene puts the list controller beside the find's");
+  LIFTLOAD_CHECK(demoController, "the scene puts a DemoController on the GameController");
+  characterGenerator = demoController->GetComponent<CharacterGenerator>();
+  LIFTLOAD_CHECK(characterGenerator, "the scene puts a CharacterGenerator beside the demo");
   if (Camera* main = Camera::main()) {
     _camera = &main->transform();
     spotLight = main->gameObject().Find("Spotlight");
@@ -71,9 +71,7 @@ Sequence CharacterFindController::ShowCharacterFind(Scene::Template model) {
   isRevealing = true;
   triggersSent.clear();
   elevator = Random::Range(1, ELEVATORS + 1);
-  if (demoController) {
-    liftload::StartSequence(*demoController, demoController->EndDemoCoroutine(false));
-  }
+  liftload::StartSequence(*demoController, demoController->EndDemoCoroutine(false));
   co_await Wait(DEMO_END_WAIT);
 
   EnableCamera(true);
@@ -84,7 +82,8 @@ Sequence CharacterFindController::ShowCharacterFind(Scene::Template model) {
   AudioManager::PlayelElevatorJustChimeSE();
   SetBuildingTrigger("door" + std::to_string(elevator) + "open");
   if (characterGenerator && _camera != nullptr) {
-    const glm::vec3 destination = _camera->position() + _camera->forward() * DESTINATION_AHEAD;
+    const glm::vec3 ahead = _camera->position() + _camera->forward() * DESTINATION_AHEAD;
+    destination = {ahead.x, 0.0f, ahead.z};
     const glm::vec3 door = DemoController::elevatorPoints[static_cast<size_t>(elevator - 1)];
     agent = characterGenerator->GenerateDemoCharacter(gameObject(), destination, door, model);
     modelName = agent ? agent->gameObject().name() : "";
@@ -93,8 +92,20 @@ Sequence CharacterFindController::ShowCharacterFind(Scene::Template model) {
   co_await Wait(STEP_OUT_WAIT);
 
   AudioManager::PlayClearSE();
+  PlaceSpotlight();
   UIParts::SetShown(spotLight, true);
   UIParts::SetShown(characterFindUI, true);
+}
+
+void CharacterFindController::PlaceSpotlight() {
+  if (!spotLight) {
+    return;
+  }
+  // The camera that carries it has moved to the door: the pool is put on the floor in the
+  // building's own terms, lying flat.
+  Transform& glow = spotLight->transform();
+  glow.SetPosition({destination.x, SPOTLIGHT_LIFT, destination.z});
+  glow.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void CharacterFindController::OnClickList() {

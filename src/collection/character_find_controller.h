@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class CharacterFindController : public Component {
   static constexpr float STEP_OUT_WAIT = 1.5f;      // the doors open, the character steps out
   static constexpr float LEAVE_WAIT = 1.1f;         // the camera's way back
   static constexpr float DESTINATION_AHEAD = 2.0f;  // units in front of the camera
+  // The spotlight is a pool of light on the floor where the character stops, this high above
+  // the floor (units) so that the floor never hides it.
+  static constexpr float SPOTLIGHT_LIFT = 0.02f;
 
   // Set by the scene.
   Ref<GameObject> characterFindUI;
@@ -44,7 +48,8 @@ class CharacterFindController : public Component {
   Transform* _camera = nullptr;
   Ref<GameObject> spotLight;
   Ref<Animator> animatorCamera;
-  int elevator = 1;  // 1 to 6
+  int elevator = 1;             // 1 to 6
+  glm::vec3 destination{0.0f};  // where the character revealed last stops, on the floor
 
   // What the reveal has done, for the state dump: running, and every trigger sent in order.
   bool isRevealing = false;
@@ -61,6 +66,7 @@ class CharacterFindController : public Component {
   void SetCameraTrigger(const std::string& trigger);
   void SetBuildingTrigger(const std::string& trigger);
   void EnableCamera(bool enabled);
+  void PlaceSpotlight();
   Animator* BuildingAnimator();
   Animator* CameraAnimator();
 };

@@ -6,10 +6,12 @@
 #include "collection/character_list_character.h"
 #include "data/user_data.h"
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/engine.h"
 #include "platform/locale.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav_mesh_agent.h"
+#include "platform/screen_shape.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -46,14 +48,6 @@ void Tint(GameObject& model, const glm::vec4& color) {
   }
 }
 
-float ScreenAspect() {
-  glm::vec2 screen{1080.0f, 1920.0f};
-  if (Engine* engine = Engine::Current()) {
-    screen = engine->screenSize();
-  }
-  return screen.x / screen.y;
-}
-
 }  // namespace
 
 void CharacterListController::Awake() {
@@ -61,6 +55,9 @@ void CharacterListController::Awake() {
     characterGenerator = gameController->GetComponent<CharacterGenerator>();
   }
   characterFindController = GetComponent<CharacterFindController>();
+  LIFTLOAD_CHECK(characterGenerator, "the scene puts a CharacterGenerator on the GameController");
+  LIFTLOAD_CHECK(characterFindController, "the scene puts the find controller beside the list's");
+  LIFTLOAD_CHECK(titleController, "the scene sets the list's titleController");
   userData = &UserData::GetInstance();
   _transform = &transform();
   _transformUI = characterListUI ? &characterListUI->transform() : nullptr;
@@ -74,6 +71,7 @@ void CharacterListController::Awake() {
   SetScale(tabButtons[0], TAB_CURRENT_SCALE);
   InitTabButtons();
   buttonFind = UIParts::Under<Button>(characterListUI, "ButtonFind");
+  LIFTLOAD_CHECK(buttonFind, "the scene builds \"ButtonFind\" in characterListUI");
   textButtonFind = UIParts::Under<Text>(characterListUI, "ButtonFind/Text");
   buttonMovie = UIParts::Under<Button>(characterListUI, "ButtonMovie");
   textButtonMovie = UIParts::Under<Text>(characterListUI, "ButtonMovie/Text");
@@ -135,6 +133,15 @@ void CharacterListController::InitTabButtons() {
   }
 }
 
+float CharacterListController::ScreenAspect() {
+  glm::vec2 screen{1080.0f, 1920.0f};
+  if (Engine* engine = Engine::Current()) {
+    // A taller screen frames the shelf as its 9:16 middle: the rest is room above and below.
+    screen = ScreenShape::Framing(engine->screenSize());
+  }
+  return screen.x / screen.y;
+}
+
 glm::vec3 CharacterListController::ShelfPosition(int k, float screenAspect) {
   const float s = SHELF_COLUMNS * screenAspect;
   const float x0 = -s / 2.0f;
@@ -169,9 +176,6 @@ Ref<GameObject> CharacterListController::BuildShelf(int weightClass) {
   GameObject& container = scene().CreateObject(
       fmt::format("Characters{}", listWeights[static_cast<size_t>(weightClass)][0]));
   container.SetParent(&gameObject(), true);
-  if (!characterGenerator) {
-    return container;
-  }
   // The proportions of the screen as it is now; the shelf keeps them.
   const float aspect = ScreenAspect();
   const std::vector<Scene::Template>& models = characterGenerator->ModelList(weightClass);
@@ -258,23 +262,33 @@ bool CharacterListController::IsVideoOffered() const {
   return RewardedVideoRule::IsSpacedOut(userData) && RewardedVideoClient::Instance().IsLoaded();
 }
 
+bool CharacterListController::IsMovieTheOffer() const {
+  const int coins = userData != nullptr ? userData->coins : 0;
+  return coins < FIND_COST && IsVideoOffered();
+}
+
+void CharacterListController::Update() {
+  if (characterListUI && characterListUI->activeSelf() && IsMovieTheOffer() != movieOffered_) {
+    UpdateFindButton();
+  }
+}
+
 void CharacterListController::UpdateFindButton() {
   const int coins = userData != nullptr ? userData->coins : 0;
+  movieOffered_ = IsMovieTheOffer();
   if (CheckCompleteCharacters()) {
     UIParts::SetShown(buttonFind, false);
   } else {
     UIParts::SetText(textButtonFind, Localize::CoinsText("FIND_NEW_CHARACTER", FIND_COST));
     UIParts::SetShown(buttonMovie, false);
-    if (buttonFind) {
-      buttonFind->interactable = coins >= FIND_COST;
-    }
+    buttonFind->interactable = coins >= FIND_COST;
     UIParts::SetShown(buttonFind, true);
   }
   if (coins >= FIND_COST) {
     UIParts::SetShown(buttonMovie, false);
     return;
   }
-  if (IsVideoOffered()) {
+  if (movieOffered_) {
     UIParts::SetShown(buttonFind, false);
     UIParts::SetText(textButtonMovie, Localize::CoinsText("MOVIE_REWARD", VIDEO_REWARD));
     UIParts::SetShown(buttonMovie, true);
@@ -321,9 +335,7 @@ void CharacterListController::OnClickFind() {
   Scene::Template model = UnlockNewCharacter();
   ShowShelf(currentTab, false);
   UIParts::SetShown(characterListUI, false);
-  if (characterFindController) {
-    liftload::StartSequence(*this, characterFindController->ShowCharacterFind(model));
-  }
+  liftload::StartSequence(*this, characterFindController->ShowCharacterFind(model));
   userData->coins -= FIND_COST;
   userData->unlockCharacters += 1;
   userData->Save();
@@ -348,16 +360,14 @@ void CharacterListController::HandleRewardBasedVideoRewarded(
 }
 
 void CharacterListController::OnClickTitle() {
-  if (characterFindController && characterFindController->agent) {
+  if (characterFindController->agent) {
     scene().Destroy(&characterFindController->agent->gameObject());
   }
   AudioManager::PlayButtonSE();
   ShowShelf(currentTab, false);
   gameObject().SetActive(false);
   UIParts::SetShown(characterListUI, false);
-  if (titleController) {
-    titleController->ShowTitle();
-  }
+  titleController->ShowTitle();
 }
 
 void CharacterListController::ShowCoins() {

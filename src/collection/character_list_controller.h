@@ -72,6 +72,9 @@ class CharacterListController : public Component {
 
   void Awake() override;
   void Start() override;
+  // While the list is open the movie button follows the video's loaded state: a video that
+  // closed early is being loaded again, and its button comes back the moment it is ready.
+  void Update() override;
 
   void ShowCharacterList(Ref<GameObject> _orgUI);
   void OnClickTabButton(int index);
@@ -88,12 +91,15 @@ class CharacterListController : public Component {
 
   // The caption of tab i in kilograms or, with the pounds factor, in pounds.
   static std::string TabCaption(int weightClass, bool pounds);
-  // "%1" of a text key replaced by an amount followed directly by the coins unit.
   // A rewarded video may be offered now: the spacing since the last paid one has passed (on
   // this screen or the hint screen) and the ad network has one loaded.
   bool IsVideoOffered() const;
   // The shelf's place for model k of a class on a screen of this width / height.
   static glm::vec3 ShelfPosition(int k, float screenAspect);
+  // Width / height of the screen's framing as it is now (ScreenShape::Framing: a taller screen
+  // counts as its 9:16 middle; the reference portrait without an engine): the shelf and the
+  // camera that shows it are laid out for it.
+  static float ScreenAspect();
 
  private:
   Ref<GameObject> BuildShelf(int weightClass);
@@ -103,7 +109,11 @@ class CharacterListController : public Component {
   void SetUnlocked(int weightClass, int model);
   int ModelCount(int weightClass) const;
 
+  // The movie button is the offer now: too few coins to find one and a video offered.
+  bool IsMovieTheOffer() const;
+
   Ref<Camera> restMainCamera_;  // the main camera, switched off while the shelf shows
+  bool movieOffered_ = false;   // what UpdateFindButton last chose
 };
 
 }  // namespace liftload

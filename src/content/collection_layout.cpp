@@ -10,12 +10,10 @@
 #include "content/mesh_library.h"
 #include "content/ui_style.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -26,7 +24,14 @@ namespace {
 constexpr glm::vec2 TOP{0.5f, 1.0f};
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
-constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
+// The coins, top right beside the title.
+constexpr UiStyle::CoinRowLook COIN_ROW{.anchor = TOP_RIGHT,
+                                        .size = {340.0f, 100.0f},
+                                        .position = {-200.0f, -250.0f},
+                                        .coinDiameter = 70.0f,
+                                        .coinCentre = 55.0f,
+                                        .numberSize = {230.0f, 90.0f},
+                                        .numberPosition = {40.0f, 0.0f}};
 constexpr glm::vec4 SHELF_BACKGROUND{0.93f, 0.95f, 0.98f, 1.0f};
 
 // Two rows of four tabs under the heading, clear of the banner at the top of the screen.
@@ -36,6 +41,8 @@ constexpr float TAB_SPACING = 255.0f;
 constexpr float TAB_TOP_ROW_Y = -390.0f;
 constexpr float TAB_ROW_STEP = 118.0f;
 constexpr float TAB_OTHER_SCALE = 0.8f;
+
+constexpr glm::vec2 NEW_RIBBON_PLACE{0.0f, -130.0f};
 
 constexpr glm::vec2 OFFER_SIZE{860.0f, 160.0f};
 constexpr glm::vec2 OFFER_POSITION{0.0f, 360.0f};
@@ -52,27 +59,10 @@ constexpr float SHELF_FIELD_OF_VIEW = 60.0f;
 // keeps clear of the tabs above the shelf.
 constexpr glm::vec3 LABEL_NEW_PLACE{0.0f, -0.03f, 0.0f};
 constexpr float LABEL_NEW_RADIUS = 0.45f;
-// Behind where the new character stops (2 units ahead of the camera), a little low.
-constexpr glm::vec3 SPOTLIGHT_PLACE{0.0f, -0.75f, 3.2f};  // in the camera's space
-constexpr float SPOTLIGHT_RADIUS = 0.55f;
-constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.45f};
-
-void BuildCoinRow(GameObject& panel) {
-  GameObject& coin =
-      UiStyle::Element(panel, "Coin", TOP_RIGHT, {340.0f, 100.0f}, {-200.0f, -250.0f});
-  Image& back = coin.AddComponent<Image>();
-  back.color = UiStyle::CARD;
-  UiStyle::Round(back, 50.0f);
-  back.raycastTarget = false;
-  GameObject& icon = UiStyle::Element(coin, "Icon", {0.0f, 0.5f}, {70.0f, 70.0f}, {55.0f, 0.0f});
-  Image& gold = icon.AddComponent<Image>();
-  gold.color = COIN_GOLD;
-  UiStyle::Round(gold, 35.0f);
-  gold.raycastTarget = false;
-  UiStyle::Label(coin, "Text", {0.5f, 0.5f}, {230.0f, 90.0f}, {40.0f, 0.0f}, UiStyle::FONT_HEADING,
-                 UiStyle::INK)
-      .bold = true;
-}
+// A warm pool of light round the new character's feet, wider than the widest figure; the
+// reveal lays it on the floor where the character stops.
+constexpr float SPOTLIGHT_RADIUS = 0.8f;
+constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.6f};
 
 void BuildTabs(GameObject& panel, CollectionLayout::Built& built) {
   GameObject& list = UiStyle::Element(panel, "CharacterList", TOP, {1080.0f, 260.0f}, {0, 0});
@@ -98,24 +88,16 @@ void BuildTabs(GameObject& panel, CollectionLayout::Built& built) {
   }
 }
 
-Button& OfferButton(GameObject& panel, const char* name) {
-  Button& button = UiStyle::PrimaryButton(panel, name, "", BOTTOM, OFFER_SIZE, OFFER_POSITION);
-  if (GameObject* caption = button.gameObject().Find("Text")) {
-    caption->GetComponent<Text>()->fontSize = UiStyle::FONT_BODY;
-  }
-  return button;
-}
-
 void BuildListPanel(GameObject& canvas, CollectionLayout::Built& built) {
   GameObject& panel = UiStyle::Panel(canvas, "CharacterListUI", UiStyle::CLEAR);
   built.characterListUI = panel;
   UiStyle::Label(panel, "TextTitle", TOP, {600.0f, 110.0f}, {-200.0f, -250.0f},
                  UiStyle::FONT_HEADING, UiStyle::ORANGE, "COLLECTION")
       .bold = true;
-  BuildCoinRow(panel);
+  UiStyle::CoinRow(panel, COIN_ROW);
   BuildTabs(panel, built);
-  built.buttonFind = OfferButton(panel, "ButtonFind");
-  Button& movie = OfferButton(panel, "ButtonMovie");
+  built.buttonFind = UiStyle::OfferButton(panel, "ButtonFind", BOTTOM, OFFER_SIZE, OFFER_POSITION);
+  Button& movie = UiStyle::OfferButton(panel, "ButtonMovie", BOTTOM, OFFER_SIZE, OFFER_POSITION);
   movie.gameObject().SetActive(false);
   built.buttonMovie = movie;
   built.buttonTitle = UiStyle::SecondaryButton(panel, "ButtonTitle", "BACK_TO_TITLE", BOTTOM,
@@ -125,22 +107,14 @@ void BuildListPanel(GameObject& canvas, CollectionLayout::Built& built) {
 void BuildFindPanel(GameObject& canvas, CollectionLayout::Built& built) {
   GameObject& panel = UiStyle::Panel(canvas, "CharacterFindUI", UiStyle::CLEAR);
   built.characterFindUI = panel;
-  // Below the new character's feet, so that tall figures keep their heads clear of it.
-  UiStyle::Card(panel, "Ribbon", BOTTOM, {600.0f, 150.0f}, {0.0f, 410.0f}, UiStyle::ORANGE);
-  UiStyle::Label(panel, "TextNew", BOTTOM, {580.0f, 140.0f}, {0.0f, 410.0f}, UiStyle::FONT_TITLE,
+  // At the top of the screen, over the elevator's lintel: the figure stands below it from
+  // head to feet, the smallest and the tallest alike.
+  UiStyle::Card(panel, "Ribbon", TOP, {600.0f, 150.0f}, NEW_RIBBON_PLACE, UiStyle::ORANGE);
+  UiStyle::Label(panel, "TextNew", TOP, {580.0f, 140.0f}, NEW_RIBBON_PLACE, UiStyle::FONT_TITLE,
                  UiStyle::WHITE, "NEW_CHARACTER")
       .bold = true;
   built.buttonList = UiStyle::SecondaryButton(panel, "ButtonList", "BACK", BOTTOM,
                                               UiStyle::BUTTON_MEDIUM, {0.0f, 200.0f});
-}
-
-float ScreenAspect(Scene& scene) {
-  (void)scene;
-  glm::vec2 screen{1080.0f, 1920.0f};
-  if (Engine* engine = Engine::Current()) {
-    screen = engine->screenSize();
-  }
-  return screen.x / screen.y;
 }
 
 Camera& BuildShelfCamera(Scene& scene) {
@@ -149,7 +123,7 @@ Camera& BuildShelfCamera(Scene& scene) {
   camera.fieldOfView = SHELF_FIELD_OF_VIEW;
   camera.backgroundColor = SHELF_BACKGROUND;
   camera.depth = 1;
-  const float aspect = ScreenAspect(scene);
+  const float aspect = CharacterListController::ScreenAspect();
   const float s = SHELF_COLUMNS * aspect;
   const float halfWidth = std::tan(glm::radians(SHELF_FIELD_OF_VIEW) * 0.5f) * aspect;
   const float distance = SHELF_VIEW_WIDTH * 0.5f / halfWidth;
@@ -163,7 +137,8 @@ Camera& BuildShelfCamera(Scene& scene) {
 GameObject& BuildLabelNew(GameObject& collection) {
   GameObject& label = collection.scene().CreateObject("LabelNew", &collection);
   label.transform().localPosition = LABEL_NEW_PLACE;
-  label.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(LABEL_NEW_RADIUS, 0.06f, 32), COIN_GOLD);
+  label.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(LABEL_NEW_RADIUS, 0.06f, 32),
+                                   UiStyle::COIN_GOLD);
   label.SetActive(false);
   return label;
 }
@@ -171,8 +146,6 @@ GameObject& BuildLabelNew(GameObject& collection) {
 GameObject& BuildSpotlight(Camera& mainCamera) {
   GameObject& glow =
       mainCamera.gameObject().scene().CreateObject("Spotlight", &mainCamera.gameObject());
-  glow.transform().localPosition = SPOTLIGHT_PLACE;
-  glow.transform().localRotation = glm::quat(glm::radians(glm::vec3(-90.0f, 0.0f, 0.0f)));
   glow.AddComponent<MeshRenderer>(MeshLibrary::Cylinder(SPOTLIGHT_RADIUS, 0.01f, 32),
                                   SPOTLIGHT_GLOW);
   glow.SetActive(false);

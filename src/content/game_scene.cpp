@@ -353,7 +353,10 @@ GameScene::Built GameScene::Build(Engine& engine, const GameSceneOptions& option
         collection.characterFindUI}) {
     root->AddComponent<SafeAreaApplier>();
   }
-  built.mainCamera->gameObject().AddComponent<SafeAreaCamera>();
+  // The shelf's picture moves with its screen's buttons as the building's does.
+  for (const Ref<Camera>& camera : {built.mainCamera, collection.shelfCamera}) {
+    camera->gameObject().AddComponent<SafeAreaCamera>();
+  }
 
   BindTitle(title, titleController, audio);
   BindStageSelect(stageSelect, stageSelectController, audio);

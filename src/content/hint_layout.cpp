@@ -4,7 +4,6 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/click_binding.h"
-#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "screens/hint_controller.h"
 
@@ -16,33 +15,19 @@ constexpr glm::vec2 CENTER{0.5f, 0.5f};
 constexpr glm::vec2 CARD_SIZE{940.0f, 1040.0f};
 constexpr glm::vec2 OFFER_SIZE{800.0f, 160.0f};
 constexpr glm::vec2 OFFER_POSITION{0.0f, -170.0f};
-constexpr glm::vec4 COIN_GOLD{1.0f, 0.78f, 0.2f, 1.0f};
+constexpr UiStyle::CoinRowLook COIN_ROW{.anchor = CENTER,
+                                        .size = {600.0f, 110.0f},
+                                        .position = {0.0f, 40.0f},
+                                        .coinDiameter = 76.0f,
+                                        .coinCentre = 70.0f,
+                                        .numberSize = {260.0f, 100.0f},
+                                        .numberPosition = {-10.0f, 0.0f}};
 
 // The coins available: a gold coin, the number, and the word for coins.
 void BuildCoinRow(GameObject& hintUI) {
-  GameObject& coin = UiStyle::Element(hintUI, "Coin", CENTER, {600.0f, 110.0f}, {0.0f, 40.0f});
-  Image& back = coin.AddComponent<Image>();
-  back.color = UiStyle::CARD;
-  UiStyle::Round(back, 55.0f);
-  back.raycastTarget = false;
-  GameObject& icon = UiStyle::Element(coin, "Icon", {0.0f, 0.5f}, {76.0f, 76.0f}, {70.0f, 0.0f});
-  Image& gold = icon.AddComponent<Image>();
-  gold.color = COIN_GOLD;
-  UiStyle::Round(gold, 38.0f);
-  gold.raycastTarget = false;
-  UiStyle::Label(coin, "Text", CENTER, {260.0f, 100.0f}, {-10.0f, 0.0f}, UiStyle::FONT_HEADING,
-                 UiStyle::INK)
-      .bold = true;
+  GameObject& coin = UiStyle::CoinRow(hintUI, COIN_ROW);
   UiStyle::Label(coin, "TextUnit", {1.0f, 0.5f}, {200.0f, 100.0f}, {-120.0f, 0.0f},
                  UiStyle::FONT_BODY, UiStyle::INK_SOFT, "COINS");
-}
-
-Button& OfferButton(GameObject& hintUI, const char* name) {
-  Button& button = UiStyle::PrimaryButton(hintUI, name, "", CENTER, OFFER_SIZE, OFFER_POSITION);
-  if (GameObject* caption = button.gameObject().Find("Text")) {
-    caption->GetComponent<Text>()->fontSize = UiStyle::FONT_BODY;
-  }
-  return button;
 }
 
 }  // namespace
@@ -59,8 +44,13 @@ HintLayout::Panel HintLayout::Build(GameObject& canvas) {
   UiStyle::Label(hintUI, "TextMessage", CENTER, {860.0f, 200.0f}, {0.0f, 220.0f},
                  UiStyle::FONT_SMALL, UiStyle::INK, "HINT_MESSAGE");
   BuildCoinRow(hintUI);
-  panel.buttonHint = OfferButton(hintUI, "ButtonHint");
-  Button& movie = OfferButton(hintUI, "ButtonMovie");
+  // Between the coins and the greyed hint button: why it cannot be pressed.
+  UiStyle::Label(hintUI, "TextNoCoins", CENTER, {860.0f, 70.0f}, {0.0f, -52.0f},
+                 UiStyle::FONT_SMALL, UiStyle::ORANGE, "NO_COINS_MESSAGE")
+      .gameObject()
+      .SetActive(false);
+  panel.buttonHint = UiStyle::OfferButton(hintUI, "ButtonHint", CENTER, OFFER_SIZE, OFFER_POSITION);
+  Button& movie = UiStyle::OfferButton(hintUI, "ButtonMovie", CENTER, OFFER_SIZE, OFFER_POSITION);
   movie.gameObject().SetActive(false);
   panel.buttonMovie = movie;
   panel.buttonResume = UiStyle::SecondaryButton(hintUI, "ButtonResume", "CLOSE", CENTER,

@@ -9,6 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "screens/coin_counter.h"
+#include "screens/result_title_card.h"
 
 namespace liftload {
 
@@ -251,9 +252,11 @@ void StageLayout::BuildClearPanel(GameObject& canvas, Panels& panels) {
   // Two cards on the foot of the screen, over the spawn points, below the cabs: the clear
   // title with the coin notice, and the buttons. The try-again panel shows the buttons only,
   // so the answer stays in view above them.
-  UiStyle::Card(stageClearUI, "TitleCard", BOTTOM, {940.0f, 270.0f}, {0.0f, 715.0f});
+  Image& titleCard =
+      UiStyle::Card(stageClearUI, "TitleCard", BOTTOM, {940.0f, 270.0f}, {0.0f, 715.0f});
   UiStyle::Card(stageClearUI, "Card", BOTTOM, {940.0f, 540.0f}, {0.0f, 290.0f});
-  Text& title = UiStyle::Label(stageClearUI, "TextStageClear", BOTTOM, {900.0f, 130.0f},
+  // A margin of 60 on either side: "Stage 213 Clear!" shrinks before it touches the card.
+  Text& title = UiStyle::Label(stageClearUI, "TextStageClear", BOTTOM, {820.0f, 130.0f},
                                {0.0f, 775.0f}, UiStyle::FONT_TITLE, UiStyle::ORANGE);
   title.bold = true;
   title.fit = TextFitRules{true, UiStyle::FONT_HEADING, true};
@@ -272,6 +275,12 @@ void StageLayout::BuildClearPanel(GameObject& canvas, Panels& panels) {
                                   UiStyle::FONT_BODY, UiStyle::INK);
   coinText.fit = TextFitRules{false, UiStyle::FONT_SMALL - 8, true};
   panels.coins = coins;
+  // A replay shows the title alone: the card wraps it, keeping its top edge.
+  ResultTitleCard& fit = titleCard.gameObject().AddComponent<ResultTitleCard>();
+  fit.title = title.gameObject();
+  fit.coins = coins;
+  fit.withCoins = {715.0f, 270.0f, 775.0f};
+  fit.titleOnly = {765.0f, 170.0f, 765.0f};
 
   panels.buttonNextStage = UiStyle::PrimaryButton(stageClearUI, "ButtonNextStage", "", BOTTOM,
                                                   {700.0f, 150.0f}, {0.0f, 445.0f});

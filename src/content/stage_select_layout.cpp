@@ -21,6 +21,7 @@ constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
 constexpr glm::vec2 CELL{156.0f, 156.0f};
 constexpr glm::vec2 CELL_SPACING{18.0f, 18.0f};
 constexpr int COLUMNS = 5;
+constexpr float NUMBER_MARGIN = 16.0f;  // between a stage's number and the edge of its button
 constexpr glm::vec4 CHECK_GREEN{0.1f, 0.6f, 0.3f, 1.0f};
 
 }  // namespace
@@ -38,7 +39,10 @@ void StageSelectLayout::BuildStageButton(GameObject& root) {
   Text& number = UiStyle::Label(root, "Text", CENTER, CELL, {0.0f, 0.0f}, UiStyle::FONT_HEADING,
                                 UiStyle::WHITE);
   number.bold = true;
-  RectTransform::Of(number.gameObject()).Stretch();
+  // Three digits shrink to stay inside the rounded face, clear of its corners.
+  RectTransform::Of(number.gameObject())
+      .Stretch({0.0f, 0.0f}, {1.0f, 1.0f}, glm::vec2(NUMBER_MARGIN), glm::vec2(-NUMBER_MARGIN));
+  number.fit = TextFitRules{false, UiStyle::FONT_SMALL, true};
   // A cleared stage wears a check mark, so that it does not look like a locked one.
   GameObject& check =
       UiStyle::Element(root, "Check", {1.0f, 1.0f}, {54.0f, 54.0f}, {-22.0f, -22.0f});

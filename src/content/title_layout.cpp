@@ -86,8 +86,10 @@ void TitleLayout::BuildInfo(GameObject& canvas, Built& built) {
   Text& title = UiStyle::Label(infoUI, "TextTitle", CENTER, {860.0f, 120.0f}, {0.0f, 500.0f},
                                UiStyle::FONT_HEADING, UiStyle::INK, "INFO_TITLE");
   title.bold = true;
+  // A paragraph: wrapped within the card, and smaller if it must be to keep to its place.
   UiStyle::Label(infoUI, "TextInfo", CENTER, {860.0f, 360.0f}, {0.0f, 260.0f}, UiStyle::FONT_BODY,
-                 UiStyle::INK, "INFO_TEXT");
+                 UiStyle::INK, "INFO_TEXT")
+      .fit = TextFitRules{true, UiStyle::FONT_SMALL - 6, false};
   built.textVersion = UiStyle::Label(infoUI, "TextVersion", CENTER, {860.0f, 70.0f}, {0.0f, 50.0f},
                                      UiStyle::FONT_SMALL, UiStyle::INK_SOFT);
   built.buttonReview = UiStyle::SecondaryButton(infoUI, "ButtonReview", "REVIEW", CENTER,

@@ -9,6 +9,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
 #include "screens/coin_counter.h"
+#include "screens/screen_shade.h"
 #include "services/ui_localize.h"
 
 namespace liftload {
@@ -43,6 +44,7 @@ Image& UiStyle::Shade(GameObject& panel) {
   GameObject& shade = panel.scene().CreateObject("Shade", &panel);
   shade.layer = Layers::UI;
   RectTransform::Of(shade).Stretch();
+  shade.AddComponent<ScreenShade>();
   Image& image = shade.AddComponent<Image>();
   image.color = SHADE;
   return image;
@@ -92,6 +94,11 @@ Button& UiStyle::MakeButton(GameObject& parent, const std::string& name, const s
 Button& UiStyle::PrimaryButton(GameObject& parent, const std::string& name, const std::string& key,
                                glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
   return MakeButton(parent, name, key, "", anchor, size, position, ORANGE, WHITE, FONT_BUTTON);
+}
+
+Button& UiStyle::OfferButton(GameObject& parent, const std::string& name, glm::vec2 anchor,
+                             glm::vec2 size, glm::vec2 position) {
+  return MakeButton(parent, name, "", "", anchor, size, position, ORANGE, WHITE, FONT_BODY);
 }
 
 Button& UiStyle::SecondaryButton(GameObject& parent, const std::string& name,
@@ -168,6 +175,23 @@ CoinCounter& UiStyle::CoinPill(GameObject& parent, glm::vec2 anchor, glm::vec2 p
   CoinCounter& counter = pill.AddComponent<CoinCounter>();
   counter.text = number;
   return counter;
+}
+
+GameObject& UiStyle::CoinRow(GameObject& parent, const CoinRowLook& look) {
+  GameObject& coin = Element(parent, "Coin", look.anchor, look.size, look.position);
+  Image& back = coin.AddComponent<Image>();
+  back.color = CARD;
+  Round(back, look.size.y * 0.5f);
+  back.raycastTarget = false;
+  GameObject& icon =
+      Element(coin, "Icon", {0.0f, 0.5f}, glm::vec2(look.coinDiameter), {look.coinCentre, 0.0f});
+  Image& gold = icon.AddComponent<Image>();
+  gold.color = COIN_GOLD;
+  Round(gold, look.coinDiameter * 0.5f);
+  gold.raycastTarget = false;
+  Label(coin, "Text", {0.5f, 0.5f}, look.numberSize, look.numberPosition, FONT_HEADING, INK).bold =
+      true;
+  return coin;
 }
 
 }  // namespace liftload

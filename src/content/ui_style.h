@@ -24,6 +24,25 @@ class UiStyle {
  public:
   // The player's coins in a pill: a gold coin and the number ("Coins", "Coins/Text").
   static CoinCounter& CoinPill(GameObject& parent, glm::vec2 anchor, glm::vec2 position);
+
+  // Where the parts of a coin row go (canvas units): the white pill, the gold coin at its left
+  // end, and the number's box about the pill's middle.
+  struct CoinRowLook {
+    glm::vec2 anchor;
+    glm::vec2 size;
+    glm::vec2 position;
+    float coinDiameter;
+    float coinCentre;  // from the pill's left end
+    glm::vec2 numberSize;
+    glm::vec2 numberPosition;
+  };
+  // The coins a panel offers to spend, "Coin" with its number "Coin/Text" (the panel's
+  // controller writes it) and the coin "Coin/Icon".
+  static GameObject& CoinRow(GameObject& parent, const CoinRowLook& look);
+  // An orange button "name" for an offer (a find, a hint, a video for coins): its controller
+  // writes the caption with the price, in body size so that the longer text fits.
+  static Button& OfferButton(GameObject& parent, const std::string& name, glm::vec2 anchor,
+                             glm::vec2 size, glm::vec2 position);
   // Palette (RGBA, 0..1).
   static constexpr glm::vec4 SKY{0.80f, 0.91f, 0.98f, 1.0f};
   static constexpr glm::vec4 CREAM{1.0f, 0.97f, 0.90f, 1.0f};
@@ -67,7 +86,8 @@ class UiStyle {
   // its alpha is 0). Panels start hidden unless shown is set.
   static GameObject& Panel(GameObject& parent, const std::string& name, glm::vec4 background,
                            bool shown = false);
-  // A full-screen shade that keeps touches off whatever lies under a modal card.
+  // A shade over the whole screen (past the safe area the panel lies in) that keeps touches
+  // off whatever lies under a modal card.
   static Image& Shade(GameObject& panel);
   // A rounded card.
   static Image& Card(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,

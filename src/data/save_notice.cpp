@@ -4,6 +4,8 @@
 
 #include "data/user_data.h"
 #include "platform/engine.h"
+#include "platform/placeholder.h"
+#include "platform/prefs.h"
 #include "platform/save_writer.h"
 #include "platform/system_services.h"
 #include "services/localize.h"
@@ -14,11 +16,15 @@ namespace {
 
 bool loadTold = false;
 std::set<std::string> failingPaths;  // files whose last write failed
+float failureToldAt = 0.0f;
+std::vector<SaveNotice::Shown> shown;
 
 const char* LoadNoticeKey(UserData::LoadOutcome outcome) {
   switch (outcome) {
     case UserData::LoadOutcome::REPAIRED:
       return SaveNotice::RECORD_REPAIRED;
+    case UserData::LoadOutcome::SET_ASIDE:
+      return SaveNotice::RECORD_SET_ASIDE;
     case UserData::LoadOutcome::UNREADABLE:
       return SaveNotice::RECORD_UNREADABLE;
     case UserData::LoadOutcome::NOT_KEPT_ASIDE:
@@ -29,10 +35,16 @@ const char* LoadNoticeKey(UserData::LoadOutcome outcome) {
   return nullptr;
 }
 
+// The copy's name as the player finds it beside the record, without the folders.
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
 void SaveNotice::Attach(Engine& engine) {
-  engine.AddFrameHook(FrameHookStage::Animation, [](float) { Poll(); });
+  engine.AddFrameHook(FrameHookStage::Animation, [&engine](float) { Poll(engine.time()); });
   engine.AddAppEventListener([](AppEvent event) {
     if (event == AppEvent::Paused || event == AppEvent::QuitRequested) {
       SaveWriter::Flush();
@@ -40,12 +52,10 @@ void SaveNotice::Attach(Engine& engine) {
   });
 }
 
-void SaveNotice::Poll() {
+void SaveNotice::Poll(float now) {
   if (!loadTold) {
     loadTold = true;
-    if (const char* key = LoadNoticeKey(UserData::LastLoadOutcome())) {
-      Show(key);
-    }
+    TellLoad(now);
   }
   for (const SaveWriter::Result& result : SaveWriter::TakeResults()) {
     const bool wasFailing = !failingPaths.empty();
@@ -55,19 +65,39 @@ void SaveNotice::Poll() {
       failingPaths.insert(result.path);
     }
     const bool failing = !failingPaths.empty();
-    if (failing != wasFailing) {
-      Show(failing ? SAVE_FAILED : SAVE_WORKS_AGAIN);
+    if (failing && (!wasFailing || now - failureToldAt >= FAILURE_REPEAT_SECONDS)) {
+      failureToldAt = now;
+      Show(SAVE_FAILED, "", now);
+    } else if (!failing && wasFailing) {
+      Show(SAVE_WORKS_AGAIN, "", now);
     }
+  }
+}
+
+void SaveNotice::TellLoad(float now) {
+  if (const char* key = LoadNoticeKey(UserData::LastLoadOutcome())) {
+    Show(key, FileNameOf(UserData::LastAsidePath()), now);
+  }
+  if (Prefs::LastOpenFault() != Prefs::OpenFault::NONE) {
+    Show(PREFS_UNREADABLE, "", now);
   }
 }
 
 void SaveNotice::Reset() {
   loadTold = false;
   failingPaths.clear();
+  failureToldAt = 0.0f;
+  shown.clear();
 }
 
-void SaveNotice::Show(const char* key) {
-  SystemServices::Get().ShowNotice(Localize::GetString(key).value_or(key));
+const std::vector<SaveNotice::Shown>& SaveNotice::ShownSoFar() {
+  return shown;
+}
+
+void SaveNotice::Show(const char* key, const std::string& value, float now) {
+  const std::string text = Placeholder::Replace(Localize::GetString(key).value_or(key), value);
+  shown.push_back({key, text, now});
+  SystemServices::Get().ShowNotice(text);
 }
 
 }  // namespace liftload

@@ -18,6 +18,7 @@ std::function<std::array<int, UserData::WEIGHT_CLASSES>()> modelCountSource;
 std::function<int()> stageCountSource;
 bool heldInMemory = false;
 UserData::LoadOutcome lastLoadOutcome = UserData::LoadOutcome::FINE;
+std::string lastAsidePath;  // where the load kept the copy the player is told of
 
 // What reading one record file gave.
 struct RecordFile {
@@ -25,55 +26,70 @@ struct RecordFile {
   bool mustKeep = false;             // the file is still in place and must not be overwritten
 };
 
-void Note(UserData::LoadOutcome outcome) {
+void Note(UserData::LoadOutcome outcome, const std::string& aside = "") {
   // The worst news of a load is the one the player hears.
   if (static_cast<int>(outcome) > static_cast<int>(lastLoadOutcome)) {
     lastLoadOutcome = outcome;
+    lastAsidePath = aside;
   }
 }
 
-// The record in the file at path. A file that cannot be read stays where it is (mustKeep). One
-// that is no record at all is moved aside; one with fields that do not parse is repaired and kept
-// aside as a copy. When it cannot be kept aside, it stays where it is (mustKeep).
+RecordFile KeepInPlace(UserData::LoadOutcome outcome) {
+  Note(outcome);
+  RecordFile kept;
+  kept.mustKeep = true;
+  return kept;
+}
+
+// The record in the file at path. A file that cannot be read (also one that is no file at all:
+// a FIFO, a socket, a device, a directory) stays where it is (mustKeep). One that is no record
+// (not XML, cut short, wrong root) or too large to be one is moved aside; one with fields that do
+// not parse is repaired and kept aside as a copy. When it cannot be kept aside, it stays where it
+// is (mustKeep). Every way but a plain load is noted for the player.
 RecordFile ReadRecordFile(const std::string& path) {
   RecordFile result;
   if (path.empty() || !Storage::Exists(path)) {
     return result;
   }
-  std::optional<std::string> bytes = Storage::Read(path);
-  if (!bytes) {
-    std::cerr << "liftload: the player record " << path
-              << " cannot be read; it is left as it is and this run keeps the record in memory\n";
-    Note(UserData::LoadOutcome::UNREADABLE);
-    result.mustKeep = true;
-    return result;
+  FileSystem::ReadResult read = Storage::ReadOrWhy(path);
+  if (read.fault == FileSystem::ReadFault::ABSENT) {
+    return result;  // gone since it was seen: as if it had never been there
+  }
+  if (!read.bytes && read.fault != FileSystem::ReadFault::TOO_LARGE) {
+    std::cerr << "liftload: the player record " << path << " "
+              << PosixFileSystem::Describe(read.fault)
+              << "; it is left as it is and this run keeps the record in memory\n";
+    return KeepInPlace(UserData::LoadOutcome::UNREADABLE);
   }
   std::string error;
   bool repaired = false;
-  pugi::xml_document document;
-  if (XmlUtil::Parse(*bytes, document, &error)) {
-    result.record = UserData::ReadXml(document, &error, &repaired);
+  if (read.bytes) {
+    pugi::xml_document document;
+    if (XmlUtil::Parse(*read.bytes, document, &error)) {
+      result.record = UserData::ReadXml(document, &error, &repaired);
+    }
+  } else {
+    error = "larger than " + std::to_string(FileSystem::MAX_READ_BYTES) + " bytes";
   }
   if (result.record && !repaired) {
     return result;
   }
   std::optional<std::string> aside =
-      result.record ? Storage::CopyAside(path, *bytes) : Storage::MoveAside(path);
+      result.record ? Storage::CopyAside(path, *read.bytes) : Storage::MoveAside(path);
   if (!aside) {
     std::cerr << "liftload: the player record " << path << " is damaged (" << error
               << ") and could not be kept aside; it is left as it is and this run keeps the "
                  "record in memory\n";
-    Note(UserData::LoadOutcome::NOT_KEPT_ASIDE);
-    result.mustKeep = true;
-    return result;
+    return KeepInPlace(UserData::LoadOutcome::NOT_KEPT_ASIDE);
   }
   if (result.record) {
     std::cerr << "liftload: the player record " << path << " was repaired (" << error
               << "); the file as it was is kept as " << *aside << "\n";
-    Note(UserData::LoadOutcome::REPAIRED);
+    Note(UserData::LoadOutcome::REPAIRED, *aside);
   } else {
     std::cerr << "liftload: the player record " << path << " is damaged (" << error
               << "); moved to " << *aside << "\n";
+    Note(UserData::LoadOutcome::SET_ASIDE, *aside);
   }
   return result;
 }
@@ -95,6 +111,7 @@ UserData& UserData::GetInstance() {
 
 void UserData::Load() {
   lastLoadOutcome = LoadOutcome::FINE;
+  lastAsidePath.clear();
   filePath = Storage::InternalDir().empty() ? FILE_NAME : Storage::InternalDir() + "/" + FILE_NAME;
   const std::string externalFilePath =
       Storage::ExternalDir().empty() ? std::string() : Storage::ExternalDir() + "/" + FILE_NAME;
@@ -276,6 +293,7 @@ void UserData::Reset() {
   filePath.clear();
   heldInMemory = false;
   lastLoadOutcome = LoadOutcome::FINE;
+  lastAsidePath.clear();
 }
 
 bool UserData::HeldInMemory() {
@@ -284,6 +302,10 @@ bool UserData::HeldInMemory() {
 
 UserData::LoadOutcome UserData::LastLoadOutcome() {
   return lastLoadOutcome;
+}
+
+const std::string& UserData::LastAsidePath() {
+  return lastAsidePath;
 }
 
 void UserData::WriteXml(pugi::xml_document& document) const {

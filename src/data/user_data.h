@@ -24,13 +24,15 @@ namespace liftload {
 //   and hands the copy over, so what it returns the file will hold. A failed save leaves the
 //   previous file as it was and prints one line to stderr; the game goes on, the next Save tries
 //   again, and the player hears of it through SaveNotice.
-// - A record file that is not a record at all (not XML, cut short, wrong root) is moved aside
-//   (Storage::MoveAside, never deleted) and the load goes on as if that file were absent.
+// - A record file that is not a record at all (not XML, cut short, wrong root, larger than
+//   FileSystem::MAX_READ_BYTES) is moved aside (Storage::MoveAside, never deleted, the large one
+//   never read whole) and the load goes on as if that file were absent.
 // - A record with fields that do not parse (a bad number, a bad boolean, an empty element) is
 //   repaired: each such field, or array entry, takes its new-record value and every other field
 //   keeps its stored value. The file as it was is kept aside as a copy before the repaired record
 //   replaces it.
-// - A record file that exists but cannot be read (permissions, an I/O error), or a damaged one
+// - A record file that exists but cannot be read (permissions, an I/O error, a FIFO, socket,
+//   device or directory in its place, none of them ever opened for reading), or a damaged one
 //   that cannot be kept aside, is never overwritten: the game runs on a record in memory and
 //   Save writes nothing for the rest of the run.
 // - With no external files directory (Storage::ExternalDir() empty) the external file is absent.
@@ -109,9 +111,13 @@ class UserData {
   // could not be kept aside): the record lives in memory only.
   static bool HeldInMemory();
 
-  // What the last Load found in the files, for the player's notice.
-  enum class LoadOutcome { FINE, REPAIRED, UNREADABLE, NOT_KEPT_ASIDE };
+  // What the last Load found in the files, for the player's notice, from the least to the worst
+  // news: repaired (a copy of the file as it was kept aside), set aside (no record in it, moved
+  // aside), unreadable (kept in place), damaged but not kept aside (kept in place).
+  enum class LoadOutcome { FINE, REPAIRED, SET_ASIDE, UNREADABLE, NOT_KEPT_ASIDE };
   static LoadOutcome LastLoadOutcome();
+  // Where the copy of LastLoadOutcome is (REPAIRED, SET_ASIDE); empty otherwise.
+  static const std::string& LastAsidePath();
 
   // XmlUtil's record interface.
   void WriteXml(pugi::xml_document& document) const;

@@ -12,8 +12,12 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <iostream>
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/json_text.h"
 
 namespace liftload {
@@ -32,11 +36,19 @@ class Writer {
 
   bool Open(const std::string& path) {
     Close();
-    FilePtr file(std::fopen(path.c_str(), "ab"));
+    std::string why;
+    FilePtr file = OpenForAppend(path, &why);
     if (!file) {
+      // Switched off for the run: the events waiting and those to come are dropped.
+      std::cerr << "liftload: the analytics file " << path << " " << why
+                << "; analytics is off for this run\n";
+      std::lock_guard lock(mutex_);
+      off_ = true;
+      lines_.clear();
       return false;
     }
     std::lock_guard lock(mutex_);
+    off_ = false;
     path_ = path;
     file_ = std::move(file);
     size_ = FileSize(file_.get());
@@ -48,6 +60,7 @@ class Writer {
   void Close() {
     {
       std::lock_guard lock(mutex_);
+      off_ = false;  // events wait for the next Open again
       if (!thread_.joinable()) {
         return;
       }
@@ -76,6 +89,9 @@ class Writer {
   void Push(std::string line) {
     {
       std::lock_guard lock(mutex_);
+      if (off_) {
+        return;
+      }
       lines_.push_back(std::move(line));
       ++queued_;
     }
@@ -101,6 +117,20 @@ class Writer {
         return;
       }
     }
+  }
+
+  // Only a regular file: a FIFO in its place would block the writer, a device take any amount.
+  static FilePtr OpenForAppend(const std::string& path, std::string* why) {
+    const int fd = PosixFileSystem::OpenRegularForAppend(path, why);
+    if (fd == FileSystem::INVALID_HANDLE) {
+      return nullptr;
+    }
+    FilePtr file(::fdopen(fd, "ab"));
+    if (!file) {
+      ::close(fd);
+      *why = "cannot be opened";
+    }
+    return file;
   }
 
   static uint64_t FileSize(std::FILE* file) {
@@ -138,7 +168,8 @@ class Writer {
   void Rotate() {
     file_.reset();
     std::rename(path_.c_str(), (path_ + AnalyticsClient::OLDER_SUFFIX).c_str());
-    file_.reset(std::fopen(path_.c_str(), "ab"));
+    std::string why;
+    file_ = OpenForAppend(path_, &why);
     size_ = 0;
   }
 
@@ -157,6 +188,7 @@ class Writer {
   uint64_t queued_ = 0;
   uint64_t done_ = 0;
   bool stopping_ = false;
+  bool off_ = false;  // the file could not be opened: events are dropped
   FilePtr file_;
   std::string path_;
   uint64_t size_ = 0;  // of file_, as the writer thread keeps it

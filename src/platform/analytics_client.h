@@ -16,7 +16,9 @@ namespace liftload {
 // out for an event without parameters). A writer thread does the file work, so logging never
 // waits for the disk; Close (also run at normal process exit) writes every event logged before
 // it. Events logged before Open wait in memory and are written when the file opens. A file that
-// cannot be opened loses its events silently: analytics never disturbs the game, nor takes the
+// cannot be opened, or is no regular file (a FIFO, socket or device: refused without blocking),
+// switches analytics off until the next Open, with one line on stderr and the events waiting
+// and to come dropped: analytics never disturbs the game, nor takes the
 // record's room: while the disk has less than RESERVE_BYTES free nothing is appended, and a file
 // that would grow past MAX_FILE_BYTES is renamed to FILE_NAME + OLDER_SUFFIX (replacing the
 // older one) and started again.

@@ -27,6 +27,19 @@ AudioClip::AudioClip(std::string name, const std::vector<float>& samples)
 AudioClip::AudioClip(std::string name, int sampleCount, Renderer renderer)
     : name_(std::move(name)), sampleCount_(sampleCount), renderer_(std::move(renderer)) {}
 
+AudioClip::AudioClip(std::string name, int sampleCount, StreamOpener opener, Streamed)
+    : name_(std::move(name)), sampleCount_(sampleCount), opener_(std::move(opener)) {
+  renderer_ = [this] {
+    std::vector<float> whole(static_cast<std::size_t>(sampleCount_));
+    OpenStream()->Render(whole.data(), sampleCount_);
+    return ::liftload::ToPcm(whole);
+  };
+}
+
+std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
+  return opener_ ? opener_() : nullptr;
+}
+
 const std::vector<int16_t>& AudioClip::Samples() const {
   std::call_once(once_, [this] {
     samples_ = renderer_ ? renderer_() : std::vector<int16_t>();

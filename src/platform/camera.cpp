@@ -42,11 +42,24 @@ float Camera::aspect() const {
   return size.x / size.y;
 }
 
+float Camera::Elongation() const {
+  const float screenAspect = aspect();
+  return framingAspect > screenAspect ? framingAspect / screenAspect : 1.0f;
+}
+
+float Camera::VerticalView() const {
+  const float elongation = Elongation();
+  if (elongation == 1.0f) {
+    return glm::radians(fieldOfView);
+  }
+  return 2.0f * std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * elongation);
+}
+
 CameraLens Camera::Lens() const {
   if (orthographic) {
-    return {0.0f, nearClipPlane, orthographicSize};
+    return {0.0f, nearClipPlane, orthographicSize * Elongation()};
   }
-  return {std::tan(glm::radians(fieldOfView) * 0.5f), nearClipPlane, 0.0f};
+  return {std::tan(glm::radians(fieldOfView) * 0.5f) * Elongation(), nearClipPlane, 0.0f};
 }
 
 float Camera::ScreenHeightFraction(float height, float depth) const {
@@ -61,12 +74,13 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  float a = aspect();
+  const float a = aspect();
+  const CameraLens lens = Lens();
+  const float halfHeight = lens.orthographicHalfHeight;
   glm::mat4 projection =
-      orthographic
-          ? glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize,
-                            orthographicSize, nearClipPlane, farClipPlane)
-          : glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+      orthographic ? glm::orthoLH_NO(-halfHeight * a, halfHeight * a, -halfHeight, halfHeight,
+                                     nearClipPlane, farClipPlane)
+                   : glm::perspectiveLH_NO(VerticalView(), a, nearClipPlane, farClipPlane);
   if (topInset == 0.0f) {
     return projection;
   }
@@ -86,8 +100,9 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   glm::vec2 size = screenSize();
   glm::vec2 ndc{screen.x / size.x * 2.0f - 1.0f, 1.0f - screen.y / size.y * 2.0f + 2.0f * topInset};
+  const CameraLens lens = Lens();
   float halfHeight =
-      orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * screen.z;
+      orthographic ? lens.orthographicHalfHeight : lens.tanHalfFieldOfView * screen.z;
   glm::vec3 view{ndc.x * halfHeight * aspect(), ndc.y * halfHeight, screen.z};
   return transform().position() + transform().rotation() * view;
 }

@@ -5,6 +5,7 @@
 #include "platform/camera_lens.h"
 #include "platform/component.h"
 #include "platform/ray.h"
+#include "platform/screen_shape.h"
 
 namespace liftload {
 
@@ -16,11 +17,16 @@ namespace liftload {
 // ProjectionMatrix maps that to OpenGL clip space (depth -1 at near, +1 at far).
 class Camera : public Component {
  public:
-  float fieldOfView = 60.0f;  // vertical, degrees
+  // Vertical, degrees, on a screen of framingAspect (width / height) or wider. A taller screen
+  // sees more above and below at the same width, as if the view were this one on a screen of
+  // framingAspect with room added at the top and the foot. 0: the vertical view holds.
+  float fieldOfView = 60.0f;
+  float framingAspect = ScreenShape::FRAMING_ASPECT;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in world units, when orthographic
+                                  // (on a screen of framingAspect or wider, as fieldOfView)
   int depth = 0;                  // cameras render in increasing depth
   bool clearColor = true;         // false: draw over what earlier cameras drew (UI camera)
   glm::vec4 backgroundColor{0.55f, 0.75f, 0.9f, 1.0f};
@@ -34,6 +40,11 @@ class Camera : public Component {
 
   glm::vec2 screenSize() const;
   float aspect() const;  // width / height of the screen
+  // How many times the framed view's height this screen's view is: 1 unless the screen is
+  // taller than framingAspect.
+  float Elongation() const;
+  // The vertical view on this screen, radians: fieldOfView, widened on a taller screen.
+  float VerticalView() const;
 
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix() const;

@@ -10,6 +10,7 @@
 namespace liftload {
 
 struct Frame;
+class NoticeToast;
 
 // What the device reports about the app itself rather than the pointer.
 enum class AppEvent {
@@ -60,18 +61,24 @@ class Device {
   // simulated insets if any.
   virtual ScreenRect SafeArea() const {
     const glm::vec2 size = ScreenSize();
-    const glm::vec2 scale = size / INSET_REFERENCE;
+    glm::vec2 scale = size / INSET_REFERENCE;
+    // A taller screen's canvas keeps the reference width: a notch is as high there.
+    scale.y = scale.y > scale.x ? scale.x : scale.y;
     return {insets_.x * scale.x, insets_.y * scale.y, size.x - (insets_.x + insets_.z) * scale.x,
             size.y - (insets_.y + insets_.w) * scale.y};
   }
   // Makes a desktop window or a headless run report a phone's insets: left, top, right, bottom
-  // in pixels of a 1080 x 1920 screen, scaled to the real one.
+  // in canvas units (pixels of a 1080 x 1920 screen), scaled to the real one.
   void SimulateInsets(const glm::vec4& leftTopRightBottom) { insets_ = leftTopRightBottom; }
-  // Writes a PNG of what is on screen; false where the device cannot (headless).
-  virtual bool Screenshot(const std::string& path) {
+  // Draws the frame and writes it as a PNG; false where the device cannot (headless).
+  virtual bool Screenshot(const Frame& frame, const std::string& path) {
+    (void)frame;
     (void)path;
     return false;
   }
+  // The notice the device shows over the game now, drawn into the frame's UI; nullptr where it
+  // shows none (the headless device records them instead).
+  virtual const NoticeToast* notice() const { return nullptr; }
 
   // Automation: a script moves the pointer through the device, as a player's hand would, and
   // the events arrive with the next frame.

@@ -39,7 +39,7 @@ bool Engine::Step() {
 }
 
 const Frame& Engine::BuildFrame() {
-  frameBuilder_.Build(scene_, device_.ScreenSize(), frame_);
+  frameBuilder_.Build(scene_, device_.ScreenSize(), frame_, device_.notice());
   return frame_;
 }
 

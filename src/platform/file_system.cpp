@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace liftload {
 
@@ -34,26 +36,59 @@ bool PosixFileSystem::MakeDirectories(const std::string& path) {
   return errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return std::nullopt;
-  }
+namespace {
+
+// What lies at path, without opening it (opening a FIFO or a device may block or act).
+FileSystem::ReadFault KindBeforeOpening(const std::string& path) {
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? FileSystem::ReadFault::ABSENT
+                                               : FileSystem::ReadFault::FAILED;
+  }
+  return S_ISREG(info.st_mode) ? FileSystem::ReadFault::NONE : FileSystem::ReadFault::NOT_REGULAR;
+}
+
+// The open descriptor is a regular file (it may have been swapped since the stat).
+bool IsRegular(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int OpenWithoutBlocking(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+FileSystem::ReadResult PosixFileSystem::ReadRegular(const std::string& path, std::size_t limit) {
+  if (ReadFault kind = KindBeforeOpening(path); kind != ReadFault::NONE) {
+    return ReadResult(kind);
+  }
+  int fd = OpenWithoutBlocking(path, O_RDONLY);
+  if (fd < 0) {
+    return ReadResult(errno == ENOENT  ? ReadFault::ABSENT
+                      : errno == ENXIO ? ReadFault::NOT_REGULAR
+                                       : ReadFault::FAILED);
+  }
+  if (!IsRegular(fd)) {
     ::close(fd);
-    return std::nullopt;
+    return ReadResult(ReadFault::NOT_REGULAR);
   }
   std::string content;
   char buffer[16384];
-  while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  // One byte past the limit tells a file that is too large from one that just fits.
+  while (content.size() <= limit) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - content.size()));
     if (n < 0) {
       if (errno == EINTR) {
         continue;
       }
       ::close(fd);
-      return std::nullopt;
+      return ReadResult(ReadFault::FAILED);
     }
     if (n == 0) {
       break;
@@ -61,7 +96,53 @@ std::optional<std::string> PosixFileSystem::ReadFile(const std::string& path) {
     content.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return content;
+  if (content.size() > limit) {
+    return ReadResult(ReadFault::TOO_LARGE);
+  }
+  return ReadResult(std::move(content));
+}
+
+FileSystem::Handle PosixFileSystem::OpenRegularForAppend(const std::string& path,
+                                                         std::string* why) {
+  auto refuse = [why](const std::string& reason) {
+    if (why != nullptr) {
+      *why = reason;
+    }
+    return INVALID_HANDLE;
+  };
+  ReadFault kind = KindBeforeOpening(path);
+  if (kind == ReadFault::NOT_REGULAR) {
+    return refuse(Describe(kind));
+  }
+  int fd = OpenWithoutBlocking(path, O_WRONLY | O_APPEND | O_CREAT);
+  if (fd < 0) {
+    return refuse(errno == ENXIO ? Describe(ReadFault::NOT_REGULAR) : std::strerror(errno));
+  }
+  if (!IsRegular(fd)) {
+    ::close(fd);
+    return refuse(Describe(ReadFault::NOT_REGULAR));
+  }
+  return fd;
+}
+
+const char* PosixFileSystem::Describe(ReadFault fault) {
+  switch (fault) {
+    case ReadFault::NONE:
+      return "can be read";
+    case ReadFault::ABSENT:
+      return "does not exist";
+    case ReadFault::NOT_REGULAR:
+      return "is a directory, FIFO, socket or device, not a file";
+    case ReadFault::TOO_LARGE:
+      return "is larger than any file of the game";
+    case ReadFault::FAILED:
+      break;
+  }
+  return "cannot be read";
+}
+
+FileSystem::ReadResult PosixFileSystem::ReadFile(const std::string& path) {
+  return ReadRegular(path, MAX_READ_BYTES);
 }
 
 FileSystem::Handle PosixFileSystem::OpenForWrite(const std::string& path) {

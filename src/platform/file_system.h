@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace liftload {
 
@@ -14,6 +15,28 @@ class FileSystem {
  public:
   using Handle = int;
   static constexpr Handle INVALID_HANDLE = -1;
+  // The most any file of the game is read at (the record, the preferences, the text tables):
+  // each is a few KiB, so a larger one is damaged or not the game's, and is never loaded.
+  static constexpr std::size_t MAX_READ_BYTES = 4u << 20;
+
+  // Why a read gave no bytes.
+  enum class ReadFault {
+    NONE,
+    ABSENT,       // nothing at that path
+    NOT_REGULAR,  // a directory, FIFO, socket or device: never opened for reading
+    TOO_LARGE,    // more than the limit
+    FAILED,       // permissions, an I/O error
+  };
+  struct ReadResult {
+    ReadResult(std::optional<std::string> content)  // NOLINT: a plain read converts
+        : bytes(std::move(content)), fault(bytes ? ReadFault::NONE : ReadFault::FAILED) {}
+    ReadResult(std::nullopt_t) : fault(ReadFault::FAILED) {}        // NOLINT
+    ReadResult(std::string content) : bytes(std::move(content)) {}  // NOLINT
+    explicit ReadResult(ReadFault why) : fault(why) {}
+
+    std::optional<std::string> bytes;
+    ReadFault fault = ReadFault::NONE;
+  };
 
   virtual ~FileSystem() = default;
 
@@ -21,8 +44,9 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   // Creates path and its missing parents (like mkdir -p); true when the directory exists after.
   virtual bool MakeDirectories(const std::string& path) = 0;
-  // The whole content of the regular file at path; nullopt when it cannot be read.
-  virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  // The whole content of the regular file at path, at most MAX_READ_BYTES; otherwise no bytes
+  // and why.
+  virtual ReadResult ReadFile(const std::string& path) = 0;
   // Creates or truncates path for writing; INVALID_HANDLE on failure.
   virtual Handle OpenForWrite(const std::string& path) = 0;
   // Writes at most size bytes; returns how many were written (possibly fewer), -1 on failure.
@@ -41,9 +65,20 @@ class FileSystem {
 // The real thing: POSIX calls (open, write, fsync, close, rename, unlink).
 class PosixFileSystem : public FileSystem {
  public:
+  // The regular file at path, at most limit bytes. Anything else is refused before it is read:
+  // a FIFO would block the game in open() or read() forever, a device could give bytes without
+  // end. Opened without blocking and checked again once open, so a file swapped in between is
+  // refused too.
+  static ReadResult ReadRegular(const std::string& path, std::size_t limit);
+  // Opens the regular file at path (created when absent) for appending, by the same rules;
+  // INVALID_HANDLE with the reason in *why when it is not one or cannot be opened.
+  static Handle OpenRegularForAppend(const std::string& path, std::string* why);
+  // A reason for the player's terminal ("is a FIFO, socket or device, not a file").
+  static const char* Describe(ReadFault fault);
+
   bool Exists(const std::string& path) override;
   bool MakeDirectories(const std::string& path) override;
-  std::optional<std::string> ReadFile(const std::string& path) override;
+  ReadResult ReadFile(const std::string& path) override;
   Handle OpenForWrite(const std::string& path) override;
   long Write(Handle handle, const char* data, std::size_t size) override;
   bool Sync(Handle handle) override;

@@ -98,6 +98,15 @@ GameObject* GameObject::Find(std::string_view path) const {
   return const_cast<GameObject*>(current);
 }
 
+bool GameObject::IsAncestorOrSelfOf(const GameObject* object) const {
+  for (; object != nullptr; object = object->parent_) {
+    if (object == this) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string GameObject::Path() const {
   return parent_ != nullptr ? parent_->Path() + "/" + name_ : name_;
 }

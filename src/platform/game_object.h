@@ -30,6 +30,8 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
 
   GameObject* parent() const { return parent_; }
+  // True when object is this one or lies below it (nullptr: false).
+  bool IsAncestorOrSelfOf(const GameObject* object) const;
   // A copy, so that callers may destroy or re-parent children while walking them.
   std::vector<GameObject*> children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }

@@ -1,9 +1,9 @@
 #include "platform/key_event.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
+
+#include "platform/ascii_text.h"
 
 namespace liftload {
 
@@ -40,13 +40,6 @@ constexpr std::array<Named, 23> NAMES{{
 
 constexpr std::string_view SHIFT_PREFIX = "shift+";
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 }  // namespace
 
 std::optional<int> KeyEvent::Digit() const {
@@ -67,14 +60,14 @@ std::string KeyEvent::Name() const {
 }
 
 std::optional<KeyEvent> KeyEvent::FromName(std::string_view name) {
-  std::string lower = Lower(name);
+  std::string lower = AsciiText::Lower(name);
   KeyEvent event;
   if (lower.starts_with(SHIFT_PREFIX)) {
     event.shift = true;
     lower.erase(0, SHIFT_PREFIX.size());
   }
   for (const auto& [candidate, key] : NAMES) {
-    if (Lower(candidate) == lower) {
+    if (AsciiText::Lower(candidate) == lower) {
       event.key = key;
       return event;
     }

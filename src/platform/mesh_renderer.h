@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 
@@ -9,8 +10,9 @@
 
 namespace liftload {
 
-// Draws a mesh at its object's transform. Data only: the desktop device renders every visible
-// renderer of an active object, the headless device ignores them.
+// Draws a mesh at its object's transform. Data only: the frame builder turns each one drawn into
+// a LitItem of the frame for every camera, and a device draws the frame (the headless device
+// draws nothing).
 class MeshRenderer : public Component {
  public:
   MeshRenderer() = default;
@@ -36,6 +38,11 @@ class MeshRenderer : public Component {
   }
   // Drawn this frame: enabled, visible, on an active object, with a mesh.
   bool IsDrawn() const;
+
+ private:
+  friend class FrameBuilder;
+  // The frame builder's number for it (the LitItem's id), given when it first describes it.
+  mutable std::uint64_t itemId_ = 0;
 };
 
 }  // namespace liftload

@@ -1,13 +1,18 @@
 #include "platform/nav_mesh.h"
 
+#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace liftload {
+
+static_assert(std::is_same_v<NavMesh::PolyRef, dtPolyRef>,
+              "NavMesh::PolyRef must be Detour's polygon reference");
 
 namespace {
 
@@ -199,7 +204,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshSource& source, const Setti
   return nav;
 }
 
-dtPolyRef NavMesh::Snap(const glm::vec3& point, glm::vec3& nearest) const {
+NavMesh::PolyRef NavMesh::Snap(const glm::vec3& point, glm::vec3& nearest) const {
   // A search box that takes in the whole mesh from wherever the point lies, so that even a
   // point far off the floor finds the floor's nearest point.
   glm::vec3 half = glm::abs(point - bounds_.center) + bounds_.extents + glm::vec3(1.0f);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <DetourNavMesh.h>
-
 #include <memory>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "platform/nav_defaults.h"
 #include "platform/nav_mesh_source.h"
 
+class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -56,12 +55,16 @@ class NavMesh {
   Bounds bounds() const { return bounds_; }
   const Settings& settings() const { return settings_; }
 
+  // Detour's dtPolyRef (32 bits, as Debian builds Detour; nav_mesh.cpp checks they agree): the
+  // game sees no Detour header, the crowd's source includes them itself.
+  using PolyRef = unsigned int;
+
   // For the crowd and other Detour code.
   dtNavMesh& detourMesh() const { return *mesh_; }
   dtNavMeshQuery& query() const { return *query_; }
   const dtQueryFilter& filter() const { return *filter_; }
   // The polygon under the nearest point, with the point; ref 0 when the mesh is empty.
-  dtPolyRef Snap(const glm::vec3& point, glm::vec3& nearest) const;
+  PolyRef Snap(const glm::vec3& point, glm::vec3& nearest) const;
 
  private:
   struct DetourDeleter {

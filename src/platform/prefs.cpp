@@ -19,6 +19,7 @@ using Value = std::variant<int, std::string>;
 std::map<std::string, Value> values;
 std::string filePath;
 bool saved = true;
+Prefs::OpenFault openFault = Prefs::OpenFault::NONE;
 
 std::string Escape(const std::string& text) {
   if (text.empty()) {
@@ -135,6 +136,10 @@ void Write() {
   if (filePath.empty()) {
     return;
   }
+  if (openFault == Prefs::OpenFault::UNREADABLE) {
+    saved = false;  // the file there is the player's and is never overwritten this run
+    return;
+  }
   // Only the text is made here; the writer thread writes it (at once when there is none).
   saved = SaveWriter::Submit(
       filePath, [text = Prefs::Encode()] { return text; },
@@ -211,11 +216,22 @@ void Prefs::Open(std::string path) {
   values.clear();
   filePath = std::move(path);
   saved = true;
+  openFault = OpenFault::NONE;
   if (filePath.empty() || !Storage::Exists(filePath)) {
     return;
   }
-  std::optional<std::string> text = Storage::Read(filePath);
-  if (text && Decode(*text)) {
+  FileSystem::ReadResult read = Storage::ReadOrWhy(filePath);
+  if (read.fault == FileSystem::ReadFault::ABSENT) {
+    return;
+  }
+  if (!read.bytes && read.fault != FileSystem::ReadFault::TOO_LARGE) {
+    std::cerr << "liftload: the preferences file " << filePath << " "
+              << PosixFileSystem::Describe(read.fault)
+              << "; it is left as it is and this run keeps the preferences in memory\n";
+    openFault = OpenFault::UNREADABLE;
+    return;
+  }
+  if (read.bytes && Decode(*read.bytes)) {
     return;
   }
   values.clear();
@@ -229,6 +245,11 @@ void Prefs::Close() {
   values.clear();
   filePath.clear();
   saved = true;
+  openFault = OpenFault::NONE;
+}
+
+Prefs::OpenFault Prefs::LastOpenFault() {
+  return openFault;
 }
 
 const std::string& Prefs::FilePath() {

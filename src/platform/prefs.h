@@ -15,8 +15,10 @@ namespace liftload {
 // "\s" for a space, "\n" for a line feed, "\r" for a carriage return, "\t" for a tab, "\xHH"
 // (two lower-case hex digits) for any other byte below 0x20 and for 0x7F. An empty string is
 // written as "\e". Keys are written in byte order. Anything else (a missing header, an unknown
-// type, a bad escape, a number that does not fit) makes the file damaged: Open moves it aside
-// (Storage::MoveAside) and starts from no keys.
+// type, a bad escape, a number that does not fit, more than FileSystem::MAX_READ_BYTES) makes
+// the file damaged: Open moves it aside (Storage::MoveAside) and starts from no keys. A file that
+// cannot be read (permissions, or a FIFO, socket, device or directory in its place, never opened
+// for reading) is left as it is: the values live in memory only for the run.
 //
 // Before Open (or after Close) values live in memory only.
 class Prefs {
@@ -25,6 +27,10 @@ class Prefs {
   static void Open(std::string filePath);
   // Unbinds the file and forgets all values.
   static void Close();
+  // What the last Open found: UNREADABLE when the file could not be read and is kept as it is
+  // (nothing is written to it until the next Open).
+  enum class OpenFault { NONE, UNREADABLE };
+  static OpenFault LastOpenFault();
   static const std::string& FilePath();
 
   // The integer at key; defaultValue when the key is absent or holds a string.

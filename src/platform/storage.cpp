@@ -49,6 +49,10 @@ bool Storage::Exists(const std::string& path) {
 }
 
 std::optional<std::string> Storage::Read(const std::string& path) {
+  return GetFileSystem().ReadFile(path).bytes;
+}
+
+FileSystem::ReadResult Storage::ReadOrWhy(const std::string& path) {
   return GetFileSystem().ReadFile(path);
 }
 

@@ -23,6 +23,8 @@ class Storage {
   static bool Exists(const std::string& path);
   // The whole file; nullopt when it is absent or cannot be read.
   static std::optional<std::string> Read(const std::string& path);
+  // The whole file, or why there is none (absent, not a regular file, too large, failed).
+  static FileSystem::ReadResult ReadOrWhy(const std::string& path);
   // Replaces path with bytes so that a crash at any moment leaves either the old file or the new
   // one: writes path + ".new" (looping on short writes), syncs and closes it, renames it over
   // path, then syncs the directory. On a failure before the rename the temporary file is removed,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/check.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui/text.h"
@@ -14,6 +15,9 @@ namespace liftload {
 
 void DebugController::Awake() {
   stageController_ = GetComponent<StageController>();
+  LIFTLOAD_CHECK(stageController_,
+                 "the scene puts the debug panel's controller beside the stage's");
+  LIFTLOAD_CHECK(stageSelectController, "the scene sets the debug panel's stageSelectController");
   Show(textElevators, elevators);
   Show(textCharacters, characters);
   Show(textDecimals, decimals);
@@ -67,9 +71,7 @@ void DebugController::OnClickRestart() {
 }
 
 void DebugController::ShowLevelSelect() {
-  if (stageSelectController) {
-    stageSelectController->ShowStageSelect(-1);
-  }
+  stageSelectController->ShowStageSelect(-1);
 }
 
 void DebugController::OnClickAnswer() {

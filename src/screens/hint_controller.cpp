@@ -2,6 +2,7 @@
 
 #include "data/user_data.h"
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/locale.h"
 #include "platform/physics_raycaster.h"
 #include "platform/ui/button.h"
@@ -30,21 +31,35 @@ void HintController::Awake() {
   if (Camera* main = Camera::main()) {
     physicsRaycaster = main->GetComponent<PhysicsRaycaster>();
   }
+  LIFTLOAD_CHECK(stageController, "the scene puts the hint controller beside the StageController");
+  LIFTLOAD_CHECK(physicsRaycaster, "the scene puts a PhysicsRaycaster on the main camera");
   userData = &UserData::GetInstance();
   textCoins = UIParts::Under<Text>(hintUI, "Coin/Text");
   buttonHint = UIParts::Under<Button>(hintUI, "ButtonHint");
   textButtonHint = UIParts::Under<Text>(hintUI, "ButtonHint/Text");
   buttonMovie = UIParts::Under<Button>(hintUI, "ButtonMovie");
   textButtonMovie = UIParts::Under<Text>(hintUI, "ButtonMovie/Text");
+  textNoCoins = UIParts::Part(hintUI, "TextNoCoins");
+}
+
+void HintController::Update() {
+  if (hintUI && hintUI->activeSelf() && IsVideoOffered() != videoOffered_) {
+    UpdateHintButton();
+  }
 }
 
 int HintController::CoinsAvailable() const {
-  int hintUsed = stageController ? stageController->hintUsed : 0;
+  int hintUsed = stageController->hintUsed;
   return (userData != nullptr ? userData->coins : 0) - hintUsed;
 }
 
 bool HintController::IsVideoAllowedByTime() const {
   return RewardedVideoRule::IsSpacedOut(userData);
+}
+
+bool HintController::IsVideoOffered() const {
+  return CoinsAvailable() <= 0 && IsVideoAllowedByTime() &&
+         RewardedVideoClient::Instance().IsLoaded();
 }
 
 void HintController::ShowCoinsAvailable() {
@@ -62,13 +77,16 @@ void HintController::OnClickHint() {
 
 void HintController::UpdateHintButton() {
   UIParts::SetText(textButtonHint, Localize::CoinsText("GET_HINT", HINT_COST));
-  if (CoinsAvailable() > 0) {
+  videoOffered_ = IsVideoOffered();
+  const bool affordable = CoinsAvailable() > 0;
+  UIParts::SetShown(textNoCoins, !affordable && !videoOffered_);
+  if (affordable) {
     UIParts::SetShown(buttonMovie, false);
     SetPressable(buttonHint, true);
     UIParts::SetShown(buttonHint, true);
     return;
   }
-  if (IsVideoAllowedByTime() && RewardedVideoClient::Instance().IsLoaded()) {
+  if (videoOffered_) {
     UIParts::SetShown(buttonHint, false);
     UIParts::SetText(textButtonMovie, Localize::CoinsText("MOVIE_REWARD", VIDEO_REWARD));
     UIParts::SetShown(buttonMovie, true);
@@ -82,11 +100,9 @@ void HintController::UpdateHintButton() {
 void HintController::OnClickGetHint() {
   AudioManager::PlayButtonSE();
   UIParts::SetShown(hintUI, false);
-  if (stageController) {
-    StageHints(*stageController).ShowHint();
-  }
+  StageHints(*stageController).ShowHint();
   UIParts::SetShown(buttons, true);
-  AnalyticsManager::UseHint(stageController ? stageController->stage : 0);
+  AnalyticsManager::UseHint(stageController->stage);
   SetPicking(true);
 }
 
@@ -114,9 +130,7 @@ void HintController::OnClickResume() {
 }
 
 void HintController::SetPicking(bool enabled) {
-  if (physicsRaycaster) {
-    physicsRaycaster->SetEnabled(enabled);
-  }
+  physicsRaycaster->SetEnabled(enabled);
 }
 
 }  // namespace liftload

@@ -34,13 +34,17 @@ class HintController : public Component {
   Ref<StageController> stageController;  // on the same object
   Ref<PhysicsRaycaster> physicsRaycaster;
   UserData* userData = nullptr;
-  Ref<Text> textCoins;        // "Coin/Text"
-  Ref<Button> buttonHint;     // "ButtonHint"
-  Ref<Text> textButtonHint;   // "ButtonHint/Text"
-  Ref<Button> buttonMovie;    // "ButtonMovie"
-  Ref<Text> textButtonMovie;  // "ButtonMovie/Text"
+  Ref<Text> textCoins;          // "Coin/Text"
+  Ref<Button> buttonHint;       // "ButtonHint"
+  Ref<Text> textButtonHint;     // "ButtonHint/Text"
+  Ref<Button> buttonMovie;      // "ButtonMovie"
+  Ref<Text> textButtonMovie;    // "ButtonMovie/Text"
+  Ref<GameObject> textNoCoins;  // "TextNoCoins": why the hint cannot be taken
 
   void Awake() override;
+  // While the screen is open the offer follows the video's loaded state: a video that closed
+  // early is being loaded again, and its button comes back the moment it is ready.
+  void Update() override;
 
   void OnClickHint();
   // Texts of the two buttons, and which of them is offered.
@@ -56,11 +60,15 @@ class HintController : public Component {
   // The 3-hour spacing since the last paid video has passed (a record that never saw one
   // holds the minimum date-time, so it has).
   bool IsVideoAllowedByTime() const;
-  // "%1" of a text key replaced by an amount followed directly by the coins unit.
+  // The movie button is the offer now: no coins available, the spacing passed and a video
+  // loaded.
+  bool IsVideoOffered() const;
 
  private:
   void ShowCoinsAvailable();
   void SetPicking(bool enabled);
+
+  bool videoOffered_ = false;  // what UpdateHintButton last chose
 };
 
 }  // namespace liftload

@@ -11,19 +11,6 @@
 
 namespace liftload {
 
-namespace {
-
-bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject* object) {
-  for (; object != nullptr; object = object->parent()) {
-    if (object == &ancestor) {
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 bool KeyNavigation::IsReachable(const GameObject& element) {
   if (!UIQuery::IsPressable(element)) {
     return false;
@@ -34,7 +21,7 @@ bool KeyNavigation::IsReachable(const GameObject& element) {
     return false;
   }
   const GameObject* hit = events->RaycastUI(rect->ScreenRect().center());
-  return hit != nullptr && IsAncestorOrSelf(element, hit);
+  return element.IsAncestorOrSelfOf(hit);
 }
 
 GameObject* KeyNavigation::Reachable(const Scene& scene, std::string_view path) {

@@ -1,6 +1,7 @@
 #include "screens/pause_controller.h"
 
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/physics_raycaster.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_parts.h"
@@ -17,6 +18,8 @@ void PauseController::Awake() {
   if (Camera* main = Camera::main()) {
     physicsRaycaster = main->GetComponent<PhysicsRaycaster>();
   }
+  LIFTLOAD_CHECK(stageController, "the scene puts the pause controller beside the StageController");
+  LIFTLOAD_CHECK(physicsRaycaster, "the scene puts a PhysicsRaycaster on the main camera");
   if (Localize::IsJapanese()) {
     WidenAnswerButton();
   }
@@ -55,9 +58,7 @@ void PauseController::OnClickStageSelect() {
   // Read before leaving: the stage number is what the report is about.
   int stage = Stage();
   UIParts::SetShown(pauseUI, false);
-  if (stageController) {
-    stageController->ReturnToStageSelect();
-  }
+  stageController->ReturnToStageSelect();
   SetPicking(true);
   UIParts::SetShown(buttons, true);
   AnalyticsManager::GiveUp(stage);
@@ -71,13 +72,11 @@ void PauseController::OnClickResume() {
 }
 
 void PauseController::SetPicking(bool enabled) {
-  if (physicsRaycaster) {
-    physicsRaycaster->SetEnabled(enabled);
-  }
+  physicsRaycaster->SetEnabled(enabled);
 }
 
 int PauseController::Stage() const {
-  return stageController ? stageController->stage : 0;
+  return stageController->stage;
 }
 
 }  // namespace liftload

@@ -6,6 +6,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/screen_shape.h"
 #include "screens/safe_area_applier.h"
 #include "services/ad_controller.h"
 
@@ -28,7 +29,10 @@ float SafeAreaCamera::TopShare(const ScreenRect& safeAreaFromTop, int screenWidt
   const glm::ivec2 screen{screenWidth, screenHeight};
   const SafeAreaApplier::Anchors anchors = SafeAreaApplier::Compute(
       SafeAreaApplier::FromBottom(safeAreaFromTop, screen), screen, bannerHeight);
-  return std::clamp(1.0f - anchors.max.y, 0.0f, 1.0f);
+  const float covered = 1.0f - anchors.max.y;
+  const float elongation = ScreenShape::Elongation(glm::vec2(screen));
+  const float roomAbove = (1.0f - 1.0f / elongation) * 0.5f;
+  return std::clamp(covered - roomAbove, 0.0f, 1.0f);
 }
 
 }  // namespace liftload

@@ -207,4 +207,19 @@ void AudioManager::UpdateLabelSE() {
   }
 }
 
+std::vector<std::shared_ptr<const AudioClip>> AudioManager::EffectClips() const {
+  return {buttonSE,
+          showStageSelectSE,
+          stageSelectSE,
+          stageStartSE,
+          characterClickSE,
+          characterBackSE,
+          elevatorChimeSE,
+          elevatorJustChimeSE,
+          elevatorOverAlertSE,
+          moveSE,
+          pageSE,
+          clearSE};
+}
+
 }  // namespace liftload

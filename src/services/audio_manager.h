@@ -73,6 +73,9 @@ class AudioManager : public Component {
   void UpdateLabelBGM();
   void UpdateLabelSE();
 
+  // The twelve effect clips, in the order of their fields above (buttonSE first, clearSE last).
+  std::vector<std::shared_ptr<const AudioClip>> EffectClips() const;
+
   // The panel's label texts: "MUSIC" or "EFFECT" followed directly by "ON" or "OFF".
   static std::string LabelText(const std::string& labelKey, bool isMuted);
 

@@ -1,245 +1,50 @@
 #include "services/audio_synth.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "services/audio_manager.h"
+#include "services/audio_score.h"
+#include "services/audio_score_stream.h"
 
 namespace liftload {
 
 namespace {
 
-constexpr double SAMPLE_RATE = AudioClip::SAMPLE_RATE;
-constexpr double NYQUIST_GUARD = 0.45 * SAMPLE_RATE;  // partials above this would alias
+constexpr double SAMPLE_RATE = AudioScore::SAMPLE_RATE;
 
-// One period of a sine, looked up with linear interpolation: far cheaper than std::sin for the
-// millions of partial samples the music needs.
-class SineTable {
- public:
-  static constexpr int SIZE = 4096;
-
-  SineTable() {
-    for (int i = 0; i <= SIZE; ++i) {
-      values_[static_cast<std::size_t>(i)] =
-          static_cast<float>(std::sin(2.0 * std::numbers::pi * i / SIZE));
-    }
-  }
-
-  // phase in cycles, 0 <= phase < 1.
-  float At(double phase) const {
-    const double position = phase * SIZE;
-    const auto index = static_cast<std::size_t>(position);
-    const auto fraction = static_cast<float>(position - static_cast<double>(index));
-    return values_[index] + (values_[index + 1] - values_[index]) * fraction;
-  }
-  const float* Values() const { return values_.data(); }
-
- private:
-  std::array<float, SIZE + 1> values_{};
-};
-
-const SineTable& Sine() {
-  static const SineTable table;
-  return table;
-}
+using Partial = AudioScore::Partial;
+using Voice = AudioScore::Voice;
 
 double MidiToHertz(double note) {
   return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
 }
 
-struct Partial {
-  double ratio;      // of the note's frequency
-  double amplitude;  // relative
-  double decay;      // exponential decay rate, 1/s (0: held)
-};
+int SamplesOf(double seconds) {
+  return static_cast<int>(std::lround(seconds * SAMPLE_RATE));
+}
 
-struct Voice {
-  std::vector<Partial> partials;
-  double attack = 0.005;  // s, linear rise
-  double release = 0.1;   // s, linear fall after the note's duration
-};
+// An effect: short, rendered whole when first played and kept, its loudest sample at peak.
+using EffectScore = AudioScore (*)();
 
-// Deterministic white noise, so that every run makes the same sounds.
-class Noise {
- public:
-  float Next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
-  }
+std::shared_ptr<const AudioClip> MakeEffect(std::string name, double seconds, EffectScore score,
+                                            float peak) {
+  return std::make_shared<const AudioClip>(std::move(name), SamplesOf(seconds),
+                                           [score, peak] { return score().RenderPcm(peak); });
+}
 
- private:
-  uint32_t state_ = 0x2545F491u;
-};
-
-// A one-pole low-pass filter.
-class LowPass {
- public:
-  explicit LowPass(double cutoff) { SetCutoff(cutoff); }
-  void SetCutoff(double cutoff) {
-    coefficient_ = 1.0 - std::exp(-2.0 * std::numbers::pi * cutoff / SAMPLE_RATE);
-  }
-  double Step(double input) {
-    state_ += coefficient_ * (input - state_);
-    return state_;
-  }
-
- private:
-  double coefficient_ = 1.0;
-  double state_ = 0.0;
-};
-
-// The samples of one clip while it is written. In a looping clip, sound that runs past the end
-// continues at the beginning, so the loop has no seam.
-class SampleBuffer {
- public:
-  SampleBuffer(double seconds, bool loop)
-      : samples_(static_cast<std::size_t>(std::lround(seconds * SAMPLE_RATE)), 0.0f), loop_(loop) {}
-
-  void Add(long index, double value) {
-    const long size = static_cast<long>(samples_.size());
-    if (loop_) {
-      index %= size;
-    } else if (index < 0 || index >= size) {
-      return;
-    }
-    samples_[static_cast<std::size_t>(index)] += static_cast<float>(value);
-  }
-
-  void Note(double start, double hertz, double duration, double amplitude, const Voice& voice) {
-    const long first = std::lround(start * SAMPLE_RATE);
-    const long held = std::lround(duration * SAMPLE_RATE);
-    const long total = held + std::lround(voice.release * SAMPLE_RATE);
-    const double attackSamples = std::max(voice.attack * SAMPLE_RATE, 1.0);
-    const double releaseSamples = std::max(voice.release * SAMPLE_RATE, 1.0);
-    // The envelope is shared by the partials; each partial adds its own decay on top.
-    envelope_.resize(static_cast<std::size_t>(std::max(total, 0L)));
-    float* envelope = envelope_.data();
-    for (long i = 0; i < total; ++i) {
-      double level = 1.0;
-      if (i < attackSamples) {
-        level = static_cast<double>(i) / attackSamples;
-      }
-      if (i >= held) {
-        level *= 1.0 - static_cast<double>(i - held) / releaseSamples;
-      }
-      envelope[i] = static_cast<float>(level);
-    }
-    for (const Partial& partial : voice.partials) {
-      const double frequency = hertz * partial.ratio;
-      if (frequency < NYQUIST_GUARD) {
-        AddPartial(first, total, frequency / SAMPLE_RATE, amplitude * partial.amplitude,
-                   std::exp(-partial.decay / SAMPLE_RATE));
-      }
-    }
-  }
-
-  // A tone gliding exponentially from one frequency to another, with harmonics.
-  void Glide(double start, double duration, double fromHertz, double toHertz, double amplitude,
-             double decay, const std::vector<Partial>& partials) {
-    const long first = std::lround(start * SAMPLE_RATE);
-    const long total = std::lround(duration * SAMPLE_RATE);
-    const double glidePerSample = std::pow(toHertz / fromHertz, 1.0 / static_cast<double>(total));
-    const double decayPerSample = std::exp(-decay / SAMPLE_RATE);
-    const double attackSamples = 0.003 * SAMPLE_RATE;
-    for (const Partial& partial : partials) {
-      double hertz = fromHertz * partial.ratio;
-      double level = amplitude * partial.amplitude;
-      double phase = 0.0;
-      for (long i = 0; i < total; ++i) {
-        const double rise = std::min(1.0, static_cast<double>(i) / attackSamples);
-        const double fade = std::min(1.0, static_cast<double>(total - i) / attackSamples);
-        Add(first + i, Sine().At(phase) * level * rise * fade);
-        level *= decayPerSample;
-        phase += hertz / SAMPLE_RATE;
-        phase -= std::floor(phase);
-        hertz *= glidePerSample;
-      }
-    }
-  }
-
-  // Noise through a low-pass filter (or, with highPass, what that filter takes away), with a
-  // quick rise and an exponential decay.
-  void NoiseBurst(double start, double duration, double amplitude, double decay, double cutoff,
-                  bool highPass) {
-    const long first = std::lround(start * SAMPLE_RATE);
-    const long total = std::lround(duration * SAMPLE_RATE);
-    const double decayPerSample = std::exp(-decay / SAMPLE_RATE);
-    LowPass filter(cutoff);
-    double level = amplitude;
-    for (long i = 0; i < total; ++i) {
-      const double white = noise_.Next();
-      const double low = filter.Step(white);
-      const double rise = std::min(1.0, static_cast<double>(i) / (0.001 * SAMPLE_RATE));
-      Add(first + i, (highPass ? white - low : low) * level * rise);
-      level *= decayPerSample;
-    }
-  }
-
-  // Scales the clip so that its loudest sample reaches peak, as 16-bit samples.
-  std::vector<int16_t> Finish(float peak) {
-    float loudest = 0.0f;
-    for (float sample : samples_) {
-      loudest = std::max(loudest, std::fabs(sample));
-    }
-    const float gain = loudest > 0.0f ? peak / loudest : 1.0f;
-    std::vector<int16_t> pcm(samples_.size());
-    std::transform(samples_.begin(), samples_.end(), pcm.begin(),
-                   [gain](float sample) { return AudioClip::ToPcm(sample * gain); });
-    std::vector<float>().swap(samples_);
-    return pcm;
-  }
-
-  Noise& noise() { return noise_; }
-  std::vector<float>& samples() { return samples_; }
-
- private:
-  // The hot loop of the music: plain pointers and no calls, so that it stays quick in a debug
-  // build too. Writes total samples of a decaying sine under envelope_ from sample first on.
-  void AddPartial(long first, long total, double increment, double level, double decayPerSample) {
-    const long size = static_cast<long>(samples_.size());
-    float* out = samples_.data();
-    const float* envelope = envelope_.data();
-    const float* table = Sine().Values();
-    double phase = 0.0;
-    long index = loop_ ? first % size : first;
-    for (long i = 0; i < total; ++i, ++index) {
-      if (index >= size) {
-        if (!loop_) {
-          return;
-        }
-        index -= size;
-      }
-      const double position = phase * SineTable::SIZE;
-      const auto whole = static_cast<long>(position);
-      const auto fraction = static_cast<float>(position - static_cast<double>(whole));
-      const float sine = table[whole] + (table[whole + 1] - table[whole]) * fraction;
-      if (index >= 0) {
-        out[index] += sine * static_cast<float>(level) * envelope[i];
-      }
-      level *= decayPerSample;
-      phase += increment;
-      if (phase >= 1.0) {
-        phase -= 1.0;
-      }
-    }
-  }
-
-  std::vector<float> samples_;
-  std::vector<float> envelope_;
-  bool loop_;
-  Noise noise_;
-};
-
-// A clip of the given length whose samples render makes when the clip is first played.
-std::shared_ptr<const AudioClip> MakeClip(std::string name, double seconds,
-                                          std::vector<int16_t> (*render)()) {
+// A piece of music: never rendered whole, each sound of it a stream of blocks at a fixed gain.
+std::shared_ptr<const AudioClip> MakeMusic(std::string name,
+                                           std::shared_ptr<const AudioScore> score, float gain) {
+  const auto samples = static_cast<int>(score->size());
   return std::make_shared<const AudioClip>(
-      std::move(name), static_cast<int>(std::lround(seconds * SAMPLE_RATE)), render);
+      std::move(name), samples,
+      [score, gain]() -> std::unique_ptr<AudioStream> {
+        return std::make_unique<AudioScoreStream>(score, gain);
+      },
+      AudioClip::Streamed{});
 }
 
 // Voices of the instruments, by their partials.
@@ -271,120 +76,113 @@ struct Note {
   int pitch;
 };
 
-void PlayNotes(SampleBuffer& buffer, const std::vector<Note>& notes, double secondsPerBeat,
+void PlayNotes(AudioScore& score, const std::vector<Note>& notes, double secondsPerBeat,
                double amplitude, const Voice& voice) {
   for (const Note& note : notes) {
-    buffer.Note(note.beat * secondsPerBeat, MidiToHertz(note.pitch), note.beats * secondsPerBeat,
-                amplitude, voice);
+    score.Note(note.beat * secondsPerBeat, MidiToHertz(note.pitch), note.beats * secondsPerBeat,
+               amplitude, voice);
   }
 }
 
-constexpr double SOFT_BELL_SECONDS = 1.4;
+constexpr double SOFT_BELL_SECONDS = 1.0;
 
-std::vector<int16_t> RenderSoftBell() {
-  SampleBuffer buffer(SOFT_BELL_SECONDS, false);
-  buffer.Note(0.0, MidiToHertz(76), 0.9, 0.5, BELL);  // E5
-  return buffer.Finish(0.55f);
+AudioScore SoftBellScore() {
+  AudioScore score(SOFT_BELL_SECONDS, false);
+  score.Note(0.0, MidiToHertz(69), 0.5, 0.5, BELL);  // A4: lower and shorter than a full lift
+  return score;
 }
 
 constexpr double RISING_CHORD_SECONDS = 1.3;
 
-std::vector<int16_t> RenderRisingChord() {
-  SampleBuffer buffer(RISING_CHORD_SECONDS, false);
+AudioScore RisingChordScore() {
+  AudioScore score(RISING_CHORD_SECONDS, false);
   const std::array<int, 4> chord{72, 76, 79, 84};  // C5 E5 G5 C6
   for (std::size_t i = 0; i < chord.size(); ++i) {
-    buffer.Note(0.06 * static_cast<double>(i), MidiToHertz(chord[i]), 0.8, 0.3, BRIGHT_BELL);
+    score.Note(0.06 * static_cast<double>(i), MidiToHertz(chord[i]), 0.8, 0.3, BRIGHT_BELL);
   }
-  return buffer.Finish(0.7f);
+  return score;
 }
 
 constexpr double BUZZ_SECONDS = 0.42;
 
-std::vector<int16_t> RenderBuzz() {
-  SampleBuffer buffer(BUZZ_SECONDS, false);
+AudioScore BuzzScore() {
+  AudioScore score(BUZZ_SECONDS, false);
   std::vector<Partial> saw;
   for (int k = 1; k <= 9; ++k) {
     saw.push_back({static_cast<double>(k), 1.0 / k, 0.0});
   }
   for (double start : {0.0, 0.21}) {
-    buffer.Glide(start, 0.17, 150.0, 140.0, 0.4, 4.0, saw);
-    buffer.Glide(start, 0.17, 156.0, 146.0, 0.25, 4.0, saw);  // beats against the first: rough
+    score.Glide(start, 0.17, 150.0, 140.0, 0.4, 4.0, saw);
+    score.Glide(start, 0.17, 156.0, 146.0, 0.25, 4.0, saw);  // beats against the first: rough
   }
-  return buffer.Finish(0.6f);
+  return score;
 }
 
 constexpr double CLICK_SECONDS = 0.05;
 
-std::vector<int16_t> RenderClick() {
-  SampleBuffer buffer(CLICK_SECONDS, false);
-  buffer.Note(0.0, 1900.0, 0.01, 0.6, {{{1.0, 1.0, 160.0}, {1.5, 0.3, 220.0}}, 0.0005, 0.03});
-  buffer.NoiseBurst(0.0, 0.012, 0.35, 300.0, 5000.0, true);
-  return buffer.Finish(0.6f);
+AudioScore ClickScore() {
+  AudioScore score(CLICK_SECONDS, false);
+  score.Note(0.0, 1900.0, 0.01, 0.6, {{{1.0, 1.0, 160.0}, {1.5, 0.3, 220.0}}, 0.0005, 0.03});
+  score.NoiseBurst(0.0, 0.012, 0.35, 300.0, 5000.0, true);
+  return score;
 }
 
 constexpr double FALLING_BLIP_SECONDS = 0.2;
 
-std::vector<int16_t> RenderFallingBlip() {
-  SampleBuffer buffer(FALLING_BLIP_SECONDS, false);
-  buffer.Glide(0.0, 0.18, 900.0, 380.0, 0.6, 10.0, {{1.0, 1.0, 0.0}, {2.0, 0.2, 0.0}});
-  return buffer.Finish(0.55f);
+AudioScore FallingBlipScore() {
+  AudioScore score(FALLING_BLIP_SECONDS, false);
+  score.Glide(0.0, 0.18, 900.0, 380.0, 0.6, 10.0, {{1.0, 1.0, 0.0}, {2.0, 0.2, 0.0}});
+  return score;
 }
 
 constexpr double WHOOSH_SECONDS = 0.4;
 
-std::vector<int16_t> RenderWhoosh() {
-  SampleBuffer buffer(WHOOSH_SECONDS, false);
-  const auto total = static_cast<long>(buffer.samples().size());
-  LowPass filter(300.0);
-  for (long i = 0; i < total; ++i) {
-    const double t = static_cast<double>(i) / static_cast<double>(total);
-    // The filter opens and closes while the loudness swells and fades: air rushing past.
-    filter.SetCutoff(300.0 + 2700.0 * std::sin(std::numbers::pi * t));
-    const double swell = std::pow(std::sin(std::numbers::pi * t), 2.0);
-    buffer.Add(i, filter.Step(buffer.noise().Next()) * swell);
-  }
-  return buffer.Finish(0.45f);
+AudioScore WhooshScore() {
+  AudioScore score(WHOOSH_SECONDS, false);
+  // The filter opens and closes while the loudness swells and fades: air rushing past.
+  score.SweptNoise(300.0, 2700.0);
+  return score;
 }
 
 constexpr double TICK_SECONDS = 0.03;
 
-std::vector<int16_t> RenderTick() {
-  SampleBuffer buffer(TICK_SECONDS, false);
-  buffer.Note(0.0, 3800.0, 0.004, 0.5, {{{1.0, 1.0, 400.0}}, 0.0003, 0.02});
-  buffer.NoiseBurst(0.0, 0.006, 0.2, 600.0, 7000.0, true);
-  return buffer.Finish(0.45f);
+AudioScore TickScore() {
+  AudioScore score(TICK_SECONDS, false);
+  score.Note(0.0, 3800.0, 0.004, 0.5, {{{1.0, 1.0, 400.0}}, 0.0003, 0.02});
+  score.NoiseBurst(0.0, 0.006, 0.2, 600.0, 7000.0, true);
+  return score;
 }
 
 constexpr double FANFARE_SECONDS = 1.6;
 
-std::vector<int16_t> RenderFanfare() {
+AudioScore FanfareScore() {
   constexpr double BEAT = 0.13;
-  SampleBuffer buffer(FANFARE_SECONDS, false);
+  AudioScore score(FANFARE_SECONDS, false);
   const std::vector<Note> melody{{0, 1, 67}, {1, 1, 72}, {2, 1, 76}, {3, 6, 79}};  // G4 C5 E5 G5
-  PlayNotes(buffer, melody, BEAT, 0.3, BRASS);
+  PlayNotes(score, melody, BEAT, 0.3, BRASS);
   const std::vector<Note> chord{{3, 6, 60}, {3, 6, 64}, {3, 6, 67}};  // C major under the top
-  PlayNotes(buffer, chord, BEAT, 0.14, BRASS);
-  return buffer.Finish(0.7f);
+  PlayNotes(score, chord, BEAT, 0.14, BRASS);
+  return score;
 }
 
 constexpr double START_JINGLE_SECONDS = 0.75;
 
-std::vector<int16_t> RenderStartJingle() {
-  SampleBuffer buffer(START_JINGLE_SECONDS, false);
-  buffer.Note(0.0, MidiToHertz(72), 0.12, 0.5, MARIMBA);  // C5
-  buffer.Note(0.15, MidiToHertz(79), 0.3, 0.5, MARIMBA);  // G5
-  buffer.Note(0.15, MidiToHertz(84), 0.3, 0.15, MARIMBA);
-  return buffer.Finish(0.65f);
+AudioScore StartJingleScore() {
+  AudioScore score(START_JINGLE_SECONDS, false);
+  score.Note(0.0, MidiToHertz(72), 0.12, 0.5, MARIMBA);  // C5
+  score.Note(0.15, MidiToHertz(79), 0.3, 0.5, MARIMBA);  // G5
+  score.Note(0.15, MidiToHertz(84), 0.3, 0.15, MARIMBA);
+  return score;
 }
 
 constexpr int MUSIC_BARS = 8;  // of four beats, in both pieces
 constexpr double TITLE_SECONDS_PER_BEAT = 60.0 / 80.0;
 constexpr double TITLE_MUSIC_SECONDS = MUSIC_BARS * 4 * TITLE_SECONDS_PER_BEAT;
 
-std::vector<int16_t> RenderTitleMusic() {
+AudioScore TitleMusicScore() {
   constexpr double SECONDS_PER_BEAT = TITLE_SECONDS_PER_BEAT;
   constexpr int BARS = MUSIC_BARS;
-  SampleBuffer buffer(TITLE_MUSIC_SECONDS, true);
+  AudioScore score(TITLE_MUSIC_SECONDS, true);
   // Fmaj7 Em7 Dm7 Cmaj7 Fmaj7 Em7 Dm7-G7 C: a slow walk down and home again.
   const std::array<std::array<int, 4>, BARS> chords{{{53, 57, 60, 64},
                                                      {52, 55, 59, 62},
@@ -415,20 +213,20 @@ std::vector<int16_t> RenderTitleMusic() {
       {8, 1.5, 77},  {9.5, 0.5, 76},  {10, 2, 74}, {12, 1, 76}, {13, 1, 79},  {14, 2, 76},
       {16, 1.5, 81}, {17.5, 0.5, 79}, {18, 2, 76}, {20, 1, 79}, {21, 1, 76},  {22, 2, 74},
       {24, 1, 77},   {25, 1, 76},     {26, 1, 74}, {27, 1, 71}, {28, 3.5, 72}};
-  PlayNotes(buffer, pad, SECONDS_PER_BEAT, 0.06, PAD);
-  PlayNotes(buffer, arpeggio, SECONDS_PER_BEAT, 0.07, MARIMBA);
-  PlayNotes(buffer, bass, SECONDS_PER_BEAT, 0.16, SOFT_BASS);
-  PlayNotes(buffer, melody, SECONDS_PER_BEAT, 0.14, FLUTE);
-  return buffer.Finish(0.6f);
+  PlayNotes(score, pad, SECONDS_PER_BEAT, 0.06, PAD);
+  PlayNotes(score, arpeggio, SECONDS_PER_BEAT, 0.07, MARIMBA);
+  PlayNotes(score, bass, SECONDS_PER_BEAT, 0.16, SOFT_BASS);
+  PlayNotes(score, melody, SECONDS_PER_BEAT, 0.14, FLUTE);
+  return score;
 }
 
 constexpr double STAGE_SECONDS_PER_BEAT = 60.0 / 120.0;
 constexpr double STAGE_MUSIC_SECONDS = MUSIC_BARS * 4 * STAGE_SECONDS_PER_BEAT;
 
-std::vector<int16_t> RenderStageMusic() {
+AudioScore StageMusicScore() {
   constexpr double SECONDS_PER_BEAT = STAGE_SECONDS_PER_BEAT;
   constexpr int BARS = MUSIC_BARS;
-  SampleBuffer buffer(STAGE_MUSIC_SECONDS, true);
+  AudioScore score(STAGE_MUSIC_SECONDS, true);
   // C G Am F C G F-G C, two beats each for the F-G bar.
   const std::array<std::array<int, 3>, 9> chords{{{60, 64, 67},
                                                   {59, 62, 67},
@@ -475,83 +273,148 @@ std::vector<int16_t> RenderStageMusic() {
                                  {27, 1, 83},     {28, 1.5, 84},  {29.5, 0.5, 79}, {30, 0.5, 76},
                                  {30.5, 0.5, 74}, {31, 1, 72}};
   melody.insert(melody.end(), middle.begin(), middle.end());
-  PlayNotes(buffer, bass, SECONDS_PER_BEAT, 0.2, PLUCK_BASS);
-  PlayNotes(buffer, stabs, SECONDS_PER_BEAT, 0.05, STAB);
-  PlayNotes(buffer, melody, SECONDS_PER_BEAT, 0.12, LEAD);
+  PlayNotes(score, bass, SECONDS_PER_BEAT, 0.2, PLUCK_BASS);
+  PlayNotes(score, stabs, SECONDS_PER_BEAT, 0.05, STAB);
+  PlayNotes(score, melody, SECONDS_PER_BEAT, 0.12, LEAD);
   for (int beat = 0; beat < BARS * 4; ++beat) {
     const double t = beat * SECONDS_PER_BEAT;
     if (beat % 2 == 0) {
-      buffer.Glide(t, 0.16, 120.0, 45.0, 0.45, 14.0, {{1.0, 1.0, 0.0}});  // kick
+      score.Glide(t, 0.16, 120.0, 45.0, 0.45, 14.0, {{1.0, 1.0, 0.0}});  // kick
     } else {
-      buffer.NoiseBurst(t, 0.16, 0.18, 22.0, 1800.0, true);  // snare
-      buffer.Note(t, 190.0, 0.05, 0.12, {{{1.0, 1.0, 30.0}}, 0.001, 0.05});
+      score.NoiseBurst(t, 0.16, 0.18, 22.0, 1800.0, true);  // snare
+      score.Note(t, 190.0, 0.05, 0.12, {{{1.0, 1.0, 30.0}}, 0.001, 0.05});
     }
-    buffer.NoiseBurst(t + 0.5 * SECONDS_PER_BEAT, 0.05, 0.1, 70.0, 7000.0, true);  // hat
+    score.NoiseBurst(t + 0.5 * SECONDS_PER_BEAT, 0.05, 0.1, 70.0, 7000.0, true);  // hat
   }
-  return buffer.Finish(0.6f);
+  return score;
 }
+
+constexpr double PICK_UP_SECONDS = 0.14;
+
+AudioScore PickUpScore() {
+  AudioScore score(PICK_UP_SECONDS, false);
+  // A soft "bloop" upwards: the falling blip's mirror, shorter and rounder.
+  score.Glide(0.0, 0.12, 330.0, 700.0, 0.6, 12.0, {{1.0, 1.0, 0.0}, {3.0, 0.08, 0.0}});
+  return score;
+}
+
+constexpr double STAGE_CHOICE_SECONDS = 0.32;
+
+AudioScore StageChoiceScore() {
+  AudioScore score(STAGE_CHOICE_SECONDS, false);
+  // Two struck bars a fifth apart at once: a bright, wooden "yes".
+  score.Note(0.0, MidiToHertz(81), 0.08, 0.45, MARIMBA);  // A5
+  score.Note(0.0, MidiToHertz(88), 0.08, 0.3, MARIMBA);   // E6
+  score.NoiseBurst(0.0, 0.008, 0.15, 500.0, 4000.0, true);
+  return score;
+}
+
+constexpr double SLIDE_IN_SECONDS = 0.5;
+
+AudioScore SlideInScore() {
+  AudioScore score(SLIDE_IN_SECONDS, false);
+  // A rising sweep of a soft bell's tone over a breath of air: the stage select slides in.
+  score.Glide(0.02, 0.3, 784.0, 3136.0, 0.5, 3.0, {{1.0, 1.0, 0.0}, {2.0, 0.2, 0.0}});
+  score.Note(0.3, MidiToHertz(96), 0.04, 0.2, BELL);  // C7, where the sweep arrives
+  score.SweptNoise(3000.0, 5000.0);
+  return score;
+}
+
+// The music's gains, measured once from the whole piece (AudioScore::Peak: 0.5835 for the title,
+// 0.7607 for the stage) so that each peaks at -1 dBFS (0.891) at full volume. A change to a
+// recipe needs its gain measured again (a test holds the peaks to -1 dBFS).
+constexpr float TITLE_MUSIC_GAIN = 1.5275f;
+constexpr float STAGE_MUSIC_GAIN = 1.1716f;
 
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioSynth::SoftBell() {
-  return MakeClip("softBell", SOFT_BELL_SECONDS, &RenderSoftBell);
+  return MakeEffect("softBell", SOFT_BELL_SECONDS, &SoftBellScore, 0.55f);
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::RisingChord() {
-  return MakeClip("risingChord", RISING_CHORD_SECONDS, &RenderRisingChord);
+  return MakeEffect("risingChord", RISING_CHORD_SECONDS, &RisingChordScore, 0.7f);
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::Buzz() {
-  return MakeClip("buzz", BUZZ_SECONDS, &RenderBuzz);
+  return MakeEffect("buzz", BUZZ_SECONDS, &BuzzScore, 0.6f);
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::Click() {
-  return MakeClip("click", CLICK_SECONDS, &RenderClick);
+  return MakeEffect("click", CLICK_SECONDS, &ClickScore, 0.6f);
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::FallingBlip() {
-  return MakeClip("fallingBlip", FALLING_BLIP_SECONDS, &RenderFallingBlip);
+  return MakeEffect("fallingBlip", FALLING_BLIP_SECONDS, &FallingBlipScore, 0.55f);
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::Whoosh() {
-  return MakeClip("whoosh", WHOOSH_SECONDS, &RenderWhoosh);
+  return MakeEffect("whoosh", WHOOSH_SECONDS, &WhooshScore, 0.45f);
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::Tick() {
-  return MakeClip("tick", TICK_SECONDS, &RenderTick);
+  return MakeEffect("tick", TICK_SECONDS, &TickScore, 0.45f);
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::Fanfare() {
-  return MakeClip("fanfare", FANFARE_SECONDS, &RenderFanfare);
+  return MakeEffect("fanfare", FANFARE_SECONDS, &FanfareScore, 0.7f);
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::StartJingle() {
-  return MakeClip("startJingle", START_JINGLE_SECONDS, &RenderStartJingle);
+  return MakeEffect("startJingle", START_JINGLE_SECONDS, &StartJingleScore, 0.65f);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::PickUp() {
+  return MakeEffect("pickUp", PICK_UP_SECONDS, &PickUpScore, 0.55f);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::StageChoice() {
+  return MakeEffect("stageChoice", STAGE_CHOICE_SECONDS, &StageChoiceScore, 0.6f);
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::SlideIn() {
+  return MakeEffect("slideIn", SLIDE_IN_SECONDS, &SlideInScore, 0.5f);
+}
+
+std::shared_ptr<const AudioScore> AudioSynth::TitleMusicScore() {
+  static const auto score = std::make_shared<const AudioScore>(::liftload::TitleMusicScore());
+  return score;
+}
+
+std::shared_ptr<const AudioScore> AudioSynth::StageMusicScore() {
+  static const auto score = std::make_shared<const AudioScore>(::liftload::StageMusicScore());
+  return score;
+}
+
+float AudioSynth::TitleMusicGain() {
+  return TITLE_MUSIC_GAIN;
+}
+
+float AudioSynth::StageMusicGain() {
+  return STAGE_MUSIC_GAIN;
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::TitleMusic() {
-  return MakeClip("titleMusic", TITLE_MUSIC_SECONDS, &RenderTitleMusic);
+  return MakeMusic("titleMusic", TitleMusicScore(), TITLE_MUSIC_GAIN);
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::StageMusic() {
-  return MakeClip("stageMusic", STAGE_MUSIC_SECONDS, &RenderStageMusic);
+  return MakeMusic("stageMusic", StageMusicScore(), STAGE_MUSIC_GAIN);
 }
 
 void AudioSynth::AssignClips(AudioManager& manager) {
-  const std::shared_ptr<const AudioClip> click = Click();
-  const std::shared_ptr<const AudioClip> whoosh = Whoosh();
   manager.titleBGM = TitleMusic();
   manager.gameBGM = StageMusic();
-  manager.buttonSE = click;
-  manager.showStageSelectSE = whoosh;
-  manager.stageSelectSE = click;
+  manager.buttonSE = Click();
+  manager.showStageSelectSE = SlideIn();
+  manager.stageSelectSE = StageChoice();
   manager.stageStartSE = StartJingle();
-  manager.characterClickSE = click;
+  manager.characterClickSE = PickUp();
   manager.characterBackSE = FallingBlip();
   manager.elevatorChimeSE = SoftBell();
   manager.elevatorJustChimeSE = RisingChord();
   manager.elevatorOverAlertSE = Buzz();
-  manager.moveSE = whoosh;
+  manager.moveSE = Whoosh();
   manager.pageSE = Tick();
   manager.clearSE = Fanfare();
 }

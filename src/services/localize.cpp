@@ -98,7 +98,11 @@ std::string Localize::TextOf(const std::string& key) {
 }
 
 std::string Localize::CoinsText(const std::string& key, int amount) {
-  return Placeholder::Replace(TextOf(key), std::to_string(amount) + TextOf("UNIT_COINS"));
+  return Placeholder::Replace(TextOf(key), CoinCount(amount));
+}
+
+std::string Localize::CoinCount(int amount) {
+  return std::to_string(amount) + TextOf(amount == 1 ? "UNIT_COIN" : "UNIT_COINS");
 }
 
 void Localize::initTable() {

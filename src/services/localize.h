@@ -29,8 +29,11 @@ class Localize {
   // The text of key, empty for a key the resource lacks: for a label that shows nothing rather
   // than a key.
   static std::string TextOf(const std::string& key);
-  // The text of key with its "%1" filled by an amount of coins ("10 coins").
+  // The text of key with its "%1" filled by an amount of coins ("1 coin", "10 coins").
   static std::string CoinsText(const std::string& key, int amount);
+  // An amount of coins with its unit, singular for one ("1 coin", "2 coins"; Japanese has one
+  // unit and no blank: "1コイン").
+  static std::string CoinCount(int amount);
 
   // Loads the resource of the language and rebuilds the table from it, line by line.
   static void initTable();

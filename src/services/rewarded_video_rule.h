@@ -19,7 +19,7 @@ class RewardedVideoRule {
   // At least SPACING_HOURS since the last paid video; false without a record.
   static bool IsSpacedOut(const UserData* record);
   // Pays a video watched to its end: the time of the payment, the coins (which saves the
-  // record with the new time) and the analytics event.
+  // record with the new time), the analytics event, and a notice of what it paid.
   static void Pay(UserData& record);
 
   // Shows the shared video; its reward reaches screen's HandleRewardBasedVideoRewarded, unless

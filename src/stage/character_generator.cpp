@@ -7,6 +7,7 @@
 #include "platform/game_object.h"
 #include "platform/nav_mesh_agent.h"
 #include "platform/random.h"
+#include "platform/screen_shape.h"
 #include "platform/sequence_scheduler.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/rect_transform.h"
@@ -29,9 +30,10 @@ constexpr float FACING_OFFSET_Z = 0.1f;
 // (about 1.8 above the floor) at the same place on the screen, seen from 17.5 up at 64 degrees.
 constexpr float GRID_NARROWING = 0.027f;  // characters face the elevators, towards -z
 
+// The stretch follows the screen's framing: a taller screen adds room above and below.
 glm::vec2 ScreenSize() {
   if (Engine* engine = Engine::Current()) {
-    return engine->screenSize();
+    return ScreenShape::Framing(engine->screenSize());
   }
   return {1080.0f, 1920.0f};
 }

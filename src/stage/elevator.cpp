@@ -14,6 +14,7 @@
 #include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
+#include "platform/screen_shape.h"
 #include "platform/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/chip_fitter.h"
@@ -54,9 +55,10 @@ constexpr float LABEL_OUTLINE = 6.0f;
 constexpr float NUMBER_ROOM = 36.0f;
 constexpr float LABEL_RISE = 6.0f;  // canvas units between the label and the top of its cab
 
+// The stretch follows the screen's framing: a taller screen adds room above and below.
 glm::vec2 ScreenSize() {
   if (Engine* engine = Engine::Current()) {
-    return engine->screenSize();
+    return ScreenShape::Framing(engine->screenSize());
   }
   return {1080.0f, 1920.0f};
 }

@@ -7,6 +7,7 @@
 #include "data/user_data.h"
 #include "demo/demo_controller.h"
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/game_object.h"
 #include "platform/physics_raycaster.h"
 #include "platform/placeholder.h"
@@ -31,7 +32,15 @@ namespace liftload {
 void StageController::Awake() {
   characterGenerator = GetComponent<CharacterGenerator>();
   demoController = GetComponent<DemoController>();
+  LIFTLOAD_CHECK(characterGenerator, "the scene puts a CharacterGenerator beside the stage");
+  LIFTLOAD_CHECK(demoController, "the scene puts a DemoController beside the stage");
+  LIFTLOAD_CHECK(stageSelectController, "the scene sets the stage's stageSelectController");
   eventSystem = EventSystem::current();
+  if (Camera* main = Camera::main()) {
+    physicsRaycaster_ = main->GetComponent<PhysicsRaycaster>();
+  }
+  LIFTLOAD_CHECK(eventSystem, "the scene makes the canvas's EventSystem before the stage wakes");
+  LIFTLOAD_CHECK(physicsRaycaster_, "the scene puts a PhysicsRaycaster on the main camera");
   textStage = UIParts::TextAt(stageUI, "TextStage");
   textStageClear = UIParts::TextAt(stageClearUI, "TextStageClear");
   coins = UIParts::Part(stageClearUI, "Coins");
@@ -233,9 +242,7 @@ void StageController::OnClickNextStage() {
   bool afterClear = textStageClear && textStageClear->gameObject().activeSelf();
   AudioManager::PlayButtonSE();
   UIParts::SetShown(stageClearUI, false);
-  if (stageSelectController) {
-    stageSelectController->OnClickStageButton(stage);
-  }
+  stageSelectController->OnClickStageButton(stage);
   SetScenePickingEnabled(true);
   if (afterClear) {
     AnalyticsManager::NextStage(stage);
@@ -251,9 +258,7 @@ void StageController::ReturnToStageSelect() {
   // A stage left while it is still opening or clearing must not come back over the screen.
   startStageHandle_.Stop();
   stageClearHandle_.Stop();
-  if (characterGenerator) {
-    characterGenerator->DestroyCharacters();
-  }
+  characterGenerator->DestroyCharacters();
   for (const Ref<Elevator>& elevator : elevators) {
     if (elevator) {
       elevator->Init(nullptr, 0.0f);
@@ -263,12 +268,8 @@ void StageController::ReturnToStageSelect() {
   UIParts::SetShown(stageUI, false);
   UIParts::SetShown(stageClearUI, false);
   SetScenePickingEnabled(true);
-  if (demoController) {
-    demoController->StartDemo(true);
-  }
-  if (stageSelectController) {
-    stageSelectController->ShowStageSelect(stage);
-  }
+  demoController->StartDemo(true);
+  stageSelectController->ShowStageSelect(stage);
   if (AdController::instance != nullptr) {
     AdController::instance->ShowInterstitial();
   }
@@ -402,23 +403,11 @@ void StageController::OnClickApps() {
 // ---- input switches ----
 
 void StageController::SetInputEnabled(bool enabled) {
-  if (!eventSystem) {
-    eventSystem = EventSystem::current();
-  }
-  if (eventSystem) {
-    eventSystem->SetEnabled(enabled);
-  }
+  eventSystem->SetEnabled(enabled);
 }
 
 void StageController::SetScenePickingEnabled(bool enabled) {
-  if (!physicsRaycaster_) {
-    if (Camera* main = Camera::main()) {
-      physicsRaycaster_ = main->GetComponent<PhysicsRaycaster>();
-    }
-  }
-  if (physicsRaycaster_) {
-    physicsRaycaster_->SetEnabled(enabled);
-  }
+  physicsRaycaster_->SetEnabled(enabled);
 }
 
 Sequence StageController::ShowAnswer() {

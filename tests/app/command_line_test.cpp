@@ -39,6 +39,30 @@ TEST(CommandLine, RangeMessageIsShort) {
             "liftload: --frames takes a whole number from 0 to 1000000000 (see --help)\n");
 }
 
+// The word after an option that takes a value is another option: the value is missing, and the
+// message says so about the option that lacks it.
+TEST(CommandLine, AMissingValueIsToldAsMissing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"liftload", "--lang", "--frames", "3"}, "liftload: --lang needs a value (see --help)\n"},
+      {{"liftload", "--headless", "--script", "--lang", "en"},
+       "liftload: --script needs a value (see --help)\n"},
+      {{"liftload", "--data-dir", "-x"}, "liftload: --data-dir needs a value (see --help)\n"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    ParseResult result = CommandLine::Parse(c.args);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_FALSE(result.options.has_value());
+  }
+  ParseResult flagThenOption = CommandLine::Parse({"liftload", "--headless", "--frames", "3"});
+  ASSERT_TRUE(flagThenOption.options.has_value()) << "a flag takes no value";
+}
+
 TEST(CommandLine, DataDirThatCanBeMadeIsTaken) {
   ParseResult result = CommandLine::Parse({"liftload", "--data-dir", "/tmp/liftload-none/a/b"});
   ASSERT_TRUE(result.options.has_value());

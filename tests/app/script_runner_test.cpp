@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/temp_dir.h"
 #include "platform/ui/ui_fixture.h"
@@ -175,6 +174,8 @@ TEST_F(ScriptRunnerTest, WrongArgumentsFailWithTheUsage) {
       {"wait -1\n", "script:1: wait: not a number of seconds from 0 to 3600: \"-1\"\n"},
       {"wait 1e9\n", "script:1: wait: not a number of seconds from 0 to 3600: \"1e9\"\n"},
       {"drag 0 0 1 1 1e9\n", "script:1: drag: a drag takes at most 3600 seconds\n"},
+      {"wait 1e30\n", "script:1: wait: not a number of seconds from 0 to 3600: \"1e30\"\n"},
+      {"wait inf\n", "script:1: wait: not a number of seconds from 0 to 3600: \"inf\"\n"},
       {"t\x01p\x1b[2J x\n", "script:1: t\\x01p\\x1b[2J: unknown step\n"},
       {"tap-at 1 \x7f\n", "script:1: tap-at: not a number: \"\\x7f\"\n"},
       {"tap-at 10\n", "script:1: tap-at: usage: tap-at X Y\n"},
@@ -265,23 +266,34 @@ TEST_F(ScriptRunnerTest, AnOverlongLineFailsBeforeAnyStepRuns) {
   EXPECT_EQ(0, ui.engine.frameCount());
 }
 
-TEST_F(ScriptRunnerTest, AnEndlessStreamIsRefusedAtTheSizeLimit) {
-  EXPECT_EQ(2, runner.Run("/dev/zero"));
+TEST_F(ScriptRunnerTest, AScriptOverTheSizeLimitIsRefused) {
+  liftload::testing::TempDir dir;
+  const std::string path = dir.File("long.script");
+  liftload::testing::WriteFile(path, std::string(ScriptRunner::MAX_SCRIPT_BYTES + 1, '#'));
+  EXPECT_EQ(2, runner.Run(path));
   EXPECT_EQ(output.str(),
-            "script: /dev/zero holds more than 1048576 bytes; a script may hold at most that\n");
+            "script: " + path + " holds more than 1048576 bytes; a script may hold at most that\n");
 }
 
-TEST_F(ScriptRunnerTest, AFifoIsReadAsAStream) {
+// A FIFO would block the run in open() until a writer came, a device such as /dev/zero give
+// bytes without end: neither is opened for reading, and the file is named.
+TEST_F(ScriptRunnerTest, AFifoOrADeviceIsRefusedNamingTheFile) {
   liftload::testing::TempDir dir;
   const std::string fifo = dir.File("steps");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::thread writer([&] {
-    std::ofstream out(fifo);  // blocks until the runner opens the other end
-    out << "tap ButtonStart\n";
-  });
-  EXPECT_EQ(0, runner.Run(fifo)) << output.str();
-  writer.join();
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    output.str("");
+    EXPECT_EQ(2, runner.Run(path));
+    EXPECT_EQ(output.str(),
+              "script: " + path + " is a directory, FIFO, socket or device, not a file\n");
+  }
+  EXPECT_EQ(0, ui.engine.frameCount());
+}
+
+TEST_F(ScriptRunnerTest, ALeadingByteOrderMarkIsSkipped) {
+  EXPECT_EQ(0, Run("\xEF\xBB\xBFtap ButtonStart\n")) << output.str();
   EXPECT_EQ("started", message->text);
+  EXPECT_EQ(1, Run("wait 0\n\xEF\xBB\xBFtap ButtonStart\n")) << "only at the very start";
 }
 
 TEST_F(ScriptRunnerTest, MissingScriptFileIsAnError) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <vector>
@@ -15,9 +16,16 @@ MeshPtr MakeMesh() {
   return std::make_shared<const Mesh>(Mesh::Box({1, 1, 1}));
 }
 
-DrawItem Item(const MeshPtr& mesh, float depth, float alpha = 1.0f, float size = 1.0f) {
-  glm::mat4 model = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, depth});
-  return {mesh, model, {1.0f, 1.0f, 1.0f, alpha}, depth, size};
+// The frame calls an item see-through when its alpha is below 1; its box is `size` across.
+LitItem Item(const MeshPtr& mesh, float depth, float alpha = 1.0f, float size = 1.0f) {
+  LitItem item;
+  item.mesh = mesh;
+  item.model = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, depth});
+  item.tint = {1.0f, 1.0f, 1.0f, alpha};
+  item.seeThrough = alpha < 0.999f;
+  item.viewDepth = depth;
+  item.world = Bounds{{0.0f, 0.0f, depth}, glm::vec3(size / (2.0f * std::sqrt(3.0f)))};
+  return item;
 }
 
 std::vector<float> Depths(const MeshBatch& batch) {
@@ -31,7 +39,7 @@ std::vector<float> Depths(const MeshBatch& batch) {
 TEST(MeshBatcherTest, OneInstancedBatchPerOpaqueMesh) {
   MeshPtr body = MakeMesh();
   MeshPtr head = MakeMesh();
-  std::vector<DrawItem> items;
+  std::vector<LitItem> items;
   for (int i = 0; i < 150; ++i) {
     items.push_back(Item(body, static_cast<float>(i)));
     items.push_back(Item(head, static_cast<float>(i)));
@@ -47,8 +55,8 @@ TEST(MeshBatcherTest, OneInstancedBatchPerOpaqueMesh) {
 TEST(MeshBatcherTest, SmallMeshesFirstAndEachBatchNearToFar) {
   MeshPtr floor = MakeMesh();
   MeshPtr character = MakeMesh();
-  std::vector<DrawItem> items{Item(floor, 5, 1, 30.0f), Item(character, 9, 1, 2.0f),
-                              Item(character, 3, 1, 2.0f), Item(character, 6, 1, 2.0f)};
+  std::vector<LitItem> items{Item(floor, 5, 1, 30.0f), Item(character, 9, 1, 2.0f),
+                             Item(character, 3, 1, 2.0f), Item(character, 6, 1, 2.0f)};
   std::vector<MeshBatch> batches = MeshBatcher::Build(items);
   ASSERT_EQ(batches.size(), 2u);
   EXPECT_EQ(batches[0].mesh, character);
@@ -60,8 +68,8 @@ TEST(MeshBatcherTest, SeeThroughItemsFollowFarToNearAndNeighboursShareABatch) {
   MeshPtr wall = MakeMesh();
   MeshPtr glass = MakeMesh();
   MeshPtr solid = MakeMesh();
-  std::vector<DrawItem> items{Item(glass, 2, 0.5f), Item(solid, 1), Item(wall, 8, 0.3f),
-                              Item(wall, 7, 0.3f), Item(glass, 4, 0.5f)};
+  std::vector<LitItem> items{Item(glass, 2, 0.5f), Item(solid, 1), Item(wall, 8, 0.3f),
+                             Item(wall, 7, 0.3f), Item(glass, 4, 0.5f)};
   std::vector<MeshBatch> batches = MeshBatcher::Build(items);
   ASSERT_EQ(batches.size(), 3u);
   EXPECT_EQ(batches[0].mesh, solid);
@@ -76,7 +84,7 @@ TEST(MeshBatcherTest, SeeThroughItemsFollowFarToNearAndNeighboursShareABatch) {
 TEST(MeshBatcherTest, InterleavedSeeThroughMeshesKeepTheirDepthOrder) {
   MeshPtr a = MakeMesh();
   MeshPtr b = MakeMesh();
-  std::vector<DrawItem> items{Item(a, 9, 0.5f), Item(b, 8, 0.5f), Item(a, 7, 0.5f)};
+  std::vector<LitItem> items{Item(a, 9, 0.5f), Item(b, 8, 0.5f), Item(a, 7, 0.5f)};
   std::vector<MeshBatch> batches = MeshBatcher::Build(items);
   ASSERT_EQ(batches.size(), 3u);
   EXPECT_EQ(batches[0].mesh, a);
@@ -85,14 +93,16 @@ TEST(MeshBatcherTest, InterleavedSeeThroughMeshesKeepTheirDepthOrder) {
 }
 
 TEST(MeshBatcherTest, ItemsWithoutAMeshAreLeftOut) {
-  std::vector<DrawItem> items{Item(nullptr, 1), Item(nullptr, 2, 0.5f)};
+  std::vector<LitItem> items{Item(nullptr, 1), Item(nullptr, 2, 0.5f)};
   EXPECT_TRUE(MeshBatcher::Build(items).empty());
 }
 
 TEST(MeshBatcherTest, NormalsOfAStretchedObjectStayPerpendicularToItsFaces) {
   // A box stretched 4x along X: its sloped face normal (1,1,0) must tilt towards Y.
   glm::mat4 model = glm::scale(glm::mat4(1.0f), {4.0f, 1.0f, 1.0f});
-  InstanceData instance = MeshBatcher::Instance({nullptr, model, glm::vec4(1.0f), 0.0f, 0.0f});
+  LitItem item;
+  item.model = model;
+  InstanceData instance = MeshBatcher::Instance(item);
   glm::mat3 normalMatrix(instance.normal0, instance.normal1, instance.normal2);
   glm::vec3 normal = glm::normalize(normalMatrix * glm::vec3(1.0f, 1.0f, 0.0f));
   glm::vec3 surfaceTangent = glm::vec3(model * glm::vec4(-1.0f, 1.0f, 0.0f, 0.0f));
@@ -100,10 +110,15 @@ TEST(MeshBatcherTest, NormalsOfAStretchedObjectStayPerpendicularToItsFaces) {
   EXPECT_EQ(instance.model, model);
 }
 
-TEST(MeshBatcherTest, AlphaBelowOneIsSeeThrough) {
-  EXPECT_TRUE(MeshBatcher::IsTransparent({1, 1, 1, 0.5f}));
-  EXPECT_TRUE(MeshBatcher::IsTransparent({1, 1, 1, 0.0f}));
-  EXPECT_FALSE(MeshBatcher::IsTransparent({1, 1, 1, 1.0f}));
+// The frame decides: a faint item it calls opaque is batched with the opaque ones.
+TEST(MeshBatcherTest, TheFrameDecidesWhatIsSeeThrough) {
+  MeshPtr mesh = MakeMesh();
+  LitItem faint = Item(mesh, 1, 0.5f);
+  faint.seeThrough = false;
+  std::vector<MeshBatch> batches = MeshBatcher::Build({faint, Item(mesh, 2, 0.5f)});
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_FALSE(batches[0].transparent);
+  EXPECT_TRUE(batches[1].transparent);
 }
 
 }  // namespace

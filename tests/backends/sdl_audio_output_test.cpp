@@ -1,5 +1,6 @@
-// SDL_mixer through SDL's dummy audio driver, which mixes in real time without a sound card,
-// and through a driver that does not exist, which leaves the output silent.
+// Our mixer on SDL's audio device through SDL's dummy driver, which calls the callback in real
+// time without a sound card, and through a driver that does not exist, which leaves the output
+// silent.
 #include "backends/sdl/sdl_audio_output.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "services/audio_synth.h"
 
 namespace liftload {
 namespace {
@@ -32,9 +35,7 @@ class SdlAudioOutputTest : public ::testing::Test {
   void SetUp() override {
     std::string whyNot;
     output_ = OpenWithDriver("dummy", whyNot);
-    if (!output_->audible()) {
-      GTEST_SKIP() << "SDL's dummy audio driver is not available: " << whyNot;
-    }
+    ASSERT_TRUE(output_->audible()) << "SDL's dummy audio driver did not open: " << whyNot;
   }
 
   std::shared_ptr<SdlAudioOutput> output_;
@@ -58,75 +59,31 @@ TEST_F(SdlAudioOutputTest, MutedMusicKeepsPlayingSilently) {
 
 TEST_F(SdlAudioOutputTest, OneShotsOverlapWithoutTakingTheMainSound) {
   auto chime = Tone("chime", 1.0);
-  for (int i = 0; i < SdlAudioOutput::CHANNELS_PER_GROUP * 2; ++i) {
+  for (int i = 0; i < 6; ++i) {
     output_->PlayOneShot("SE", chime, 0.8f, false);
   }
   EXPECT_FALSE(output_->IsPlaying("SE"));
+  EXPECT_GE(output_->voices(), 1);
   output_->Play("SE", Tone("step", 1.0), 1.0f, false, false);
   EXPECT_TRUE(output_->IsPlaying("SE"));
   output_->Stop("SE");
   EXPECT_FALSE(output_->IsPlaying("SE"));
+  EXPECT_EQ(output_->voices(), 0);
 }
 
-TEST_F(SdlAudioOutputTest, EachClipIsConvertedOnce) {
-  auto chime = Tone("chime", 0.2);
-  output_->PlayOneShot("SE", chime, 1.0f, false);
-  output_->PlayOneShot("SE", chime, 1.0f, false);
-  output_->Play("BGM", Tone("music", 0.5), 1.0f, true, false);
-  EXPECT_EQ(output_->loadedClips(), 2);
-}
-
-// A clip that renders on first use, as the game's music does.
-std::shared_ptr<const AudioClip> LazyTone(const char* name, double seconds) {
-  const auto count = static_cast<int>(seconds * AudioClip::SAMPLE_RATE);
-  return std::make_shared<const AudioClip>(name, count, [count] {
-    std::vector<int16_t> samples(static_cast<size_t>(count));
-    for (size_t i = 0; i < samples.size(); ++i) {
-      samples[i] = (i / 50) % 2 == 0 ? 8000 : -8000;
-    }
-    return samples;
-  });
-}
-
-TEST_F(SdlAudioOutputTest, AClipNotYetRenderedPlaysOnceReadyAndCountsAsPlayingMeanwhile) {
-  auto music = LazyTone("music", 1.0);
-  auto chime = LazyTone("chime", 0.2);
-  output_->Play("BGM", music, 0.5f, true, false);
-  output_->PlayOneShot("SE", chime, 1.0f, false);
-  EXPECT_TRUE(output_->IsPlaying("BGM"));
-  output_->WaitForRenders();
-  EXPECT_TRUE(music->rendered());
-  EXPECT_TRUE(chime->rendered());
-  EXPECT_EQ(output_->loadedClips(), 2);
-  EXPECT_TRUE(output_->IsPlaying("BGM"));
-  output_->Stop("BGM");
-  EXPECT_FALSE(output_->IsPlaying("BGM"));
-}
-
-TEST_F(SdlAudioOutputTest, AStopBeforeTheClipIsReadyKeepsItSilent) {
-  auto music = LazyTone("music", 2.0);
+TEST_F(SdlAudioOutputTest, TheGamesMusicPlaysFromItsStreamWithoutBeingRenderedWhole) {
+  const std::shared_ptr<const AudioClip> music = AudioSynth::TitleMusic();
   output_->Play("BGM", music, 1.0f, true, false);
-  output_->Stop("BGM");
-  output_->WaitForRenders();
-  EXPECT_FALSE(output_->IsPlaying("BGM"));
-}
-
-TEST(SdlAudioOutputSilentTest, WithoutADeviceNothingIsRendered) {
-  std::string whyNot;
-  std::shared_ptr<SdlAudioOutput> output = OpenWithDriver("no-such-driver", whyNot);
-  auto music = LazyTone("music", 1.0);
-  output->Play("BGM", music, 1.0f, true, false);
-  output->WaitForRenders();
-  EXPECT_TRUE(output->IsPlaying("BGM"));
+  EXPECT_TRUE(output_->IsPlaying("BGM"));
   EXPECT_FALSE(music->rendered());
+  output_->Stop("BGM");
 }
 
-TEST_F(SdlAudioOutputTest, MoreNamedChannelsThanGroupsStillPlay) {
-  for (int i = 0; i < SdlAudioOutput::MAX_GROUPS + 2; ++i) {
-    output_->Play("channel" + std::to_string(i), Tone("loop", 1.0), 1.0f, true, false);
-  }
-  EXPECT_TRUE(output_->IsPlaying("channel0"));
-  EXPECT_TRUE(output_->IsPlaying("channel" + std::to_string(SdlAudioOutput::MAX_GROUPS + 1)));
+TEST_F(SdlAudioOutputTest, AnEffectIsRenderedWhenFirstPlayedAndKept) {
+  const std::shared_ptr<const AudioClip> chime = AudioSynth::SoftBell();
+  EXPECT_FALSE(chime->rendered());
+  output_->PlayOneShot("SE", chime, 1.0f, false);
+  EXPECT_TRUE(chime->rendered());
 }
 
 TEST(SdlAudioOutputSilentTest, WithoutADeviceTheGameCarriesOnSilently) {
@@ -134,13 +91,17 @@ TEST(SdlAudioOutputSilentTest, WithoutADeviceTheGameCarriesOnSilently) {
   std::shared_ptr<SdlAudioOutput> output = OpenWithDriver("no-such-driver", whyNot);
   EXPECT_FALSE(output->audible());
   EXPECT_FALSE(whyNot.empty());
-  output->Play("BGM", Tone("music", 30.0), 1.0f, true, false);
-  output->PlayOneShot("SE", Tone("chime", 0.5), 1.0f, false);
+  const std::shared_ptr<const AudioClip> music = AudioSynth::TitleMusic();
+  const std::shared_ptr<const AudioClip> chime = AudioSynth::SoftBell();
+  output->Play("BGM", music, 1.0f, true, false);
+  output->PlayOneShot("SE", chime, 1.0f, false);
   output->SetVolume("BGM", 0.3f);
+  output->SetMute("SE", true);
   EXPECT_TRUE(output->IsPlaying("BGM"));
+  EXPECT_EQ(output->voices(), 0);
   output->Stop("BGM");
   EXPECT_FALSE(output->IsPlaying("BGM"));
-  EXPECT_EQ(output->loadedClips(), 0);
+  EXPECT_FALSE(chime->rendered()) << "nothing is synthesised for a machine that cannot play it";
 }
 
 }  // namespace

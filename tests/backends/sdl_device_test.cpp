@@ -82,7 +82,7 @@ class SdlDeviceTest : public ::testing::Test {
 
   testing::PngImage Shot() {
     std::string path = dir_.File("shot.png");
-    EXPECT_TRUE(device_->Screenshot(path));
+    EXPECT_TRUE(device_->Screenshot(engine_->BuildFrame(), path));
     return testing::PngImage::Read(path);
   }
 

@@ -14,7 +14,8 @@ struct AreaCase {
 
 class GameAreaTest : public ::testing::TestWithParam<AreaCase> {};
 
-TEST_P(GameAreaTest, TheGameKeepsItsPortraitShapeInAnyWindow) {
+// A wider window shows the game's 9:16 middle; a taller one, up to 9:24, is the game's whole.
+TEST_P(GameAreaTest, TheGameFillsATallWindowAndPillarboxesAWideOne) {
   SdlDevice::GameArea area = SdlDevice::GameAreaOf(GetParam().window);
   EXPECT_EQ(area.size, GetParam().size);
   EXPECT_EQ(area.topLeft, GetParam().topLeft);
@@ -23,10 +24,14 @@ TEST_P(GameAreaTest, TheGameKeepsItsPortraitShapeInAnyWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, GameAreaTest,
-    ::testing::Values(AreaCase{{540, 960}, {540, 960}, {0, 0}, {0, 0}},       // the game's shape
-                      AreaCase{{541, 960}, {541, 960}, {0, 0}, {0, 0}},       // within a pixel
-                      AreaCase{{960, 720}, {405, 720}, {277, 0}, {277, 0}},   // landscape
-                      AreaCase{{540, 1200}, {540, 960}, {0, 120}, {0, 120}},  // taller
+    ::testing::Values(AreaCase{{540, 960}, {540, 960}, {0, 0}, {0, 0}},         // the game's shape
+                      AreaCase{{541, 960}, {541, 960}, {0, 0}, {0, 0}},         // within a pixel
+                      AreaCase{{960, 720}, {405, 720}, {277, 0}, {277, 0}},     // landscape
+                      AreaCase{{540, 1200}, {540, 1200}, {0, 0}, {0, 0}},       // 9:20
+                      AreaCase{{390, 844}, {390, 844}, {0, 0}, {0, 0}},         // a phone
+                      AreaCase{{1080, 2520}, {1080, 2520}, {0, 0}, {0, 0}},     // 9:21
+                      AreaCase{{1920, 1080}, {608, 1080}, {656, 0}, {656, 0}},  // landscape
+                      AreaCase{{400, 1200}, {400, 1067}, {0, 66}, {0, 67}},     // beyond 9:24
                       AreaCase{{1, 1}, {1, 1}, {0, 0}, {0, 0}}));
 
 }  // namespace

@@ -11,13 +11,15 @@ namespace {
 
 using Plan = SettledLayer::Plan;
 
-// Three walls that stand still and a person who may walk, each known by its owner.
+// Three walls that stand still and a person who may walk, each known by its id.
 class SettledLayerTest : public ::testing::Test {
  protected:
   SettledLayerTest() {
     for (int i = 0; i < 4; ++i) {
-      items_.push_back({mesh_, glm::translate(glm::mat4(1.0f), {i * 2.0f, 0.0f, 0.0f}),
-                        glm::vec4(1.0f), 0.0f, 1.0f, &owners_[i], Bounds{}});
+      LitItem& item = items_.emplace_back();
+      item.mesh = mesh_;
+      item.model = glm::translate(glm::mat4(1.0f), {i * 2.0f, 0.0f, 0.0f});
+      item.id = static_cast<ItemId>(i + 1);
     }
   }
 
@@ -32,8 +34,7 @@ class SettledLayerTest : public ::testing::Test {
   void Walk(int item) { items_[static_cast<std::size_t>(item)].model[3].x += 0.1f; }
 
   std::shared_ptr<const Mesh> mesh_ = std::make_shared<const Mesh>(Mesh::Box({1, 1, 1}));
-  int owners_[4] = {};
-  std::vector<DrawItem> items_;
+  std::vector<LitItem> items_;
   SettledLayer::ViewKey view_{1.0f, 2.0f, 3.0f};
   SettledLayer layer_;
   std::vector<bool> inLayer_;
@@ -77,17 +78,17 @@ TEST_F(SettledLayerTest, AMemberThatDisappearsIsDrawnAgainWithoutIt) {
 TEST_F(SettledLayerTest, EveryChangeOfLookCounts) {
   struct Change {
     const char* what;
-    void (*apply)(DrawItem&);
+    void (*apply)(LitItem&);
   };
   const Change changes[] = {
-      {"recoloured", [](DrawItem& item) { item.color.g = 0.5f; }},
+      {"recoloured", [](LitItem& item) { item.tint.g = 0.5f; }},
       {"turned",
-       [](DrawItem& item) {
+       [](LitItem& item) {
          item.model = glm::rotate(item.model, 0.1f, {0, 1, 0});
        }},
-      {"given a shadow", [](DrawItem& item) { item.castsShadow = true; }},
+      {"given a shadow", [](LitItem& item) { item.castsShadowBlob = true; }},
       {"given another mesh",
-       [](DrawItem& item) {
+       [](LitItem& item) {
          item.mesh = std::make_shared<const Mesh>(Mesh::Box({2, 1, 1}));
        }},
   };
@@ -119,7 +120,8 @@ TEST_F(SettledLayerTest, AMovingViewDrawsEverythingUntilItRests) {
 }
 
 TEST_F(SettledLayerTest, SeeThroughObjectsNeverJoin) {
-  items_[2].color.a = 0.5f;
+  items_[2].tint.a = 0.5f;
+  items_[2].seeThrough = true;
   SettleLayer();
   EXPECT_EQ(inLayer_, (std::vector<bool>{true, true, false, true}));
 }

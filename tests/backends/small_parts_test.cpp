@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "backends/gl/notice_toast.h"
 #include "backends/sdl/sdl_system_services.h"
+#include "platform/render/notice_toast.h"
 
 namespace liftload {
 namespace {

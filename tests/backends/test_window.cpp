@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/camera.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/impostor.h"
 #include "platform/mesh.h"
@@ -80,7 +81,12 @@ TestWindow::~TestWindow() {
 }
 
 PngImage TestWindow::Picture(const std::string& path) const {
-  EXPECT_TRUE(device_->Screenshot(path)) << path;
+  Engine* engine = Engine::Current();
+  EXPECT_NE(engine, nullptr) << "a picture is of the running engine's scene";
+  if (engine == nullptr) {
+    return PngImage::Read(path);
+  }
+  EXPECT_TRUE(device_->Screenshot(engine->BuildFrame(), path)) << path;
   return PngImage::Read(path);
 }
 

@@ -11,7 +11,9 @@
 #include "demo/demo_controller.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/mesh_renderer.h"
 #include "platform/nav_mesh_agent.h"
+#include "platform/ui/rect_transform.h"
 
 namespace liftload {
 namespace {
@@ -79,6 +81,69 @@ TEST_F(CharacterFindTest, TheRevealPausesTheDemoTurnsTheCameraAndWalksTheCharact
   EXPECT_TRUE(Spotlight().activeSelf());
   EXPECT_TRUE(scene_.FindUI().activeSelf());
   EXPECT_FALSE(scene_.ListUI().activeSelf());
+}
+
+// The figure's box as the camera sees it: the screen rectangle of its eight corners.
+Rect ScreenBox(const Camera& camera, const GameObject& figure) {
+  Bounds box;
+  bool first = true;
+  for (const MeshRenderer* part : figure.GetComponentsInChildren<MeshRenderer>()) {
+    if (first) {
+      box = part->bounds();
+      first = false;
+    } else {
+      box.Encapsulate(part->bounds());
+    }
+  }
+  glm::vec2 low(1e9f);
+  glm::vec2 high(-1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 lo = box.min();
+    const glm::vec3 hi = box.max();
+    const glm::vec3 point{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                          corner & 4 ? hi.z : lo.z};
+    const glm::vec2 screen(camera.WorldToScreenPoint(point));
+    low = glm::min(low, screen);
+    high = glm::max(high, screen);
+  }
+  return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+// At the end of the reveal the pool of light lies on the floor round the new character's feet,
+// in the picture, and the NEW! ribbon keeps clear of the figure: of a child and of the
+// heaviest, widest figure alike.
+TEST_F(CharacterFindTest, TheRevealEndsWithTheCharacterInItsSpotlightClearOfTheRibbon) {
+  // Finds go through the classes in turn: the first reveals a child, the eighth the heaviest.
+  for (int skipped : {0, CharacterListController::CLASSES - 2}) {
+    SCOPED_TRACE(skipped);
+    for (int i = 0; i < skipped; ++i) {
+      scene_.list().UnlockNewCharacter();
+    }
+    scene_.SetCoins(25);
+    scene_.list().ShowCharacterList(nullptr);
+    scene_.Tap("Canvas/CharacterListUI/ButtonFind");
+    scene_.game.Advance(5.0f);
+    CharacterFindController& find = scene_.find();
+    ASSERT_TRUE(find.agent);
+    ASSERT_TRUE(Spotlight().activeInHierarchy());
+
+    const Camera& camera = *scene_.game.built().mainCamera;
+    const glm::vec3 glow = Spotlight().transform().position();
+    const glm::vec3 feet = find.agent->transform().position();
+    EXPECT_GT(glow.y, 0.0f);  // above the floor, which would hide it
+    EXPECT_LT(glm::distance(glm::vec2(glow.x, glow.z), glm::vec2(feet.x, feet.z)), 0.5f);
+    const glm::vec3 onScreen = camera.WorldToScreenPoint(glow);
+    const glm::vec2 screen = camera.screenSize();
+    EXPECT_GT(onScreen.z, 0.0f);
+    EXPECT_TRUE(Rect({0.0f, 0.0f, screen.x, screen.y}).Contains(glm::vec2(onScreen)));
+
+    const Rect figure = ScreenBox(camera, find.agent->gameObject());
+    const Rect ribbon = RectTransform::Of(*scene_.FindUI().Find("Ribbon")).ScreenRect();
+    EXPECT_EQ(figure.Intersect(ribbon).height, 0.0f) << figure.y << " " << ribbon.y;
+
+    scene_.Tap("Canvas/CharacterFindUI/ButtonList");
+    scene_.game.Advance(1.5f);
+  }
 }
 
 TEST_F(CharacterFindTest, BackToListClosesTheDoorsRestartsTheDemoAndShowsTheNewTab) {

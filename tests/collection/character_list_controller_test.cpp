@@ -348,6 +348,21 @@ TEST_F(CollectionVideoTest, AVideoClosedEarlyPaysNothing) {
   EXPECT_TRUE(scene_.Shown(MOVIE));
 }
 
+TEST_F(CollectionVideoTest, TheMovieButtonFollowsTheLoadedVideo) {
+  OpenShort();
+
+  scene_.video->loaded = false;  // the network loads the next one after a video closed early
+  scene_.game.Frame();
+  EXPECT_FALSE(scene_.Shown(MOVIE));
+  EXPECT_TRUE(scene_.Shown(FIND));
+  EXPECT_FALSE(scene_.Pressable(FIND));
+
+  scene_.video->loaded = true;
+  scene_.game.Frame();
+  EXPECT_TRUE(scene_.Shown(MOVIE));
+  EXPECT_FALSE(scene_.Shown(FIND));
+}
+
 TEST_F(CollectionVideoTest, AVideoPaidOnTheHintScreenStartsTheWaitHereToo) {
   scene_.SetCoins(3);
   scene_.SetLastVideo(1.0);  // as the hint screen leaves it after its own reward

@@ -96,7 +96,7 @@ TEST_F(FrameLookTest, ALockedStageButtonIsGreyAndFlat) {
       openFace = quad;
     } else if (quad.rect == locked && quad.shape == UiQuad::Shape::RoundedRect) {
       lockedFace = quad;
-    } else if (quad.rect == locked && quad.shape == UiQuad::Shape::Text) {
+    } else if (locked.Contains(quad.rect.center()) && quad.shape == UiQuad::Shape::Text) {
       lockedNumber = quad;
     }
   }

@@ -120,7 +120,9 @@ TEST_P(LayoutScreenTest, NoTwoControlsOfAPanelOverlap) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutScreenTest,
                          ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(1080, 2340),
-                                           glm::ivec2(1536, 2048), glm::ivec2(720, 1280)),
+                                           glm::ivec2(1080, 2520), glm::ivec2(390, 844),
+                                           glm::ivec2(360, 800), glm::ivec2(1536, 2048),
+                                           glm::ivec2(720, 1280)),
                          [](const ::testing::TestParamInfo<glm::ivec2>& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });

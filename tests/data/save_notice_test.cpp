@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
+#include "platform/placeholder.h"
 #include "platform/save_writer.h"
 #include "platform/storage.h"
 #include "platform/system_services.h"
@@ -112,7 +113,52 @@ TEST_P(SaveNoticeTest, ARepairedRecordIsToldOnce) {
   EXPECT_EQ(UserData::GetInstance().coins, 7);
   SaveNotice::Poll();
   SaveNotice::Poll();
-  EXPECT_EQ(Notices(), std::vector<std::string>{Text(SaveNotice::RECORD_REPAIRED)});
+  EXPECT_EQ(Notices(), std::vector<std::string>{Placeholder::Replace(
+                           Text(SaveNotice::RECORD_REPAIRED), "UserData.dat.damaged-1")});
+}
+
+// A record that is no record at all (here: not XML) is moved aside, and the player is told
+// where the copy is, in their language.
+TEST_P(SaveNoticeTest, ARecordSetAsideIsToldWithWhereTheCopyIs) {
+  WriteFile(dir.File(UserData::FILE_NAME), "not a record");
+  EXPECT_EQ(UserData::GetInstance().coins, 0);
+  SaveNotice::Poll();
+  SaveNotice::Poll();
+  const std::string told = Notices().at(0);
+  EXPECT_EQ(Notices().size(), 1u);
+  EXPECT_NE(told.find("UserData.dat.damaged-1"), std::string::npos) << told;
+  EXPECT_EQ(told,
+            Placeholder::Replace(Text(SaveNotice::RECORD_SET_ASIDE), "UserData.dat.damaged-1"));
+  EXPECT_EQ(ReadFile(dir.File("UserData.dat.damaged-1")), "not a record");
+  ASSERT_EQ(SaveNotice::ShownSoFar().size(), 1u);
+  EXPECT_EQ(SaveNotice::ShownSoFar()[0].key, SaveNotice::RECORD_SET_ASIDE);
+}
+
+// While saves go on failing the player hears of it again, but at most once a minute of game
+// time; the notices shown are kept with their keys and times.
+TEST_P(SaveNoticeTest, FailingSavesAreToldAgainAtMostOnceAMinute) {
+  UserData& record = UserData::GetInstance();
+  SaveNotice::Poll(0.0f);
+  disk_->fault = GetParam().fault;
+  SaveWriter::Start();
+  for (float now : {10.0f, 30.0f, 69.9f, 70.0f, 100.0f, 129.9f}) {
+    record.AddCoins(1);
+    SaveWriter::Flush();
+    SaveNotice::Poll(now);
+  }
+  disk_->fault = BrokenDisk::Fault::NONE;
+  record.AddCoins(1);
+  SaveWriter::Flush();
+  SaveNotice::Poll(140.0f);
+  std::vector<std::pair<std::string, float>> shown;
+  for (const SaveNotice::Shown& notice : SaveNotice::ShownSoFar()) {
+    shown.emplace_back(notice.key, notice.time);
+  }
+  EXPECT_EQ(shown,
+            (std::vector<std::pair<std::string, float>>{{SaveNotice::SAVE_FAILED, 10.0f},
+                                                        {SaveNotice::SAVE_FAILED, 70.0f},
+                                                        {SaveNotice::SAVE_WORKS_AGAIN, 140.0f}}));
+  EXPECT_EQ(Notices().size(), 3u);
 }
 
 // The system may end the app right after a pause or a quit request: both wait for the write.

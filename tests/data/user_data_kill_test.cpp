@@ -40,7 +40,7 @@ class KillingFileSystem : public PosixFileSystem {
   bool MakeDirectories(const std::string& path) override {
     return Count(), PosixFileSystem::MakeDirectories(path);
   }
-  std::optional<std::string> ReadFile(const std::string& path) override {
+  ReadResult ReadFile(const std::string& path) override {
     return Count(), PosixFileSystem::ReadFile(path);
   }
   Handle OpenForWrite(const std::string& path) override {

@@ -375,7 +375,7 @@ namespace {
 // file: permissions, an I/O error) and renaming anything to a name with ".damaged-" in it.
 class RefusingFileSystem : public PosixFileSystem {
  public:
-  std::optional<std::string> ReadFile(const std::string& path) override {
+  ReadResult ReadFile(const std::string& path) override {
     if (path == unreadable) {
       return std::nullopt;
     }

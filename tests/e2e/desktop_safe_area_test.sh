@@ -4,7 +4,8 @@
 # banner sits just below the top inset in its own colour, and every shown element of the title,
 # stage select and stage screens keeps below the banner and above the bottom inset.
 #
-# Skips (exit 0, "skipped: ...") only where the machine lacks the tools (xvfb-run, python3).
+# Fails at once, naming the tool, where the machine lacks xvfb-run or python3 (scripts/setup
+# installs both).
 # Env: LIFTLOAD_BIN (the executable).
 set -uo pipefail
 
@@ -23,8 +24,12 @@ BANNER=75        # 50 points at 540 / 360 pixels a point
 BOTTOM_EDGE=930  # 960 less the bottom inset of 30
 BANNER_COLOR="fff2c7"
 
-command -v xvfb-run >/dev/null 2>&1 || { echo "skipped: xvfb-run is not installed"; exit 0; }
-command -v python3 >/dev/null 2>&1 || { echo "skipped: python3 is not installed"; exit 0; }
+for tool in xvfb-run python3; do
+  command -v "$tool" >/dev/null 2>&1 || {
+    echo "FAIL: $tool is not installed; this test needs it (scripts/setup installs it)" >&2
+    exit 1
+  }
+done
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
@@ -60,8 +65,12 @@ for dump in title stage_select stage; do
   if ! python3 - "$work/$dump.json" "$((TOP_INSET + BANNER))" "$BOTTOM_EDGE" <<'PY'; then
 import json, sys
 dump, top, bottom = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+state = json.load(open(dump))
+# The dump measures in canvas units; the edges are the window's pixels.
+scale = state["canvas"]["w"] / state["screen"]["w"]
+top, bottom = top * scale, bottom * scale
 roots = ("Canvas/TitleUI", "Canvas/StageSelectUI", "Canvas/StageUI")
-shown = [e for e in json.load(open(dump))["ui"]
+shown = [e for e in state["ui"]
          if e["visible"] and e["path"].startswith(roots)]
 if not shown:
     sys.exit(f"{dump}: no element of the screens is shown")

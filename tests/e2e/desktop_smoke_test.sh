@@ -4,8 +4,8 @@
 # png_check.py: neither is blank, the start button shows its orange, and the elevators' load
 # labels carry drawn text.
 #
-# Skips (exit 0, "skipped: ...") only where the machine lacks the tools (xvfb-run, python3);
-# a desktop build that cannot open its window or play the script fails.
+# Fails at once, naming the tool, where the machine lacks xvfb-run or python3 (scripts/setup
+# installs both); a desktop build that cannot open its window or play the script fails too.
 # Env: LIFTLOAD_BIN (the executable).
 set -uo pipefail
 
@@ -22,13 +22,13 @@ trap 'rm -rf "$work"' EXIT
 START_COLOR="ff9929"
 SCREEN="540x960"
 
-skip() {
-  echo "skipped: $1"
-  exit 0
+missing_tool() {
+  echo "FAIL: $1 is not installed; this test needs it (scripts/setup installs it)" >&2
+  exit 1
 }
 
-command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run is not installed (scripts/setup installs xvfb)"
-command -v python3 >/dev/null 2>&1 || skip "python3 is not installed"
+command -v xvfb-run >/dev/null 2>&1 || missing_tool xvfb-run
+command -v python3 >/dev/null 2>&1 || missing_tool python3
 
 # Mesa and SDL keep caches for the life of the process; in a sanitizer build the leak checker
 # would count them against the game.
@@ -76,15 +76,17 @@ if ! run_desktop "$smoke/smoke.script" "$smoke" 180; then
   exit 1
 fi
 
-# Prints "X Y W H" of a dumped element's rectangle; with "top", only its upper fifth (above a
-# centred label).
+# Prints "X Y W H" of a dumped element's rectangle in the picture's pixels (the dump's are
+# canvas units); with "top", only its upper fifth (above a centred label).
 rect_of() {
   python3 - "$1" "$2" "${3:-}" <<'PY'
 import json, sys
 dump, path, part = sys.argv[1], sys.argv[2], sys.argv[3]
-for element in json.load(open(dump))["ui"]:
+state = json.load(open(dump))
+scale = state["screen"]["w"] / state["canvas"]["w"]
+for element in state["ui"]:
     if element["path"] == path:
-        r = element["rect"]
+        r = {key: value * scale for key, value in element["rect"].items()}
         if part == "top":
             print(r["x"] + r["w"] * 0.25, r["y"] + r["h"] * 0.06, r["w"] * 0.5, r["h"] * 0.14)
         else:

@@ -3,12 +3,15 @@
 # its size and place into preferences.txt as it ends; a second run without --window opens at
 # that size. A remembered window far off the screen (a display that has gone) opens on it.
 #
-# Skips (exit 0, "skipped: ...") only where the machine lacks xvfb-run.
+# Fails at once, naming the tool, where the machine lacks xvfb-run (scripts/setup installs it).
 # Env: LIFTLOAD_BIN (the executable).
 set -uo pipefail
 
 bin="${LIFTLOAD_BIN:?LIFTLOAD_BIN is not set}"
-command -v xvfb-run >/dev/null 2>&1 || { echo "skipped: xvfb-run is not installed"; exit 0; }
+command -v xvfb-run >/dev/null 2>&1 || {
+  echo "FAIL: xvfb-run is not installed; this test needs it (scripts/setup installs it)" >&2
+  exit 1
+}
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 work="$(mktemp -d)"

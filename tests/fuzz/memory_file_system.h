@@ -14,9 +14,15 @@ class MemoryFileSystem : public FileSystem {
  public:
   bool Exists(const std::string& path) override { return files.contains(path); }
   bool MakeDirectories(const std::string&) override { return true; }
-  std::optional<std::string> ReadFile(const std::string& path) override {
+  ReadResult ReadFile(const std::string& path) override {
     auto it = files.find(path);
-    return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    if (it == files.end()) {
+      return ReadResult(ReadFault::ABSENT);
+    }
+    if (it->second.size() > MAX_READ_BYTES) {
+      return ReadResult(ReadFault::TOO_LARGE);
+    }
+    return ReadResult(it->second);
   }
   Handle OpenForWrite(const std::string& path) override {
     const Handle handle = next_++;

@@ -87,6 +87,38 @@ TEST_F(CameraPhysicsTest, ScreenSizeFollowsTheDevice) {
   EXPECT_FLOAT_EQ(camera.aspect(), 720.0f / 1280.0f);
 }
 
+// A phone taller than 9:16 shows the same picture at the same size, with more of the world
+// above and below it; a wider screen keeps the vertical view and sees more at the sides.
+TEST_F(CameraPhysicsTest, ATallerScreenKeepsThePicturesWidthAndAddsRoomAboveAndBelow) {
+  const std::vector<glm::vec3> points{glm::vec3(0, 0, 0), glm::vec3(-3, 0.3f, -2),
+                                      glm::vec3(4, 5, 6)};
+  std::vector<glm::vec3> framed;
+  for (const glm::vec3& world : points) {
+    framed.push_back(camera.WorldToScreenPoint(world));
+  }
+  const float framedHeight = camera.ScreenHeightFraction(1.0f, 10.0f) * 1920.0f;
+  device.SetScreenSize({1080, 2340});  // 9:19.5: 210 pixels more above and below
+  EXPECT_NEAR(camera.Elongation(), 2340.0f / 1920.0f, 1e-5f);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const glm::vec3 at = camera.WorldToScreenPoint(points[i]);
+    ExpectNear(at, framed[i] + glm::vec3(0, 210, 0), 0.01f);
+    ExpectNear(camera.ScreenToWorldPoint(at), points[i]);
+    glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(points[i], 1);
+    EXPECT_NEAR((1.0f + clip.x / clip.w) * 0.5f * 1080.0f, framed[i].x, 0.01f);
+    EXPECT_NEAR((1.0f - clip.y / clip.w) * 0.5f * 2340.0f, framed[i].y + 210.0f, 0.01f);
+  }
+  EXPECT_NEAR(camera.ScreenHeightFraction(1.0f, 10.0f) * 2340.0f, framedHeight, 0.01f);
+
+  device.SetScreenSize({1440, 1920});  // wider: the same heights, more at the sides
+  EXPECT_FLOAT_EQ(camera.Elongation(), 1.0f);
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_NEAR(camera.WorldToScreenPoint(points[i]).y, framed[i].y, 0.01f);
+  }
+  camera.framingAspect = 0.0f;  // a camera that keeps its vertical view on every screen
+  device.SetScreenSize({1080, 2340});
+  EXPECT_FLOAT_EQ(camera.Elongation(), 1.0f);
+}
+
 TEST_F(CameraPhysicsTest, ScreenToWorldUndoesWorldToScreen) {
   for (const glm::vec3& world :
        {glm::vec3(0, 0, 0), glm::vec3(-3, 0.3f, -2), glm::vec3(4, 5, 6), glm::vec3(-6, 1, 9)}) {

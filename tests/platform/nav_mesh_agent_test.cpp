@@ -16,22 +16,12 @@
 namespace liftload {
 namespace {
 
+using nav_test::Across;
 using nav_test::BlockedRoom;
+using nav_test::PathLength;
 using nav_test::TwoRooms;
 
 constexpr float STEP = HeadlessDevice::kDefaultStep;
-
-float Across(const glm::vec3& a, const glm::vec3& b) {
-  return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
-}
-
-float PathLength(const std::vector<glm::vec3>& corners) {
-  float length = 0.0f;
-  for (size_t i = 1; i < corners.size(); ++i) {
-    length += glm::distance(corners[i - 1], corners[i]);
-  }
-  return length;
-}
 
 // Degrees about +Y of where the object faces (0 along +Z, 90 along +X).
 float Heading(const GameObject& object) {

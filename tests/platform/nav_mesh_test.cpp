@@ -14,21 +14,10 @@
 namespace liftload {
 namespace {
 
+using nav_test::Across;
 using nav_test::BlockedRoom;
+using nav_test::PathLength;
 using nav_test::TwoRooms;
-
-// Across the floor, whatever the height of the mesh's surface.
-float Across(const glm::vec3& a, const glm::vec3& b) {
-  return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
-}
-
-float PathLength(const std::vector<glm::vec3>& corners) {
-  float length = 0.0f;
-  for (size_t i = 1; i < corners.size(); ++i) {
-    length += glm::distance(corners[i - 1], corners[i]);
-  }
-  return length;
-}
 
 TEST(NavMeshTest, AgentsKeepTheirRadiusFromTheFloorsEdges) {
   std::unique_ptr<NavMesh> mesh = NavMesh::Build(BlockedRoom::Source());

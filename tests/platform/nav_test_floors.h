@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/nav_mesh_source.h"
 
 namespace liftload::nav_test {
+
+// Across the floor, whatever the height of the mesh's surface.
+inline float Across(const glm::vec3& a, const glm::vec3& b) {
+  return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
+
+// The length of a walk through these corners, in order.
+inline float PathLength(const std::vector<glm::vec3>& corners) {
+  float length = 0.0f;
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    length += glm::distance(corners[i - 1], corners[i]);
+  }
+  return length;
+}
 
 // Small floors for the navigation tests, in world units, level at y = 0.
 

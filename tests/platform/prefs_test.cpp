@@ -1,5 +1,7 @@
 #include "platform/prefs.h"
 
+#include "platform/file_system.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/storage.h"
@@ -107,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(Table, PrefsDamaged,
                                            "liftload-prefs 1\nf a 1\n",            // unknown type
                                            "liftload-prefs 1\ns a \\q\n",          // bad escape
                                            "liftload-prefs 1\ns a \\x4\n",         // short hex
-                                           "liftload-prefs 1\ns a \n"));           // empty token
+                                           "liftload-prefs 1\ns a \n",             // empty token
+                                           // over the size cap, though every line is good
+                                           "liftload-prefs 1\ns a " +
+                                               std::string(FileSystem::MAX_READ_BYTES, 'b') +
+                                               "\n"));
 
 TEST_F(PrefsTest, AFailedWriteKeepsTheValueAndTheNextSetWritesAgain) {
   Prefs::SetInt("a", 1);

@@ -27,6 +27,37 @@ TEST_F(StorageTest, ConfigureCreatesTheInternalDirectory) {
   EXPECT_EQ(Storage::ExternalDir(), "");
 }
 
+// Reads stop at the size cap and never open what is not a regular file.
+TEST_F(StorageTest, ReadsAreCappedAndOnlyOfRegularFiles) {
+  using Fault = FileSystem::ReadFault;
+  struct Case {
+    std::string name;
+    std::size_t size;  // bytes written; SIZE_MAX: none (absent)
+    Fault fault;
+  };
+  constexpr std::size_t LIMIT = 10;
+  const Case cases[] = {{"empty", 0, Fault::NONE},
+                        {"at-limit", LIMIT, Fault::NONE},
+                        {"over-limit", LIMIT + 1, Fault::TOO_LARGE},
+                        {"far-over", 100000, Fault::TOO_LARGE},
+                        {"absent", SIZE_MAX, Fault::ABSENT}};
+  for (const Case& c : cases) {
+    const std::string path = dir.File(c.name);
+    if (c.size != SIZE_MAX) {
+      WriteFile(path, std::string(c.size, 'x'));
+    }
+    FileSystem::ReadResult read = PosixFileSystem::ReadRegular(path, LIMIT);
+    EXPECT_EQ(read.fault, c.fault) << c.name;
+    EXPECT_EQ(read.bytes.has_value(), c.fault == Fault::NONE) << c.name;
+    if (read.bytes) {
+      EXPECT_EQ(read.bytes->size(), c.size) << c.name;
+    }
+  }
+  EXPECT_EQ(PosixFileSystem::ReadRegular(dir.Path(), LIMIT).fault, Fault::NOT_REGULAR);
+  EXPECT_EQ(PosixFileSystem::ReadRegular("/dev/zero", LIMIT).fault, Fault::NOT_REGULAR);
+  EXPECT_EQ(Storage::ReadOrWhy(dir.File("absent")).fault, Fault::ABSENT);
+}
+
 TEST_F(StorageTest, WriteReadDeleteRoundTrip) {
   std::string path = dir.File("f.dat");
   EXPECT_FALSE(Storage::Exists(path));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/headless/recording_system_services.h"
 #include "data/user_data.h"
 #include "platform/clock.h"
 #include "platform/house_ad_network.h"
@@ -30,6 +31,7 @@ class HintControllerTest : public ::testing::Test {
   // The test's video stands in for an ad network's: the scene runs without one.
   void SetUp() override {
     RewardedVideoClient::SetInstance(video_);
+    SystemServices::Set(system_);
     GameSceneOptions options;
     options.ads = AdsMode::Off;
     game_.Build(options);
@@ -39,7 +41,10 @@ class HintControllerTest : public ::testing::Test {
     game_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
   }
 
-  void TearDown() override { RewardedVideoClient::SetInstance(nullptr); }
+  void TearDown() override {
+    RewardedVideoClient::SetInstance(nullptr);
+    SystemServices::Set(nullptr);
+  }
 
   void SetCoins(int coins) { UserData::GetInstance().coins = coins; }
   void SetLastVideo(std::optional<double> hoursAgo) {
@@ -55,6 +60,7 @@ class HintControllerTest : public ::testing::Test {
   }
 
   std::shared_ptr<FakeVideo> video_ = std::make_shared<FakeVideo>();
+  std::shared_ptr<RecordingSystemServices> system_ = std::make_shared<RecordingSystemServices>();
   GameTestScene game_;
   GameObject* hintUI_ = nullptr;
   GameObject* stageButtons_ = nullptr;
@@ -71,6 +77,7 @@ struct ButtonCase {
   bool hintShown;
   bool hintPressable;
   bool movieShown;
+  bool reasonShown;  // "Not enough coins."
 };
 
 class HintButtonChoice : public HintControllerTest,
@@ -91,7 +98,8 @@ TEST_P(HintButtonChoice, OffersWhatThePlayerCanUse) {
     EXPECT_EQ(Pressable("ButtonHint"), c.hintPressable);
   }
   EXPECT_EQ(Shown("ButtonMovie"), c.movieShown);
-  EXPECT_EQ(TextOf("ButtonHint/Text"), "Use a Hint (1 coins)");
+  EXPECT_EQ(Shown("TextNoCoins"), c.reasonShown);
+  EXPECT_EQ(TextOf("ButtonHint/Text"), "Use a Hint (1 coin)");
   if (c.movieShown) {
     EXPECT_EQ(TextOf("ButtonMovie/Text"), "Watch a Video: Get 10 coins");
   }
@@ -102,13 +110,15 @@ constexpr double JUST_UNDER_THREE_HOURS = 2.0 + 59.0 / 60.0;
 INSTANTIATE_TEST_SUITE_P(
     Cases, HintButtonChoice,
     ::testing::Values(
-        ButtonCase{"ThousandsOfCoins", 1234, 0, std::nullopt, true, "1,234", true, true, false},
-        ButtonCase{"OneCoinLeft", 3, 2, 1.0, false, "1", true, true, false},
-        ButtonCase{"EveryCoinTakenByHints", 3, 3, 5.0, true, "0", false, false, true},
-        ButtonCase{"VideoTooRecent", 0, 0, JUST_UNDER_THREE_HOURS, true, "0", true, false, false},
-        ButtonCase{"VideoExactlyThreeHoursAgo", 0, 0, 3.0, true, "0", false, false, true},
-        ButtonCase{"NeverWatched", 0, 0, std::nullopt, true, "0", false, false, true},
-        ButtonCase{"NoVideoLoaded", 0, 0, std::nullopt, false, "0", true, false, false}),
+        ButtonCase{"ThousandsOfCoins", 1234, 0, std::nullopt, true, "1,234", true, true, false,
+                   false},
+        ButtonCase{"OneCoinLeft", 3, 2, 1.0, false, "1", true, true, false, false},
+        ButtonCase{"EveryCoinTakenByHints", 3, 3, 5.0, true, "0", false, false, true, false},
+        ButtonCase{"VideoTooRecent", 0, 0, JUST_UNDER_THREE_HOURS, true, "0", true, false, false,
+                   true},
+        ButtonCase{"VideoExactlyThreeHoursAgo", 0, 0, 3.0, true, "0", false, false, true, false},
+        ButtonCase{"NeverWatched", 0, 0, std::nullopt, true, "0", false, false, true, false},
+        ButtonCase{"NoVideoLoaded", 0, 0, std::nullopt, false, "0", true, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HintControllerTest, OpeningCoversTheStage) {
@@ -169,6 +179,9 @@ TEST_F(HintControllerTest, WatchedVideoPaysOnceAndOffersTheHint) {
   EXPECT_EQ(UserData::GetInstance().coins, 10);
   EXPECT_TRUE(UserData::GetInstance().timeLastWatchMovie.IsIdentical(Clock::Now()));
   EXPECT_EQ(TextOf("Coin/Text"), "10");
+  EXPECT_EQ(system_->requests(),
+            (std::vector<RecordingSystemServices::Request>{
+                {RecordingSystemServices::Kind::NOTICE, "Reward earned: 10 coins!"}}));
   EXPECT_FALSE(Shown("ButtonMovie"));
   EXPECT_TRUE(Shown("ButtonHint"));
   EXPECT_TRUE(Pressable("ButtonHint"));
@@ -179,6 +192,28 @@ TEST_F(HintControllerTest, WatchedVideoPaysOnceAndOffersTheHint) {
   UserData::Reset();  // what a new start would read from the file
   EXPECT_EQ(UserData::GetInstance().coins, 10);
   EXPECT_EQ(UserData::GetInstance().timeLastWatchMovie, Clock::Now());
+}
+
+// A video closed early is loaded again in the background: its button goes while there is none
+// (with the reason the hint is greyed) and comes back the frame the next one is ready.
+TEST_F(HintControllerTest, MovieButtonFollowsTheLoadedVideo) {
+  SetCoins(0);
+  hint_->OnClickHint();
+  ASSERT_TRUE(Shown("ButtonMovie"));
+
+  video_->loaded = false;
+  game_.Frame();
+  EXPECT_FALSE(Shown("ButtonMovie"));
+  EXPECT_TRUE(Shown("ButtonHint"));
+  EXPECT_FALSE(Pressable("ButtonHint"));
+  EXPECT_TRUE(Shown("TextNoCoins"));
+  EXPECT_EQ(TextOf("TextNoCoins"), "Not enough coins.");
+
+  video_->loaded = true;
+  game_.Frame();
+  EXPECT_TRUE(Shown("ButtonMovie"));
+  EXPECT_FALSE(Shown("ButtonHint"));
+  EXPECT_FALSE(Shown("TextNoCoins"));
 }
 
 TEST_F(HintControllerTest, VideoStartedFromAnotherScreenPaysNothingHere) {
@@ -298,7 +333,10 @@ class HintWithHouseVideoTest : public ::testing::Test {
     game_.StartPuzzle(5, 2, {{60, 1}, {40, 0}, {30, 1}, {70, 0}});
     game_.Advance(1.5f);
   }
-  void TearDown() override { RewardedVideoClient::SetInstance(nullptr); }
+  void TearDown() override {
+    RewardedVideoClient::SetInstance(nullptr);
+    SystemServices::Set(nullptr);
+  }
 
   bool Shown(const char* path) const { return hintUI_->Find(path)->activeSelf(); }
   std::shared_ptr<HouseAdSlot> Playing() const { return network_->FullScreenAd(); }

@@ -119,6 +119,30 @@ TEST(SafeAreaApplierTest, ScreenStartingBeforeTheAdsFirstFrameReachesTheTopOfThe
   EXPECT_FLOAT_EQ(AdController::instance->GetBannerViewHeight(), 150.0f);  // too late for it
 }
 
+// Simulated insets are canvas units: a tall phone's canvas keeps the 1080 width, so its notch
+// is as many units high as a 9:16 phone's, not stretched with the screen's height.
+TEST(SafeAreaApplierTest, SimulatedInsetsKeepTheirHeightOnATallScreen) {
+  struct Case {
+    glm::ivec2 screen;
+    ScreenRect safe;
+  };
+  const Case cases[] = {
+      {{1080, 1920}, {40, 80, 1000, 1780}},
+      {{1080, 2340}, {40, 80, 1000, 2200}},
+      {{540, 1170}, {20, 40, 500, 1100}},
+      {{1440, 1920}, {53.333f, 80, 1333.333f, 1780}},  // wider: each side with its own axis
+  };
+  for (const Case& c : cases) {
+    HeadlessDevice device(c.screen);
+    device.SimulateInsets({40, 80, 40, 60});
+    const ScreenRect safe = device.SafeArea();
+    EXPECT_NEAR(safe.x, c.safe.x, 1e-3f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(safe.y, c.safe.y, 1e-3f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(safe.width, c.safe.width, 1e-3f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(safe.height, c.safe.height, 1e-3f) << c.screen.x << "x" << c.screen.y;
+  }
+}
+
 TEST(SafeAreaApplierTest, RunWithoutAdsFitsTheSafeAreaAlone) {
   HeadlessDevice device;
   device.SimulateInsets({40, 80, 40, 60});

@@ -37,5 +37,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TopShareCase{"side_insets", {40, 0, 1000, 1920}, 150.0f, 150.0f / 1920.0f}),
     [](const ::testing::TestParamInfo<TopShareCase>& info) { return info.param.name; });
 
+// A 9:19.5 phone's picture has 210 pixels of room above its framing: a notch and a banner
+// move it down only by what they cover beyond that.
+TEST(SafeAreaCamera, ATallScreensRoomAboveTheFramingTakesTheFirstOfTheInset) {
+  const ScreenRect whole{0, 0, 1080, 2340};
+  EXPECT_FLOAT_EQ(SafeAreaCamera::TopShare(whole, 1080, 2340, 150.0f), 0.0f);
+  const ScreenRect notch{0, 130, 1080, 2140};
+  EXPECT_NEAR(SafeAreaCamera::TopShare(notch, 1080, 2340, 150.0f), 70.0f / 2340.0f, 1e-5f);
+  // The same shape at a third of the size: the same share.
+  const ScreenRect smallNotch{0, 130.0f / 3, 360, 2140.0f / 3};
+  EXPECT_NEAR(SafeAreaCamera::TopShare(smallNotch, 360, 780, 50.0f), 70.0f / 2340.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace liftload

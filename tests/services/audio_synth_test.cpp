@@ -33,8 +33,9 @@ TEST(AudioSynth, EverySoundIsAudibleUnclippedAndOfItsLength) {
       {&AudioSynth::Buzz, 0.2, 0.6},         {&AudioSynth::Click, 0.01, 0.1},
       {&AudioSynth::FallingBlip, 0.1, 0.3},  {&AudioSynth::Whoosh, 0.2, 0.6},
       {&AudioSynth::Tick, 0.01, 0.1},        {&AudioSynth::Fanfare, 1.0, 2.5},
-      {&AudioSynth::StartJingle, 0.3, 1.0},  {&AudioSynth::TitleMusic, 16.0, 60.0},
-      {&AudioSynth::StageMusic, 16.0, 60.0},
+      {&AudioSynth::StartJingle, 0.3, 1.0},  {&AudioSynth::PickUp, 0.05, 0.3},
+      {&AudioSynth::StageChoice, 0.1, 0.5},  {&AudioSynth::SlideIn, 0.2, 0.8},
+      {&AudioSynth::TitleMusic, 16.0, 60.0}, {&AudioSynth::StageMusic, 16.0, 60.0},
   };
   std::set<std::string> names;
   for (const ClipCase& c : cases) {
@@ -63,32 +64,34 @@ TEST(AudioSynth, MusicLoopsWithoutAJump) {
 TEST(AudioSynth, NothingIsSynthesisedUntilASoundIsFirstNeeded) {
   AudioManager manager;
   AudioSynth::AssignClips(manager);
-  EXPECT_FALSE(manager.titleBGM->rendered());
-  EXPECT_FALSE(manager.gameBGM->rendered());
   EXPECT_FALSE(manager.clearSE->rendered());
+  EXPECT_EQ(static_cast<int>(manager.clearSE->Samples().size()), manager.clearSE->sampleCount());
+  EXPECT_FALSE(manager.buttonSE->rendered());
+}
+
+TEST(AudioSynth, MusicIsStreamedAndNeverRenderedWholeToPlay) {
+  AudioManager manager;
+  AudioSynth::AssignClips(manager);
+  for (const auto& music : {manager.titleBGM, manager.gameBGM}) {
+    EXPECT_TRUE(music->streamed()) << music->name();
+    std::unique_ptr<AudioStream> stream = music->OpenStream();
+    ASSERT_NE(stream, nullptr);
+    std::vector<float> block(1024);
+    stream->Render(block.data(), static_cast<int>(block.size()));
+    EXPECT_GT(*std::max_element(block.begin(), block.end()), 0.0f) << music->name();
+    EXPECT_FALSE(music->rendered()) << music->name();
+  }
   EXPECT_NEAR(manager.titleBGM->length(), 24.0, 1e-9);
   EXPECT_NEAR(manager.gameBGM->length(), 16.0, 1e-9);
-  EXPECT_EQ(static_cast<int>(manager.titleBGM->Samples().size()), manager.titleBGM->sampleCount());
-  EXPECT_FALSE(manager.gameBGM->rendered());
 }
 
 TEST(AudioSynth, EveryManagerClipIsAssigned) {
   AudioManager manager;
   AudioSynth::AssignClips(manager);
-  const std::shared_ptr<const AudioClip> clips[] = {manager.titleBGM,
-                                                    manager.gameBGM,
-                                                    manager.buttonSE,
-                                                    manager.showStageSelectSE,
-                                                    manager.stageSelectSE,
-                                                    manager.stageStartSE,
-                                                    manager.characterClickSE,
-                                                    manager.characterBackSE,
-                                                    manager.elevatorChimeSE,
-                                                    manager.elevatorJustChimeSE,
-                                                    manager.elevatorOverAlertSE,
-                                                    manager.moveSE,
-                                                    manager.pageSE,
-                                                    manager.clearSE};
+  std::vector<std::shared_ptr<const AudioClip>> clips = manager.EffectClips();
+  EXPECT_EQ(clips.size(), 12u);
+  clips.push_back(manager.titleBGM);
+  clips.push_back(manager.gameBGM);
   for (const auto& clip : clips) {
     EXPECT_NE(clip, nullptr);
   }

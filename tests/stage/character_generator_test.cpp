@@ -242,8 +242,10 @@ TEST_P(RowGridTest, RowsFillFromTheLeftAndStepBackByOneAndAHalf) {
   scene.Build();
   scene.Frame();
   std::vector<Ref<Character>> people = scene.generator().GenerateCharacters(24, 0.5f);
-  float product = static_cast<float>(GetParam().screen.x) * 1.775f;
-  float s = product / static_cast<float>(GetParam().screen.y);
+  const glm::vec2 screen(GetParam().screen);
+  float product = screen.x * 1.775f;
+  // A screen taller than 9:16 lays the floor out as its 9:16 middle.
+  float s = product / std::min(screen.y, screen.x * 16.0f / 9.0f);
   float x0 = s * -4.9f;
   float step = s * 1.4f;
   int perRow = GetParam().perRow;
@@ -269,7 +271,7 @@ TEST_P(RowGridTest, RowsFillFromTheLeftAndStepBackByOneAndAHalf) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, RowGridTest,
                          ::testing::Values(GridCase{{1080, 1920}, 8}, GridCase{{1440, 1920}, 8},
-                                           GridCase{{720, 1920}, 9}));
+                                           GridCase{{720, 1920}, 8}));
 
 }  // namespace
 }  // namespace liftload

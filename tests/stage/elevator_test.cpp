@@ -270,7 +270,8 @@ TEST_P(ElevatorStretchTest, StretchesOnceWithTheScreenAspect) {
   Elevator& lift = *scene.built().elevators[5];
   float x = lift.transform().position().x;
   float product = static_cast<float>(screen.x) * 1.775f;
-  float s = product / static_cast<float>(screen.y);
+  // A screen taller than 9:16 stretches as its 9:16 middle: the rest is room above and below.
+  float s = product / std::min(static_cast<float>(screen.y), screen.x * 16.0f / 9.0f);
   scene.StartStageNow(15);  // six elevators
   scene.built().stageController->ReturnToStageSelect();
   scene.StartStageNow(16);

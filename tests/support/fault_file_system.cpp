@@ -26,7 +26,7 @@ bool FaultFileSystem::MakeDirectories(const std::string& path) {
   return Fails() ? false : inner_->MakeDirectories(path);
 }
 
-std::optional<std::string> FaultFileSystem::ReadFile(const std::string& path) {
+FileSystem::ReadResult FaultFileSystem::ReadFile(const std::string& path) {
   if (Fails()) {
     return std::nullopt;
   }

@@ -26,7 +26,7 @@ class FaultFileSystem : public FileSystem {
 
   bool Exists(const std::string& path) override;
   bool MakeDirectories(const std::string& path) override;
-  std::optional<std::string> ReadFile(const std::string& path) override;
+  ReadResult ReadFile(const std::string& path) override;
   Handle OpenForWrite(const std::string& path) override;
   long Write(Handle handle, const char* data, std::size_t size) override;
   bool Sync(Handle handle) override;

@@ -12,4 +12,12 @@ std::unique_ptr<FrameCache> FrameCache::Create(const RenderPolicy& policy) {
   return std::make_unique<NoFrameCache>(policy);
 }
 
+void FrameCache::Apply(const RenderPolicy& policy, std::unique_ptr<FrameCache>& cache) {
+  if (!cache || policy.cache != cache->policy().cache) {
+    cache = Create(policy);
+  } else {
+    cache->SetPolicy(policy);
+  }
+}
+
 }  // namespace liftload

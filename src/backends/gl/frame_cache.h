@@ -11,7 +11,6 @@
 
 namespace liftload {
 
-class LayerTarget;
 class ScenePainter;
 
 // Where the renderer's shortcuts meet its plain path. The scene renderer collects a camera's
@@ -28,11 +27,11 @@ class FrameCache {
   // A shadow blob and the renderer it lies under.
   struct Blob {
     InstanceData data;
-    const void* owner = nullptr;
+    ItemId id = 0;
   };
   // One camera's frame: what is drawn live, and what goes into the cache before it.
   struct CameraFrame {
-    std::vector<DrawItem> liveItems;
+    std::vector<LitItem> liveItems;
     std::vector<InstanceData> liveBlobs;
     // Drawn into the cache (with ScenePainter, from the frame's first instances) in
     // DrawBackground.
@@ -42,12 +41,20 @@ class FrameCache {
 
   // The cache the policy names; made while the window's context is current.
   static std::unique_ptr<FrameCache> Create(const RenderPolicy& policy);
+  // Puts the policy in force: a cache of another kind starts afresh, the same kind keeps what
+  // it holds.
+  static void Apply(const RenderPolicy& policy, std::unique_ptr<FrameCache>& cache);
   virtual ~FrameCache() = default;
 
   const RenderPolicy& policy() const { return policy_; }
   // Another policy of the same kind of cache: what was kept stays.
   void SetPolicy(const RenderPolicy& policy) { policy_ = policy; }
 
+  // What of the next frame, of this size with the game's part of the window at origin, is to be
+  // drawn: whole, or over the last frame where the window still holds it (windowHeldLastFrame:
+  // nothing spoiled it since; wholeWindow: the game fills the window, not letterboxed).
+  virtual FrameDamage DamageFor(glm::ivec2 size, glm::ivec2 origin, bool wholeWindow,
+                                bool windowHeldLastFrame) const = 0;
   // Starts a frame of drawableSize with its scene cameras (the first clears the window when
   // firstClears). Marks damage whole where the frame cannot be drawn in parts.
   virtual void BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
@@ -55,22 +62,23 @@ class FrameCache {
   // Splits a camera's items and blobs into what the cache holds and what is drawn live. first:
   // the first camera of the frame.
   virtual CameraFrame Split(const CameraView& camera, const glm::mat4& viewProjection,
-                            std::vector<DrawItem> items, const std::vector<Blob>& blobs, bool first,
+                            std::vector<LitItem> items, const std::vector<Blob>& blobs, bool first,
                             const ScenePainter& painter) = 0;
-  // Takes live items over, to be drawn by DrawTakenOver instead (they leave frame.liveItems).
-  virtual void TakeOver(const Frame& scene, const CameraView& camera, const glm::mat4& view,
-                        CameraFrame& frame, ScenePainter& painter) = 0;
+  // Takes live items over, to be drawn by DrawTakenOver instead (they leave split.liveItems).
+  virtual void TakeOver(const Frame& frame, const CameraView& camera, const glm::mat4& view,
+                        CameraFrame& split, ScenePainter& painter) = 0;
   // For the first camera: marks in damage where this frame differs from the last.
   virtual void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
                            FrameDamage& damage) = 0;
   // Fills the target before the live items are drawn: cleared, or the cache's picture put back
   // (only inside the damage's rectangles where it is not whole; damage is nullptr for all but
-  // the first camera). The layer whose depth texture the blobs and the taken-over items must
-  // also test against, or nullptr.
-  virtual const LayerTarget* DrawBackground(const CameraView& camera,
-                                            const glm::mat4& viewProjection,
-                                            const CameraFrame& frame, const FrameDamage* damage,
-                                            ScenePainter& painter) = 0;
+  // the first camera).
+  virtual void DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
+                              const CameraFrame& frame, const FrameDamage* damage,
+                              ScenePainter& painter) = 0;
+  // Draws the live shadow blobs, after the opaque meshes: as the painter draws them, over what
+  // the cache put back hidden by it where need be.
+  virtual void DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) = 0;
   // Draws what was taken over: after the opaque meshes and the blobs, before the see-through
   // meshes.
   virtual void DrawTakenOver(const glm::mat4& viewProjection, const CameraFrame& frame,
@@ -80,6 +88,8 @@ class FrameCache {
   // false where it must be swapped whole.
   virtual bool ShowInParts(const std::vector<FrameDamage::Rect>& rects) = 0;
 
+  // Whether frames may be drawn in parts: then the UI marks what of it changed.
+  virtual bool drawsInParts() const = 0;
   // Objects of the last frame that came from the cache's picture.
   virtual int settledObjects() const = 0;
   // Objects of the last frame drawn as pictures of themselves.

@@ -1,9 +1,9 @@
 #include "backends/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "backends/gl/layer_target.h"
 #include "backends/gl/scene_shaders.h"
 
 namespace liftload {
@@ -21,7 +21,9 @@ InstanceData ShadowBlob(const LitItem& item) {
   glm::vec3 centre{bounds.center.x, bounds.min().y + BLOB_LIFT, bounds.center.z};
   glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre),
                                glm::vec3(radius * 2.0f, 1.0f, radius * 2.0f));
-  DrawItem blob{nullptr, model, {0.05f, 0.06f, 0.10f, BLOB_ALPHA * item.tint.a}};
+  LitItem blob;
+  blob.model = model;
+  blob.tint = {0.05f, 0.06f, 0.10f, BLOB_ALPHA * item.tint.a};
   return MeshBatcher::Instance(blob);
 }
 
@@ -30,43 +32,36 @@ InstanceData ShadowBlob(const LitItem& item) {
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& whyNot) {
   ShaderProgram lit(SceneShaders::LIT_VERTEX, SceneShaders::LIT_FRAGMENT);
   ShaderProgram blob(SceneShaders::LIT_VERTEX, SceneShaders::BLOB_FRAGMENT);
-  ShaderProgram blobOverLayer(
-      SceneShaders::LIT_VERTEX,
-      std::string(SceneShaders::LAYER_DEPTH_TEST) + SceneShaders::BLOB_FRAGMENT);
-  if (!lit.ok() || !blob.ok() || !blobOverLayer.ok()) {
-    whyNot = "scene shaders do not build: " + lit.error() + blob.error() + blobOverLayer.error();
+  if (!lit.ok() || !blob.ok()) {
+    whyNot = "scene shaders do not build: " + lit.error() + blob.error();
     return nullptr;
   }
-  return std::unique_ptr<GlRenderer>(
-      new GlRenderer(std::move(lit), std::move(blob), std::move(blobOverLayer)));
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(lit), std::move(blob)));
 }
 
-GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer)
+GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob)
     : lit_(std::move(lit)),
       blob_(std::move(blob)),
-      blobOverLayer_(std::move(blobOverLayer)),
       blobQuad_(std::make_shared<const Mesh>(Mesh::Plane({1.0f, 1.0f}))),
       instanceBuffer_(GlObject::Buffer()),
       pictureInstance_(GlObject::Buffer()),
       cache_(FrameCache::Create(RenderPolicy{})) {}
 
 void GlRenderer::SetPolicy(const RenderPolicy& policy) {
-  if (policy.cache != cache_->policy().cache) {
-    cache_ = FrameCache::Create(policy);
-  } else {
-    cache_->SetPolicy(policy);
-  }
+  FrameCache::Apply(policy, cache_);
 }
 
-void GlRenderer::Render(const Frame& scene, glm::ivec2 drawableSize, FrameDamage& damage) {
+void GlRenderer::Render(const Frame& frame, glm::ivec2 drawableSize, FrameDamage& damage) {
   drawCalls_ = 0;
   windowSize_ = drawableSize;
   windowOrigin_ = damage.origin();
   glDisable(GL_SCISSOR_TEST);
+  viewportOrigin_ = windowOrigin_;
+  viewportSize_ = drawableSize;
   glViewport(windowOrigin_.x, windowOrigin_.y, drawableSize.x, drawableSize.y);
   glDepthMask(GL_TRUE);
-  lighting_ = scene.light;
-  const FrameList<CameraView>& cameras = scene.cameras;
+  lighting_ = frame.light;
+  const FrameList<CameraView>& cameras = frame.cameras;
   bool firstClears = !cameras.empty() && cameras[0].clearColor;
   cache_->BeginFrame(drawableSize, static_cast<int>(cameras.size()), firstClears, damage);
   if (!firstClears) {
@@ -76,7 +71,7 @@ void GlRenderer::Render(const Frame& scene, glm::ivec2 drawableSize, FrameDamage
   }
   for (const CameraView& camera : cameras) {
     bool first = &camera == cameras.begin();
-    RenderCamera(scene, camera, first ? &damage : nullptr);
+    RenderCamera(frame, camera, first ? &damage : nullptr);
   }
   damage.Seal();
   cache_->EndFrame();
@@ -95,33 +90,48 @@ std::vector<float> GlRenderer::LightKey() const {
   return key;
 }
 
-void GlRenderer::RenderCamera(const Frame& scene, const CameraView& camera, FrameDamage* damage) {
+void GlRenderer::RenderCamera(const Frame& frame, const CameraView& camera, FrameDamage* damage) {
   const glm::mat4& view = camera.view;
   glm::mat4 viewProjection = camera.projection * view;
-  std::vector<DrawItem> items;
+  UseViewport(camera.viewport);
+  std::vector<LitItem> items;
   std::vector<Blob> blobs;
-  CollectItems(scene, camera, items, blobs);
-  CameraFrame frame =
+  CollectItems(frame, camera, items, blobs);
+  CameraFrame split =
       cache_->Split(camera, viewProjection, std::move(items), blobs, damage != nullptr, *this);
-  cache_->TakeOver(scene, camera, view, frame, *this);
+  cache_->TakeOver(frame, camera, view, split, *this);
   if (damage != nullptr) {
-    cache_->MarkChanges(frame, viewProjection, *damage);
+    cache_->MarkChanges(split, viewProjection, *damage);
     damage->Seal();
   }
-  DrawFrame(camera, viewProjection, frame, damage);
+  DrawCamera(camera, viewProjection, split, damage);
 }
 
-void GlRenderer::DrawFrame(const CameraView& camera, const glm::mat4& viewProjection,
-                           CameraFrame& frame, const FrameDamage* damage) {
-  std::vector<MeshBatch> batches = MeshBatcher::Build(frame.liveItems);
-  UploadInstances(frame, batches);
+// Batch, background, opaque, blobs, what the cache took over, see-through.
+void GlRenderer::DrawCamera(const CameraView& camera, const glm::mat4& viewProjection,
+                            CameraFrame& split, const FrameDamage* damage) {
+  std::vector<MeshBatch> batches = MeshBatcher::Build(split.liveItems);
+  UploadInstances(split, batches);
   SetSceneUniforms(camera, viewProjection);
-  const LayerTarget* layer = cache_->DrawBackground(camera, viewProjection, frame, damage, *this);
+  cache_->DrawBackground(camera, viewProjection, split, damage, *this);
   DrawOpaque(batches);
   // Shadows lie on the floor under the pictures of those who cast them.
-  DrawBlobs(frame.liveBlobs, layer);
-  cache_->DrawTakenOver(viewProjection, frame, *this);
+  cache_->DrawBlobs(split.liveBlobs, *this);
+  cache_->DrawTakenOver(viewProjection, split, *this);
   DrawSeeThrough(batches);
+}
+
+// The camera's part of the game's screen (top-left origin) in the window's GL pixels.
+void GlRenderer::UseViewport(const Rect& viewport) {
+  const bool none = viewport.width <= 0.0f || viewport.height <= 0.0f;
+  const glm::ivec2 low{static_cast<int>(std::lround(viewport.x)),
+                       static_cast<int>(std::lround(static_cast<float>(windowSize_.y) - viewport.y -
+                                                    viewport.height))};
+  const glm::ivec2 size{static_cast<int>(std::lround(viewport.width)),
+                        static_cast<int>(std::lround(viewport.height))};
+  viewportOrigin_ = none ? windowOrigin_ : windowOrigin_ + low;
+  viewportSize_ = none ? windowSize_ : size;
+  glViewport(viewportOrigin_.x, viewportOrigin_.y, viewportSize_.x, viewportSize_.y);
 }
 
 // Blended, writing no depth, last.
@@ -139,11 +149,11 @@ void GlRenderer::DrawSeeThrough(const std::vector<MeshBatch>& batches) {
 }
 
 // A picture is lit as the scene is; its parts are few, so each is its own draw.
-void GlRenderer::PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
+void GlRenderer::PaintPicture(const std::vector<LitItem>& parts, const glm::mat4& viewProjection,
                               const glm::vec3& eye) {
   SetLitUniforms(lit_, viewProjection, eye);
   UseOpaqueState();
-  for (const DrawItem& part : parts) {
+  for (const LitItem& part : parts) {
     InstanceData instance = MeshBatcher::Instance(part);
     glBindBuffer(GL_ARRAY_BUFFER, pictureInstance_.id());
     glBufferData(GL_ARRAY_BUFFER, sizeof(InstanceData), &instance, GL_STREAM_DRAW);
@@ -154,11 +164,13 @@ void GlRenderer::PaintPicture(const std::vector<DrawItem>& parts, const glm::mat
 
 void GlRenderer::BackToWindow() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(windowOrigin_.x, windowOrigin_.y, windowSize_.x, windowSize_.y);
+  glViewport(viewportOrigin_.x, viewportOrigin_.y, viewportSize_.x, viewportSize_.y);
 }
 
 void GlRenderer::SetSceneUniforms(const CameraView& camera, const glm::mat4& viewProjection) {
-  for (const ShaderProgram* program : {&lit_, &blob_, &blobOverLayer_}) {
+  viewProjection_ = viewProjection;
+  eye_ = camera.eye;
+  for (const ShaderProgram* program : {&lit_, &blob_}) {
     SetLitUniforms(*program, viewProjection, camera.eye);
   }
 }
@@ -204,21 +216,21 @@ void GlRenderer::DrawOpaque(const std::vector<MeshBatch>& batches) {
   DrawBatches(batches, false);
 }
 
-void GlRenderer::CollectItems(const Frame& scene, const CameraView& camera,
-                              std::vector<DrawItem>& items, std::vector<Blob>& blobs) const {
+void GlRenderer::CollectItems(const Frame& frame, const CameraView& camera,
+                              std::vector<LitItem>& items, std::vector<Blob>& blobs) const {
+  items.reserve(camera.itemCount);
   for (std::size_t i = camera.firstItem; i < camera.firstItem + camera.itemCount; ++i) {
-    const LitItem& item = scene.items[i];
-    items.push_back({item.mesh, item.model, item.tint, item.viewDepth,
-                     glm::length(item.world.size()), item.owner, item.world, item.castsShadowBlob});
+    const LitItem& item = frame.items[i];
+    items.push_back(item);
     if (item.castsShadowBlob) {
-      blobs.push_back({ShadowBlob(item), item.owner});
+      blobs.push_back({ShadowBlob(item), item.id});
     }
   }
 }
 
 // In the order they are drawn: the cache's batches and blobs, the opaque batches, the blobs,
 // then the see-through batches.
-void GlRenderer::UploadInstances(const CameraFrame& frame, const std::vector<MeshBatch>& batches) {
+void GlRenderer::UploadInstances(const CameraFrame& split, const std::vector<MeshBatch>& batches) {
   staging_.clear();
   instanceOffset_ = 0;
   auto append = [this](const std::vector<MeshBatch>& from, bool transparent) {
@@ -228,10 +240,10 @@ void GlRenderer::UploadInstances(const CameraFrame& frame, const std::vector<Mes
       }
     }
   };
-  append(frame.cachedBatches, false);
-  staging_.insert(staging_.end(), frame.cachedBlobs.begin(), frame.cachedBlobs.end());
+  append(split.cachedBatches, false);
+  staging_.insert(staging_.end(), split.cachedBlobs.begin(), split.cachedBlobs.end());
   append(batches, false);
-  staging_.insert(staging_.end(), frame.liveBlobs.begin(), frame.liveBlobs.end());
+  staging_.insert(staging_.end(), split.liveBlobs.begin(), split.liveBlobs.end());
   append(batches, true);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
   std::size_t bytes = staging_.size() * sizeof(InstanceData);
@@ -256,9 +268,8 @@ void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool transpa
   }
 }
 
-// Blended over the floor, writing no depth, behind what the target's depth holds; over a layer
-// also behind what the layer's depth holds.
-void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) {
+// Blended over the floor, writing no depth, behind what the target's depth holds.
+void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, const ShaderProgram* program) {
   if (blobs.empty()) {
     return;
   }
@@ -267,21 +278,14 @@ void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTa
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
-  if (layer != nullptr) {
-    blobOverLayer_.Use();
-    blobOverLayer_.Set("uLayerDepth", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, layer->depthTexture());
+  if (program != nullptr) {
+    SetLitUniforms(*program, viewProjection_, eye_);
   } else {
     blob_.Use();
   }
   glEnable(GL_DEPTH_TEST);
   meshes_.Get(blobQuad_).DrawInstances(instanceBuffer_.id(), instanceOffset_,
                                        static_cast<int>(blobs.size()));
-  if (layer != nullptr) {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   instanceOffset_ += blobs.size() * sizeof(InstanceData);
   ++drawCalls_;

@@ -33,7 +33,7 @@ class GlRenderer : private ScenePainter {
 
   // Marks in damage what of the frame's scene differs from the last frame, seals it, and draws
   // the scene where it says, in the part of the window the damage gives.
-  void Render(const Frame& scene, glm::ivec2 drawableSize, FrameDamage& damage);
+  void Render(const Frame& frame, glm::ivec2 drawableSize, FrameDamage& damage);
 
   // Another kind of cache starts afresh; the same kind keeps what it holds.
   void SetPolicy(const RenderPolicy& policy);
@@ -52,27 +52,28 @@ class GlRenderer : private ScenePainter {
   using Blob = FrameCache::Blob;
   using CameraFrame = FrameCache::CameraFrame;
 
-  GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer);
+  GlRenderer(ShaderProgram lit, ShaderProgram blob);
 
   // damage: for the first camera, to be sealed; nullptr for those that follow.
-  void RenderCamera(const Frame& scene, const CameraView& camera, FrameDamage* damage);
-  void DrawFrame(const CameraView& camera, const glm::mat4& viewProjection, CameraFrame& frame,
-                 const FrameDamage* damage);
-  void CollectItems(const Frame& scene, const CameraView& camera, std::vector<DrawItem>& items,
+  void RenderCamera(const Frame& frame, const CameraView& camera, FrameDamage* damage);
+  void DrawCamera(const CameraView& camera, const glm::mat4& viewProjection, CameraFrame& split,
+                  const FrameDamage* damage);
+  void UseViewport(const Rect& viewport);
+  void CollectItems(const Frame& frame, const CameraView& camera, std::vector<LitItem>& items,
                     std::vector<Blob>& blobs) const;
   void SetSceneUniforms(const CameraView& camera, const glm::mat4& viewProjection);
   void SetLitUniforms(const ShaderProgram& program, const glm::mat4& viewProjection,
                       const glm::vec3& eye) const;
   void UseOpaqueState() const;
-  void UploadInstances(const CameraFrame& frame, const std::vector<MeshBatch>& batches);
+  void UploadInstances(const CameraFrame& split, const std::vector<MeshBatch>& batches);
   void DrawBatches(const std::vector<MeshBatch>& batches, bool transparent);
   void DrawSeeThrough(const std::vector<MeshBatch>& batches);
 
   // ScenePainter: what the frame cache draws with.
   void ClearFor(const CameraView& camera) override;
   void DrawOpaque(const std::vector<MeshBatch>& batches) override;
-  void DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) override;
-  void PaintPicture(const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
+  void DrawBlobs(const std::vector<InstanceData>& blobs, const ShaderProgram* program) override;
+  void PaintPicture(const std::vector<LitItem>& parts, const glm::mat4& viewProjection,
                     const glm::vec3& eye) override;
   void BackToWindow() override;
   std::vector<float> LightKey() const override;
@@ -80,7 +81,6 @@ class GlRenderer : private ScenePainter {
 
   ShaderProgram lit_;
   ShaderProgram blob_;
-  ShaderProgram blobOverLayer_;  // hidden by the settled layer's depth texture
   GpuMeshCache meshes_;
   std::shared_ptr<const Mesh> blobQuad_;
   GlObject instanceBuffer_;
@@ -90,10 +90,14 @@ class GlRenderer : private ScenePainter {
   std::vector<InstanceData> staging_;
   int drawCalls_ = 0;
   int framesSinceSweep_ = 0;
-  glm::ivec2 windowSize_{0, 0};    // of the frame being drawn
-  glm::ivec2 windowOrigin_{0, 0};  // where the game's part of the window starts
+  glm::ivec2 windowSize_{0, 0};      // of the frame being drawn
+  glm::ivec2 windowOrigin_{0, 0};    // where the game's part of the window starts
+  glm::ivec2 viewportOrigin_{0, 0};  // the camera's, in the window
+  glm::ivec2 viewportSize_{0, 0};
   std::unique_ptr<FrameCache> cache_;
-  SceneLight lighting_;  // the frame's
+  SceneLight lighting_;             // the frame's
+  glm::mat4 viewProjection_{1.0f};  // the camera's being drawn
+  glm::vec3 eye_{0.0f};
 };
 
 }  // namespace liftload

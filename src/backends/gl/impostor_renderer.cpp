@@ -5,7 +5,7 @@
 #include <glm/gtc/constants.hpp>
 #include <utility>
 
-#include "backends/gl/scene_shaders.h"
+#include "backends/gl/cache_shaders.h"
 
 namespace liftload {
 
@@ -30,10 +30,10 @@ float Rounded(float value) {
 }  // namespace
 
 std::unique_ptr<ImpostorRenderer> ImpostorRenderer::Create(std::string& whyNot) {
-  ShaderProgram program(SceneShaders::IMPOSTOR_VERTEX, SceneShaders::IMPOSTOR_FRAGMENT);
+  ShaderProgram program(CacheShaders::IMPOSTOR_VERTEX, CacheShaders::IMPOSTOR_FRAGMENT);
   ShaderProgram overLayer(
-      SceneShaders::IMPOSTOR_VERTEX,
-      std::string(SceneShaders::LAYER_DEPTH_TEST) + SceneShaders::IMPOSTOR_FRAGMENT);
+      CacheShaders::IMPOSTOR_VERTEX,
+      std::string(CacheShaders::LAYER_DEPTH_TEST) + CacheShaders::IMPOSTOR_FRAGMENT);
   if (!program.ok() || !overLayer.ok()) {
     whyNot = "impostor shaders do not build: " + program.error() + overLayer.error();
     return nullptr;
@@ -109,25 +109,28 @@ int ImpostorRenderer::SizeClassOf(float screenHeight, float below) {
 }
 
 std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(
-    const Frame& scene, const CameraView& camera, const glm::mat4& view,
-    const std::unordered_map<const void*, const DrawItem*>& live) {
+    const Frame& frame, const CameraView& camera, const glm::mat4& view,
+    const std::unordered_map<ItemId, const LitItem*>& live) {
   std::vector<Unit> units;
   glm::vec3 eye = camera.eye;
   float largestBelow = 0.0f;
-  for (const ImpostorGroup& impostor : scene.impostors) {
-    std::vector<DrawItem> parts;
+  for (const ImpostorGroup& impostor : frame.impostors) {
+    std::vector<LitItem> parts;
     bool allLiveAndOpaque = true;
-    const DrawItem* own = nullptr;  // the object's own mesh renderer, placed as the object is
+    const LitItem* own = nullptr;  // the object's own mesh renderer, placed as the object is
     for (std::size_t i = impostor.firstPart; i < impostor.firstPart + impostor.partCount; ++i) {
-      const ImpostorPart& part = scene.impostorParts[i];
-      auto found = live.find(part.owner);
-      allLiveAndOpaque =
-          allLiveAndOpaque && found != live.end() && !MeshBatcher::IsTransparent(part.tint);
+      const ImpostorPart& part = frame.impostorParts[i];
+      auto found = live.find(part.id);
+      allLiveAndOpaque = allLiveAndOpaque && found != live.end() && !found->second->seeThrough;
       if (!allLiveAndOpaque) {
         break;
       }
       // The part's own mesh, not the coarser one the distance picked, names the look.
-      parts.push_back({part.mesh, part.placing, part.tint, 0.0f, 0.0f, part.owner, {}, false});
+      LitItem& piece = parts.emplace_back();
+      piece.mesh = part.mesh;
+      piece.model = part.placing;
+      piece.tint = part.tint;
+      piece.id = part.id;
       if (part.onGroupObject) {
         own = found->second;
       }
@@ -156,8 +159,8 @@ std::vector<ImpostorRenderer::Unit> ImpostorRenderer::Collect(
     unit.centre = world.center;
     unit.sight = glm::normalize(world.center - eye);
     unit.world = world;
-    for (const DrawItem& part : parts) {
-      unit.parts.push_back(part.owner);
+    for (const LitItem& part : parts) {
+      unit.parts.push_back(part.id);
     }
   }
   if (!units.empty()) {
@@ -189,7 +192,7 @@ void ImpostorRenderer::PrepareAtlases(float largestBelow) {
   }
 }
 
-int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld, const std::vector<DrawItem>& parts,
+int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld, const std::vector<LitItem>& parts,
                              Bounds& box) {
   LookKey key;
   Look look;
@@ -198,9 +201,9 @@ int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld, const std::vector<D
   for (int axis = 0; axis < 3; ++axis) {
     key.numbers.push_back(Rounded(look.scale[axis]));
   }
-  for (const DrawItem& part : parts) {
+  for (const LitItem& part : parts) {
     key.numbers.insert(key.numbers.end(), &part.model[0][0], &part.model[0][0] + 16);
-    key.numbers.insert(key.numbers.end(), &part.color[0], &part.color[0] + 4);
+    key.numbers.insert(key.numbers.end(), &part.tint[0], &part.tint[0] + 4);
     key.meshes.push_back(part.mesh.get());
   }
   for (std::size_t i = 3; i < key.numbers.size(); ++i) {
@@ -213,7 +216,7 @@ int ImpostorRenderer::LookOf(const glm::mat4& objectToWorld, const std::vector<D
   }
   look.parts = parts;
   look.box = look.parts.front().mesh->bounds().Transformed(look.parts.front().model);
-  for (const DrawItem& part : look.parts) {
+  for (const LitItem& part : look.parts) {
     look.box.Encapsulate(part.mesh->bounds().Transformed(part.model));
   }
   box = look.box;
@@ -255,8 +258,8 @@ const ImpostorAtlas::Picture* ImpostorRenderer::PictureFor(const Unit& unit,
   if (!viewProjection) {
     return nullptr;
   }
-  std::vector<DrawItem> parts = look.parts;
-  for (DrawItem& part : parts) {
+  std::vector<LitItem> parts = look.parts;
+  for (LitItem& part : parts) {
     part.model = model * part.model;
   }
   // Far back along the line of sight, so the rim light sees the parts as the camera does.
@@ -267,7 +270,7 @@ const ImpostorAtlas::Picture* ImpostorRenderer::PictureFor(const Unit& unit,
 
 std::vector<glm::vec3> ImpostorRenderer::PointsOf(const Look& look, const glm::mat4& model) {
   std::vector<glm::vec3> points;
-  for (const DrawItem& part : look.parts) {
+  for (const LitItem& part : look.parts) {
     glm::mat4 placed = model * part.model;
     for (const glm::vec3& position : part.mesh->positions) {
       points.push_back(glm::vec3(placed * glm::vec4(position, 1.0f)));

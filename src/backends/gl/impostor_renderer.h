@@ -33,18 +33,18 @@ class ImpostorRenderer {
  public:
   // Draws the parts (items with world matrices) lit as the scene, seen through viewProjection
   // by a camera at eye, into the bound target.
-  using PaintParts = std::function<void(const std::vector<DrawItem>& parts,
+  using PaintParts = std::function<void(const std::vector<LitItem>& parts,
                                         const glm::mat4& viewProjection, const glm::vec3& eye)>;
 
   // One object that may be drawn as a picture this frame.
   struct Unit {
     int look = 0;  // objects of the same meshes, placing and colours share a look
     ImpostorView::Pose pose;
-    int sizeClass = 0;               // 0 for the smallest pictures
-    glm::vec3 centre{0.0f};          // of its box, in the world
-    glm::vec3 sight{0.0f};           // from the camera to the centre, unit length
-    Bounds world;                    // the box around all its parts
-    std::vector<const void*> parts;  // the mesh renderers it stands for
+    int sizeClass = 0;          // 0 for the smallest pictures
+    glm::vec3 centre{0.0f};     // of its box, in the world
+    glm::vec3 sight{0.0f};      // from the camera to the centre, unit length
+    Bounds world;               // the box around all its parts
+    std::vector<ItemId> parts;  // the mesh renderers it stands for
   };
 
   // nullptr with the reason when the shaders do not build.
@@ -61,10 +61,10 @@ class ImpostorRenderer {
   void BeginFrame(const CameraView& camera, const std::vector<float>& lightKey,
                   glm::ivec2 drawableSize);
   // The frame's impostor groups under the camera that qualify: upright, every part opaque and
-  // among the live items (by owner: the meshes drawn over the settled layer this frame, with
+  // among the live items (by id: the meshes drawn over the settled layer this frame, with
   // their world matrices), and smaller on the screen than their threshold.
-  std::vector<Unit> Collect(const Frame& scene, const CameraView& camera, const glm::mat4& view,
-                            const std::unordered_map<const void*, const DrawItem*>& live);
+  std::vector<Unit> Collect(const Frame& frame, const CameraView& camera, const glm::mat4& view,
+                            const std::unordered_map<ItemId, const LitItem*>& live);
   // Puts the unit's square into this frame, painting its picture first when it has none;
   // false when it must be drawn from its meshes this frame.
   bool Place(const Unit& unit, const PaintParts& paint);
@@ -120,15 +120,15 @@ class ImpostorRenderer {
     auto operator<=>(const LookKey&) const = default;
   };
   struct Look {
-    std::vector<DrawItem> parts;  // models relative to the object
-    Bounds box;                   // around the parts, in the object's space
+    std::vector<LitItem> parts;  // models relative to the object
+    Bounds box;                  // around the parts, in the object's space
     glm::vec3 scale{1.0f};
   };
 
   ImpostorRenderer(ShaderProgram program, ShaderProgram overLayer);
   // The look of an object placed by objectToWorld whose parts carry their placing in the
   // object's space; box: around the parts, in that space.
-  int LookOf(const glm::mat4& objectToWorld, const std::vector<DrawItem>& parts, Bounds& box);
+  int LookOf(const glm::mat4& objectToWorld, const std::vector<LitItem>& parts, Bounds& box);
   const ImpostorAtlas::Picture* PictureFor(const Unit& unit, const PaintParts& paint);
   void PushSquare(const Unit& unit, const ImpostorAtlas::Picture& picture);
   static int SizeClassOf(float screenHeight, float below);

@@ -5,7 +5,7 @@
 
 namespace liftload {
 
-InstanceData MeshBatcher::Instance(const DrawItem& item) {
+InstanceData MeshBatcher::Instance(const LitItem& item) {
   InstanceData data;
   data.model = item.model;
   // Normals follow the inverse transpose, so that squashed boxes and stretched limbs light right.
@@ -13,24 +13,24 @@ InstanceData MeshBatcher::Instance(const DrawItem& item) {
   data.normal0 = normalMatrix[0];
   data.normal1 = normalMatrix[1];
   data.normal2 = normalMatrix[2];
-  data.color = item.color;
+  data.color = item.tint;
   return data;
 }
 
-std::vector<MeshBatch> MeshBatcher::Build(const std::vector<DrawItem>& items) {
+std::vector<MeshBatch> MeshBatcher::Build(const std::vector<LitItem>& items) {
   struct OpaqueGroup {
     std::shared_ptr<const Mesh> mesh;
     float size = 0.0f;
-    std::vector<const DrawItem*> items;
+    std::vector<const LitItem*> items;
   };
   std::vector<OpaqueGroup> groups;
   std::unordered_map<const Mesh*, size_t> groupOf;
-  std::vector<const DrawItem*> transparent;
-  for (const DrawItem& item : items) {
+  std::vector<const LitItem*> transparent;
+  for (const LitItem& item : items) {
     if (!item.mesh) {
       continue;
     }
-    if (IsTransparent(item.color)) {
+    if (item.seeThrough) {
       transparent.push_back(&item);
       continue;
     }
@@ -39,7 +39,7 @@ std::vector<MeshBatch> MeshBatcher::Build(const std::vector<DrawItem>& items) {
       groups.push_back({item.mesh, 0.0f, {}});
     }
     OpaqueGroup& group = groups[it->second];
-    group.size = std::max(group.size, item.size);
+    group.size = std::max(group.size, item.size());
     group.items.push_back(&item);
   }
   std::stable_sort(groups.begin(), groups.end(),
@@ -48,17 +48,16 @@ std::vector<MeshBatch> MeshBatcher::Build(const std::vector<DrawItem>& items) {
   for (OpaqueGroup& group : groups) {
     std::stable_sort(
         group.items.begin(), group.items.end(),
-        [](const DrawItem* a, const DrawItem* b) { return a->viewDepth < b->viewDepth; });
+        [](const LitItem* a, const LitItem* b) { return a->viewDepth < b->viewDepth; });
     MeshBatch& batch = batches.emplace_back(MeshBatch{group.mesh, false, {}});
     batch.instances.reserve(group.items.size());
-    for (const DrawItem* item : group.items) {
+    for (const LitItem* item : group.items) {
       batch.instances.push_back(Instance(*item));
     }
   }
-  std::stable_sort(
-      transparent.begin(), transparent.end(),
-      [](const DrawItem* a, const DrawItem* b) { return a->viewDepth > b->viewDepth; });
-  for (const DrawItem* item : transparent) {
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const LitItem* a, const LitItem* b) { return a->viewDepth > b->viewDepth; });
+  for (const LitItem* item : transparent) {
     bool extendsLast = !batches.empty() && batches.back().transparent &&
                        batches.back().mesh.get() == item->mesh.get();
     if (!extendsLast) {

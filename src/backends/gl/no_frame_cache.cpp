@@ -9,7 +9,7 @@ void NoFrameCache::BeginFrame(glm::ivec2, int, bool, FrameDamage& damage) {
 }
 
 FrameCache::CameraFrame NoFrameCache::Split(const CameraView&, const glm::mat4&,
-                                            std::vector<DrawItem> items,
+                                            std::vector<LitItem> items,
                                             const std::vector<Blob>& blobs, bool,
                                             const ScenePainter&) {
   CameraFrame frame;
@@ -21,11 +21,13 @@ FrameCache::CameraFrame NoFrameCache::Split(const CameraView&, const glm::mat4&,
   return frame;
 }
 
-const LayerTarget* NoFrameCache::DrawBackground(const CameraView& camera, const glm::mat4&,
-                                                const CameraFrame&, const FrameDamage*,
-                                                ScenePainter& painter) {
+void NoFrameCache::DrawBackground(const CameraView& camera, const glm::mat4&, const CameraFrame&,
+                                  const FrameDamage*, ScenePainter& painter) {
   painter.ClearFor(camera);
-  return nullptr;
+}
+
+void NoFrameCache::DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) {
+  painter.DrawBlobs(blobs, nullptr);
 }
 
 }  // namespace liftload

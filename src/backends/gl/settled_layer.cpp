@@ -2,7 +2,7 @@
 
 namespace liftload {
 
-SettledLayer::Plan SettledLayer::Update(const ViewKey& view, const std::vector<DrawItem>& items,
+SettledLayer::Plan SettledLayer::Update(const ViewKey& view, const std::vector<LitItem>& items,
                                         std::vector<bool>& inLayer) {
   Observe(view, items);
   changed_.clear();
@@ -10,7 +10,7 @@ SettledLayer::Plan SettledLayer::Update(const ViewKey& view, const std::vector<D
   // A layer of the same view that no longer holds differs from the next one only where its
   // members changed: the next one can be drawn over it there.
   bool patchable = hasLayer_ && view == layerView_;
-  std::unordered_map<const void*, Look> earlier;
+  std::unordered_map<ItemId, Look> earlier;
   if (hasLayer_ && !LayerStillHolds(view)) {
     earlier = std::move(members_);
     Drop();
@@ -23,8 +23,7 @@ SettledLayer::Plan SettledLayer::Update(const ViewKey& view, const std::vector<D
     plan = Plan::Rebuild;
   }
   if (plan == Plan::Rebuild) {
-    std::unordered_map<const void*, Look> before =
-        hasLayer_ ? std::move(members_) : std::move(earlier);
+    std::unordered_map<ItemId, Look> before = hasLayer_ ? std::move(members_) : std::move(earlier);
     Build(view);
     if (patchable) {
       NoteChanges(before);
@@ -38,13 +37,13 @@ SettledLayer::Plan SettledLayer::Update(const ViewKey& view, const std::vector<D
     if (!Joins(items[i])) {
       continue;
     }
-    auto member = members_.find(items[i].owner);
+    auto member = members_.find(items[i].id);
     inLayer[i] = member != members_.end() && member->second == LookOf(items[i]);
   }
   return plan;
 }
 
-void SettledLayer::NoteChanges(const std::unordered_map<const void*, Look>& before) {
+void SettledLayer::NoteChanges(const std::unordered_map<ItemId, Look>& before) {
   patched_ = true;
   for (const auto& [owner, look] : members_) {
     auto was = before.find(owner);
@@ -65,7 +64,7 @@ void SettledLayer::Drop() {
   members_.clear();
 }
 
-void SettledLayer::Observe(const ViewKey& view, const std::vector<DrawItem>& items) {
+void SettledLayer::Observe(const ViewKey& view, const std::vector<LitItem>& items) {
   ++frame_;
   if (view == view_) {
     ++viewStillFrames_;
@@ -73,12 +72,12 @@ void SettledLayer::Observe(const ViewKey& view, const std::vector<DrawItem>& ite
     view_ = view;
     viewStillFrames_ = 0;
   }
-  for (const DrawItem& item : items) {
+  for (const LitItem& item : items) {
     if (!Joins(item)) {
       continue;
     }
     Look look = LookOf(item);
-    auto [it, added] = tracks_.try_emplace(item.owner);
+    auto [it, added] = tracks_.try_emplace(item.id);
     Track& track = it->second;
     if (!added && track.seenFrame + 1 == frame_ && track.look == look) {
       ++track.stillFrames;

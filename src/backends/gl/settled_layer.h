@@ -36,7 +36,7 @@ class SettledLayer {
 
   // Once a frame, with the frame's items. With Rebuild or Reuse, inLayer[i] tells whether item i
   // is drawn in the layer (and not again on top).
-  Plan Update(const ViewKey& view, const std::vector<DrawItem>& items, std::vector<bool>& inLayer);
+  Plan Update(const ViewKey& view, const std::vector<LitItem>& items, std::vector<bool>& inLayer);
   // Forgets the layer (the drawable changed, or the layer could not be used).
   void Drop();
 
@@ -45,7 +45,7 @@ class SettledLayer {
   // where the objects of changedOwners() are, in their looks before and after; those joined,
   // left or changed. Otherwise the new layer is all new.
   bool patched() const { return patched_; }
-  const std::vector<const void*>& changedOwners() const { return changed_; }
+  const std::vector<ItemId>& changedOwners() const { return changed_; }
   int members() const { return static_cast<int>(members_.size()); }
 
  private:
@@ -65,30 +65,28 @@ class SettledLayer {
     std::uint64_t seenFrame = 0;
   };
 
-  static Look LookOf(const DrawItem& item) {
-    return {item.mesh.get(), item.model, item.color, item.castsShadow};
+  static Look LookOf(const LitItem& item) {
+    return {item.mesh.get(), item.model, item.tint, item.castsShadowBlob};
   }
-  static bool Joins(const DrawItem& item) {
-    return item.owner != nullptr && item.mesh && !MeshBatcher::IsTransparent(item.color);
-  }
-  void Observe(const ViewKey& view, const std::vector<DrawItem>& items);
+  static bool Joins(const LitItem& item) { return item.id != 0 && item.mesh && !item.seeThrough; }
+  void Observe(const ViewKey& view, const std::vector<LitItem>& items);
   bool LayerStillHolds(const ViewKey& view) const;
   bool SettledOutsideLayer() const;
   bool Settled(const Track& track) const { return track.stillFrames >= SETTLE_FRAMES; }
   void Build(const ViewKey& view);
-  void NoteChanges(const std::unordered_map<const void*, Look>& before);
+  void NoteChanges(const std::unordered_map<ItemId, Look>& before);
 
   std::uint64_t frame_ = 0;
   ViewKey view_;
   int viewStillFrames_ = 0;
-  std::unordered_map<const void*, Track> tracks_;
+  std::unordered_map<ItemId, Track> tracks_;
 
   bool hasLayer_ = false;
   ViewKey layerView_;
   std::uint64_t builtFrame_ = 0;
-  std::unordered_map<const void*, Look> members_;
+  std::unordered_map<ItemId, Look> members_;
   bool patched_ = false;
-  std::vector<const void*> changed_;
+  std::vector<ItemId> changed_;
 };
 
 }  // namespace liftload

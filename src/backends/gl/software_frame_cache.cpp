@@ -4,19 +4,36 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "backends/gl/cache_shaders.h"
+#include "backends/gl/gl_api.h"
 #include "backends/gl/scene_painter.h"
+#include "backends/gl/scene_shaders.h"
 #include "platform/mesh.h"
 
 namespace liftload {
 
 SoftwareFrameCache::SoftwareFrameCache(const RenderPolicy& policy)
-    : FrameCache(policy), blobBounds_(Mesh::Plane({1.0f, 1.0f}).bounds()) {
+    : FrameCache(policy),
+      blobBounds_(Mesh::Plane({1.0f, 1.0f}).bounds()),
+      blobOverLayer_(SceneShaders::LIT_VERTEX,
+                     std::string(CacheShaders::LAYER_DEPTH_TEST) + SceneShaders::BLOB_FRAGMENT) {
+  // Without it the shadows could not lie over the layer: everything is drawn live instead.
+  layerRefused_ = !blobOverLayer_.ok();
   // Without pictures every object is still drawn, from its meshes.
   std::string noPictures;
   impostors_ = ImpostorRenderer::Create(noPictures);
   if (policy.windowKeepsFrames) {
     presenter_ = SubBufferPresenter::Create(policy.x11Window);
   }
+}
+
+// A letterboxed frame is drawn whole: the parts and copies are made for the whole window. Only a
+// window found to keep its frames, holding the last one at the same size, is drawn over.
+FrameDamage SoftwareFrameCache::DamageFor(glm::ivec2 size, glm::ivec2 origin, bool wholeWindow,
+                                          bool windowHeldLastFrame) const {
+  bool overLastFrame = policy().partialFrames && wholeWindow && policy().windowKeepsFrames &&
+                       windowHeldLastFrame && size == windowSize_;
+  return FrameDamage(size, overLastFrame, origin);
 }
 
 void SoftwareFrameCache::BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
@@ -78,7 +95,7 @@ SettledLayer::ViewKey SoftwareFrameCache::ViewKeyOf(const CameraView& camera,
 
 FrameCache::CameraFrame SoftwareFrameCache::Split(const CameraView& camera,
                                                   const glm::mat4& viewProjection,
-                                                  std::vector<DrawItem> items,
+                                                  std::vector<LitItem> items,
                                                   const std::vector<Blob>& blobs, bool first,
                                                   const ScenePainter& painter) {
   CameraFrame frame;
@@ -91,19 +108,19 @@ FrameCache::CameraFrame SoftwareFrameCache::Split(const CameraView& camera,
   if (plan_ == SettledLayer::Plan::Rebuild) {
     NoteLayerArea(items, inLayer, blobs, viewProjection);
   }
-  std::vector<DrawItem> layerItems;
+  std::vector<LitItem> layerItems;
   for (std::size_t i = 0; i < items.size(); ++i) {
     bool settled = plan_ != SettledLayer::Plan::Direct && inLayer[i];
     (settled ? layerItems : frame.liveItems).push_back(std::move(items[i]));
   }
   settledObjects_ += static_cast<int>(layerItems.size());
   // A settled object's shadow lies still on the floor with it: it goes into the layer too.
-  std::unordered_set<const void*> layerOwners;
-  for (const DrawItem& item : layerItems) {
-    layerOwners.insert(item.owner);
+  std::unordered_set<ItemId> layerOwners;
+  for (const LitItem& item : layerItems) {
+    layerOwners.insert(item.id);
   }
   for (const Blob& blob : blobs) {
-    if (!layerOwners.contains(blob.owner)) {
+    if (!layerOwners.contains(blob.id)) {
       frame.liveBlobs.push_back(blob.data);
     } else if (plan_ == SettledLayer::Plan::Rebuild) {
       frame.cachedBlobs.push_back(blob.data);
@@ -117,44 +134,43 @@ FrameCache::CameraFrame SoftwareFrameCache::Split(const CameraView& camera,
 
 // Impostors whose parts would all be drawn over the layer this frame become pictures; one with
 // a part in the layer keeps its meshes, which are drawn once there anyway.
-void SoftwareFrameCache::TakeOver(const Frame& scene, const CameraView& camera,
-                                  const glm::mat4& view, CameraFrame& frame,
+void SoftwareFrameCache::TakeOver(const Frame& frame, const CameraView& camera,
+                                  const glm::mat4& view, CameraFrame& split,
                                   ScenePainter& painter) {
   if (!policy().impostors || !impostors_) {
     return;
   }
   impostors_->BeginFrame(camera, painter.LightKey(), windowSize_);
-  std::unordered_map<const void*, const DrawItem*> live;
-  for (const DrawItem& item : frame.liveItems) {
-    live.emplace(item.owner, &item);
+  std::unordered_map<ItemId, const LitItem*> live;
+  for (const LitItem& item : split.liveItems) {
+    live.emplace(item.id, &item);
   }
-  std::vector<ImpostorRenderer::Unit> units = impostors_->Collect(scene, camera, view, live);
+  std::vector<ImpostorRenderer::Unit> units = impostors_->Collect(frame, camera, view, live);
   if (units.empty()) {
     return;
   }
-  auto paint = [&painter](const std::vector<DrawItem>& parts, const glm::mat4& viewProjection,
+  auto paint = [&painter](const std::vector<LitItem>& parts, const glm::mat4& viewProjection,
                           const glm::vec3& eye) {
     painter.PaintPicture(parts, viewProjection, eye);
   };
-  std::unordered_set<const void*> taken;
+  std::unordered_set<ItemId> taken;
   for (const ImpostorRenderer::Unit& unit : units) {
     if (impostors_->Place(unit, paint)) {
       taken.insert(unit.parts.begin(), unit.parts.end());
     }
   }
-  std::erase_if(frame.liveItems,
-                [&taken](const DrawItem& item) { return taken.contains(item.owner); });
+  std::erase_if(split.liveItems, [&taken](const LitItem& item) { return taken.contains(item.id); });
   picturesDrawn_ += impostors_->placed();
   painter.BackToWindow();
 }
 
-void SoftwareFrameCache::NoteLayerArea(const std::vector<DrawItem>& items,
+void SoftwareFrameCache::NoteLayerArea(const std::vector<LitItem>& items,
                                        const std::vector<bool>& inLayer,
                                        const std::vector<Blob>& blobs,
                                        const glm::mat4& viewProjection) {
   TileMask pixels(windowSize_, FrameDamage::TILE);
-  std::unordered_map<const void*, FrameDamage::Rect> area;
-  auto join = [&area](const void* owner, FrameDamage::Rect rect) {
+  std::unordered_map<ItemId, FrameDamage::Rect> area;
+  auto join = [&area](ItemId owner, FrameDamage::Rect rect) {
     auto [it, added] = area.try_emplace(owner, rect);
     if (!added) {
       FrameDamage::Rect& was = it->second;
@@ -166,12 +182,12 @@ void SoftwareFrameCache::NoteLayerArea(const std::vector<DrawItem>& items,
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (inLayer[i]) {
-      join(items[i].owner, pixels.PixelsOf(items[i].world, viewProjection));
+      join(items[i].id, pixels.PixelsOf(items[i].world, viewProjection));
     }
   }
   for (const Blob& blob : blobs) {
-    if (area.contains(blob.owner)) {
-      join(blob.owner, pixels.PixelsOf(blobBounds_.Transformed(blob.data.model), viewProjection));
+    if (area.contains(blob.id)) {
+      join(blob.id, pixels.PixelsOf(blobBounds_.Transformed(blob.data.model), viewProjection));
     }
   }
   // The new layer is the last one but where its changed members were drawn, or are now: only
@@ -179,7 +195,7 @@ void SoftwareFrameCache::NoteLayerArea(const std::vector<DrawItem>& items,
   patchLayer_ = settled_.patched();
   layerChanges_ = TileMask(windowSize_, FrameDamage::TILE);
   if (patchLayer_) {
-    for (const void* owner : settled_.changedOwners()) {
+    for (ItemId owner : settled_.changedOwners()) {
       for (const auto* where : {&memberArea_, &area}) {
         auto found = where->find(owner);
         if (found != where->end()) {
@@ -202,7 +218,7 @@ void SoftwareFrameCache::MarkChanges(const CameraFrame& frame, const glm::mat4& 
   }
   // Where this frame draws over the layer, and where it did last frame.
   TileMask live(windowSize_, FrameDamage::TILE);
-  for (const DrawItem& item : frame.liveItems) {
+  for (const LitItem& item : frame.liveItems) {
     live.AddBox(item.world, viewProjection);
   }
   for (const InstanceData& blob : frame.liveBlobs) {
@@ -217,11 +233,9 @@ void SoftwareFrameCache::MarkChanges(const CameraFrame& frame, const glm::mat4& 
   lastLiveArea_ = std::move(area);
 }
 
-const LayerTarget* SoftwareFrameCache::DrawBackground(const CameraView& camera,
-                                                      const glm::mat4& viewProjection,
-                                                      const CameraFrame& frame,
-                                                      const FrameDamage* damage,
-                                                      ScenePainter& painter) {
+void SoftwareFrameCache::DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
+                                        const CameraFrame& frame, const FrameDamage* damage,
+                                        ScenePainter& painter) {
   using Plan = SettledLayer::Plan;
   if (plan_ == Plan::Rebuild) {
     DrawLayer(camera, frame, painter);
@@ -255,7 +269,21 @@ const LayerTarget* SoftwareFrameCache::DrawBackground(const CameraView& camera,
   } else {
     staleDepth_.AddAll();
   }
-  return layerUnder_;
+}
+
+// Over the layer the blobs are also behind what the layer's depth holds.
+void SoftwareFrameCache::DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) {
+  if (layerUnder_ == nullptr || blobs.empty()) {
+    painter.DrawBlobs(blobs, nullptr);
+    return;
+  }
+  blobOverLayer_.Use();
+  blobOverLayer_.Set("uLayerDepth", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, layerUnder_->depthTexture());
+  painter.DrawBlobs(blobs, &blobOverLayer_);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 // Pictures need no depth of one another (they are drawn from the farthest); only see-through
@@ -283,20 +311,20 @@ bool SoftwareFrameCache::ShowInParts(const std::vector<FrameDamage::Rect>& rects
   return true;
 }
 
-std::vector<glm::ivec4> SoftwareFrameCache::LiveRects(const std::vector<DrawItem>& liveItems,
+std::vector<glm::ivec4> SoftwareFrameCache::LiveRects(const std::vector<LitItem>& liveItems,
                                                       const glm::mat4& viewProjection) const {
   TileMask mask(drawableSize_);
-  for (const DrawItem& item : liveItems) {
+  for (const LitItem& item : liveItems) {
     mask.AddBox(item.world, viewProjection);
   }
   return mask.Rects();
 }
 
-TileMask SoftwareFrameCache::SeeThroughArea(const std::vector<DrawItem>& liveItems,
+TileMask SoftwareFrameCache::SeeThroughArea(const std::vector<LitItem>& liveItems,
                                             const glm::mat4& viewProjection) const {
   TileMask area(windowSize_, FrameDamage::TILE);
-  for (const DrawItem& item : liveItems) {
-    if (MeshBatcher::IsTransparent(item.color)) {
+  for (const LitItem& item : liveItems) {
+    if (item.seeThrough) {
       area.AddBox(item.world, viewProjection);
     }
   }
@@ -346,8 +374,8 @@ void SoftwareFrameCache::RestoreLayer(const FrameDamage& damage) {
 
 void SoftwareFrameCache::MarkDepthWritten(const CameraFrame& frame,
                                           const glm::mat4& viewProjection) {
-  for (const DrawItem& item : frame.liveItems) {
-    if (!MeshBatcher::IsTransparent(item.color)) {
+  for (const LitItem& item : frame.liveItems) {
+    if (!item.seeThrough) {
       staleDepth_.AddBox(item.world, viewProjection);
     }
   }

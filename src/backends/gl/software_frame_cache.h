@@ -10,6 +10,7 @@
 #include "backends/gl/impostor_renderer.h"
 #include "backends/gl/layer_target.h"
 #include "backends/gl/settled_layer.h"
+#include "backends/gl/shader_program.h"
 #include "backends/gl/sub_buffer_presenter.h"
 #include "backends/gl/tile_mask.h"
 #include "platform/bounds.h"
@@ -33,22 +34,26 @@ class SoftwareFrameCache : public FrameCache {
  public:
   explicit SoftwareFrameCache(const RenderPolicy& policy);
 
+  FrameDamage DamageFor(glm::ivec2 size, glm::ivec2 origin, bool wholeWindow,
+                        bool windowHeldLastFrame) const override;
   void BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
                   FrameDamage& damage) override;
   CameraFrame Split(const CameraView& camera, const glm::mat4& viewProjection,
-                    std::vector<DrawItem> items, const std::vector<Blob>& blobs, bool first,
+                    std::vector<LitItem> items, const std::vector<Blob>& blobs, bool first,
                     const ScenePainter& painter) override;
-  void TakeOver(const Frame& scene, const CameraView& camera, const glm::mat4& view,
-                CameraFrame& frame, ScenePainter& painter) override;
+  void TakeOver(const Frame& frame, const CameraView& camera, const glm::mat4& view,
+                CameraFrame& split, ScenePainter& painter) override;
   void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
                    FrameDamage& damage) override;
-  const LayerTarget* DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
-                                    const CameraFrame& frame, const FrameDamage* damage,
-                                    ScenePainter& painter) override;
+  void DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
+                      const CameraFrame& frame, const FrameDamage* damage,
+                      ScenePainter& painter) override;
+  void DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) override;
   void DrawTakenOver(const glm::mat4& viewProjection, const CameraFrame& frame,
                      ScenePainter& painter) override;
   void EndFrame() override;
   bool ShowInParts(const std::vector<FrameDamage::Rect>& rects) override;
+  bool drawsInParts() const override { return true; }
   int settledObjects() const override { return settledObjects_; }
   int picturesDrawn() const override { return picturesDrawn_; }
 
@@ -57,10 +62,10 @@ class SoftwareFrameCache : public FrameCache {
   SettledLayer::ViewKey ViewKeyOf(const CameraView& camera, const glm::mat4& viewProjection,
                                   const ScenePainter& painter) const;
   // Where a mesh is drawn over the layer this frame, the depth test needs the layer's depth.
-  std::vector<glm::ivec4> LiveRects(const std::vector<DrawItem>& liveItems,
+  std::vector<glm::ivec4> LiveRects(const std::vector<LitItem>& liveItems,
                                     const glm::mat4& viewProjection) const;
   // Where see-through meshes are drawn this frame, over the rest.
-  TileMask SeeThroughArea(const std::vector<DrawItem>& liveItems,
+  TileMask SeeThroughArea(const std::vector<LitItem>& liveItems,
                           const glm::mat4& viewProjection) const;
   // Puts the layer back where the frame is drawn again: colour and depth in the tiles whose
   // depth is stale, colour alone elsewhere.
@@ -70,7 +75,7 @@ class SoftwareFrameCache : public FrameCache {
   void MarkDepthWritten(const CameraFrame& frame, const glm::mat4& viewProjection);
   // On a Rebuild: where each member of the new layer (with its shadow) lies on the screen, and
   // where the layer changes, should it be drawn over the last one.
-  void NoteLayerArea(const std::vector<DrawItem>& items, const std::vector<bool>& inLayer,
+  void NoteLayerArea(const std::vector<LitItem>& items, const std::vector<bool>& inLayer,
                      const std::vector<Blob>& blobs, const glm::mat4& viewProjection);
   // Draws the layer's members into it: all of it, or only where it changed.
   void DrawLayer(const CameraView& camera, const CameraFrame& frame, ScenePainter& painter);
@@ -88,6 +93,7 @@ class SoftwareFrameCache : public FrameCache {
   // The camera being drawn: from the layer (Reuse, Rebuild) or not, in parts or not.
   SettledLayer::Plan plan_ = SettledLayer::Plan::Direct;
   const LayerTarget* layerUnder_ = nullptr;      // whose depth the pictures test against
+  ShaderProgram blobOverLayer_;                  // shadow blobs hidden by the layer's depth texture
   bool tracksDepth_ = false;                     // marks where depth is written over the layer's
   std::vector<FrameDamage::Rect> lastLiveArea_;  // drawn over the layer last frame
   // Tiles where the window's depth may differ from the layer's: written over, or never put
@@ -95,7 +101,7 @@ class SoftwareFrameCache : public FrameCache {
   TileMask staleDepth_{glm::ivec2(0), FrameDamage::TILE};
   glm::ivec2 staleDepthSize_{0, 0};
   // The screen area of each member of the layer, as it was drawn into it.
-  std::unordered_map<const void*, FrameDamage::Rect> memberArea_;
+  std::unordered_map<ItemId, FrameDamage::Rect> memberArea_;
   // On a Rebuild over the last layer: only the tiles where it changes are drawn again.
   bool patchLayer_ = false;
   TileMask layerChanges_{glm::ivec2(0), FrameDamage::TILE};

@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backends/gl/notice_toast.h"
 #include "backends/gl/ui_shaders.h"
 #include "platform/ui/text_anchor.h"
 
 namespace liftload {
 
 namespace {
-
-constexpr float TOAST_FONT = 40.0f;      // canvas units
-constexpr float TOAST_PADDING = 28.0f;   // canvas units
-constexpr float TOAST_CENTRE_Y = 0.84f;  // fraction of the screen height
-
-// The screen scale of the canvas reference: a 1080 x 1920 screen has 1.
-float ReferenceScale(glm::ivec2 screen) {
-  return std::sqrt(static_cast<float>(screen.x) / 1080.0f * static_cast<float>(screen.y) / 1920.0f);
-}
 
 // What the basic fragment reads of a quad: its shape, corner radius, inset and edge softness.
 // A shadow is the rounded box inset by its blur and softened over twice the blur.
@@ -112,44 +102,34 @@ UiRenderer::UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram te
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void UiRenderer::Prepare(const Frame& frame, glm::ivec2 drawableSize, const NoticeToast& toast,
-                         FrameDamage& damage) {
+void UiRenderer::Prepare(const Frame& frame, glm::ivec2 drawableSize, FrameDamage& damage) {
   glm::ivec2 screen = glm::max(drawableSize, glm::ivec2(1));
   // The same UI builds the same vertices, commands and marks: they are kept, nothing of the UI
   // changed, and the texts they draw stay in use (the cache's frames do not age meanwhile).
-  if (SameAsLastPrepared(frame, screen, toast)) {
+  if (SameAsLastPrepared(frame, screen)) {
     damage.HideScene(opaque_);
     return;
   }
   screen_ = screen;
-  Build(frame, toast, damage);
-  RememberPrepared(frame, toast);
+  Build(frame, damage);
+  RememberPrepared(frame);
 }
 
-bool UiRenderer::SameAsLastPrepared(const Frame& frame, glm::ivec2 screen,
-                                    const NoticeToast& toast) const {
+bool UiRenderer::SameAsLastPrepared(const Frame& frame, glm::ivec2 screen) const {
   const PreparedUi& last = lastPrepared_;
-  if (!last.valid || screen != screen_ || toast.visible() != last.toastVisible ||
-      frame.ui.size() != last.quads.size()) {
-    return false;
-  }
-  if (last.toastVisible &&
-      (toast.opacity() != last.toastOpacity || toast.text() != last.toastText)) {
+  if (!last.valid || screen != screen_ || frame.ui.size() != last.quads.size()) {
     return false;
   }
   return std::equal(last.quads.begin(), last.quads.end(), frame.ui.begin());
 }
 
-void UiRenderer::RememberPrepared(const Frame& frame, const NoticeToast& toast) {
+void UiRenderer::RememberPrepared(const Frame& frame) {
   PreparedUi& last = lastPrepared_;
   last.quads.assign(frame.ui.begin(), frame.ui.begin() + frame.ui.size());
-  last.toastVisible = toast.visible();
-  last.toastText = toast.visible() ? toast.text() : std::string();
-  last.toastOpacity = toast.opacity();
   last.valid = true;
 }
 
-void UiRenderer::Build(const Frame& frame, const NoticeToast& toast, FrameDamage& damage) {
+void UiRenderer::Build(const Frame& frame, FrameDamage& damage) {
   vertices_.clear();
   commands_.clear();
   changes_.BeginFrame();
@@ -164,7 +144,6 @@ void UiRenderer::Build(const Frame& frame, const NoticeToast& toast, FrameDamage
     DrawQuad(quad);
   }
   UseClip(std::nullopt);
-  DrawToast(toast);
   Flush();
   if (policy_.regroupCommands) {
     Regroup();
@@ -360,7 +339,7 @@ void UiRenderer::Submit(const Command& command) {
 
 void UiRenderer::MarkQuad() {
   // Only frames drawn in parts need to know what changed.
-  if (policy_.cache != FrameCacheKind::Software) {
+  if (!marksChanges_) {
     return;
   }
   const std::size_t first = vertices_.size() - 6;
@@ -458,26 +437,6 @@ void UiRenderer::DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft,
         0.0f,
         0.0f});
   UseTexture(whiteTexture_.id(), 0);
-}
-
-void UiRenderer::DrawToast(const NoticeToast& toast) {
-  if (!toast.visible()) {
-    return;
-  }
-  float scale = ReferenceScale(screen_);
-  int pixels = static_cast<int>(std::lround(TOAST_FONT * scale));
-  const TextTexture* block = texts_.Get(toast.text(), pixels, false, 0.5f);
-  if (block == nullptr) {
-    return;
-  }
-  float opacity = toast.opacity();
-  float padding = TOAST_PADDING * scale;
-  glm::vec2 size = glm::vec2(block->size) + glm::vec2(padding * 2.0f, padding * 1.2f);
-  Rect pill{(static_cast<float>(screen_.x) - size.x) * 0.5f,
-            static_cast<float>(screen_.y) * TOAST_CENTRE_Y - size.y * 0.5f, size.x, size.y};
-  PushShape(
-      {pill, UiShape::RoundedRect, {0.13f, 0.14f, 0.19f, 0.9f * opacity}, size.y * 0.5f, 0.0f});
-  DrawTextBlock(*block, {pill.x + padding, pill.y + padding * 0.6f}, {1.0f, 1.0f, 1.0f, opacity});
 }
 
 void UiRenderer::Push(const Quad& quad) {

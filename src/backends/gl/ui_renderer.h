@@ -19,11 +19,9 @@
 
 namespace liftload {
 
-class NoticeToast;
-
 // Draws the frame's UI quads over the 3D scene, back to front as the frame lists them: rounded
-// rectangles (with the soft shadow the quad asks for), texts from the window's fonts, then the
-// notice toast on top, each in the colour the frame gives. A quad's clip becomes a scissor
+// rectangles (with the soft shadow the quad asks for), texts from the window's fonts (the notice
+// among them, last), each in the colour the frame gives. A quad's clip becomes a scissor
 // rectangle.
 //
 // Most of a rounded rectangle is certainly fully covered; only a band along its edges and its
@@ -33,9 +31,9 @@ class NoticeToast;
 // texel to a pixel, so its texels are read without filtering.
 //
 // A frame is first prepared (its quads built; quads that cannot overlap gathered into shared
-// commands; with the software frame cache, the quads compared with the last frame's, UiChanges,
-// so that what appeared, went or changed marks the damage), then drawn, whole or only inside
-// the damage's rectangles. A frame whose UI is the very same as the last one prepared (the
+// commands; where the frame cache draws frames in parts, the quads compared with the last frame's,
+// UiChanges, so that what appeared, went or changed marks the damage), then drawn, whole or only
+// inside the damage's rectangles. A frame whose UI is the very same as the last one prepared (the
 // title standing still over the building's walkers) keeps what was built for the last one.
 class UiRenderer {
  public:
@@ -44,8 +42,7 @@ class UiRenderer {
                                             std::string& whyNot);
 
   // Builds the frame's UI and marks in damage where it differs from the last one prepared.
-  void Prepare(const Frame& frame, glm::ivec2 drawableSize, const NoticeToast& toast,
-               FrameDamage& damage);
+  void Prepare(const Frame& frame, glm::ivec2 drawableSize, FrameDamage& damage);
   // Draws what was prepared over the scene: whole, or inside the sealed damage's rectangles.
   void Draw(const FrameDamage& damage);
   // Draw calls of the last Render.
@@ -53,8 +50,11 @@ class UiRenderer {
 
   // The shortcuts it may take (splitShapes, fetchTextTexels, regroupCommands), from the frame
   // cache's policy; each off is the plain way of drawing, which the shortcut must match.
-  void SetPolicy(const RenderPolicy& policy) {
+  // marksChanges: the frame cache draws frames in parts, and needs to know what of the UI
+  // changed.
+  void SetPolicy(const RenderPolicy& policy, bool marksChanges) {
     policy_ = policy;
+    marksChanges_ = marksChanges;
     lastPrepared_.valid = false;
   }
 
@@ -99,23 +99,19 @@ class UiRenderer {
   struct PreparedUi {
     bool valid = false;
     std::vector<UiQuad> quads;  // reused, so that a steady frame allocates nothing
-    bool toastVisible = false;
-    std::string toastText;
-    float toastOpacity = 0.0f;
   };
 
   UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
              std::unique_ptr<TextBitmapSource> texts);
 
   // Whether the frame's UI is the one last prepared, on a screen of the same size.
-  bool SameAsLastPrepared(const Frame& frame, glm::ivec2 screen, const NoticeToast& toast) const;
-  void RememberPrepared(const Frame& frame, const NoticeToast& toast);
-  void Build(const Frame& frame, const NoticeToast& toast, FrameDamage& damage);
+  bool SameAsLastPrepared(const Frame& frame, glm::ivec2 screen) const;
+  void RememberPrepared(const Frame& frame);
+  void Build(const Frame& frame, FrameDamage& damage);
 
   void DrawQuad(const UiQuad& quad);
   void DrawImage(const UiQuad& quad);
   void DrawText(const UiQuad& quad);
-  void DrawToast(const NoticeToast& toast);
   void DrawTextBlock(const TextTexture& texture, glm::vec2 topLeft, const glm::vec4& color);
 
   void Push(const Quad& quad);
@@ -179,6 +175,7 @@ class UiRenderer {
   glm::ivec2 screen_{1};
   glm::ivec2 windowOrigin_{0};  // of the frame drawn, from its damage
   RenderPolicy policy_;
+  bool marksChanges_ = false;
   PreparedUi lastPrepared_;
   int drawCalls_ = 0;
   // What Submit last set in GL.

@@ -1,45 +1,37 @@
 #pragma once
 
-#include <atomic>
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "backends/sdl/sdl_handles.h"
+#include "platform/audio_mixer.h"
 #include "platform/audio_output.h"
 
 namespace liftload {
 
-// Sound through SDL_mixer. Each named channel gets a group of mixer channels: the first plays
-// its main sound (looping or not), the others its overlapping one-shots (when all are busy
-// the oldest one-shot gives way). Volume and mute apply to the whole group at once, also to
-// what already plays. The mixer runs in the clips' own format (mono, 16-bit, AudioClip's rate;
-// SDL converts for the device), so a clip's samples are handed to it as they are, without a
-// copy, and kept for the life of the output.
-//
-// A clip not rendered yet (the game's music, before it first plays) is rendered on a worker
-// thread; its sound starts when it is ready and counts as playing meanwhile, so the frame that
-// asks for it never waits. A Stop or another Play before then replaces it as it would a sound.
+// Sound through SDL's audio device, mixed by our own AudioMixer in SDL's callback: mono 16-bit
+// at AudioClip's rate (SDL converts for the device), DEVICE_SAMPLES a callback, so what plays is
+// at most a few tens of milliseconds ahead of the game. The music is rendered in the callback,
+// block by block, as it plays; no thread of ours takes part (a browser calls the callback on its
+// main thread). Every public call holds the device's lock while it changes the mixer; the slow
+// part of starting a sound (an effect's first rendering, opening a music stream) comes before.
 //
 // Without an audio device the output is silent but keeps the same state, so that the game
 // sees main sounds play and end as it would with sound.
 class SdlAudioOutput : public AudioOutput {
  public:
-  static constexpr int CHANNELS_PER_GROUP = 8;
-  static constexpr int MAX_GROUPS = 6;  // named channels; more share the last group
+  static constexpr int DEVICE_SAMPLES = 1024;  // 23 ms at 44.1 kHz
 
-  // whyNotAudible is set when the output is silent (no device, mixer refused).
+  // whyNotAudible is set when the output is silent (no audio, no device).
   static std::shared_ptr<SdlAudioOutput> Open(std::string& whyNotAudible);
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-  bool audible() const { return audible_; }
+  bool audible() const { return device_ != 0; }
 
   void Play(const std::string& channel, std::shared_ptr<const AudioClip> clip, float volume,
             bool loop, bool mute) override;
@@ -50,61 +42,35 @@ class SdlAudioOutput : public AudioOutput {
   void SetMute(const std::string& channel, bool mute) override;
   bool IsPlaying(const std::string& channel) const override;
 
-  // Clips handed to the mixer so far.
-  int loadedClips() const;
-  // Waits until every clip asked for so far is rendered and its sound started.
-  void WaitForRenders();
+  // Sounds the mixer plays now.
+  int voices() const;
 
  private:
-  struct Channel {
-    int group = 0;
-    float volume = 1.0f;
-    bool mute = false;
-    // For the silent output: what the main sound would be doing.
+  // What a main sound would be doing, for the silent output.
+  struct SilentSound {
     bool looping = false;
     std::uint64_t endsAtMs = 0;
-    // A main sound whose clip is still rendering, and whether it loops.
-    std::shared_ptr<const AudioClip> waiting;
-    bool waitingLoops = false;
   };
-  struct WaitingOneShot {
-    std::string channel;
-    std::shared_ptr<const AudioClip> clip;
-    float volume = 1.0f;
-  };
-  struct Chunk {
-    std::shared_ptr<const AudioClip> clip;  // held, so that the address is never reused
-    MixChunkPtr chunk;
+  // Holds the device's lock for a scope (nothing without a device).
+  class DeviceLock {
+   public:
+    explicit DeviceLock(SDL_AudioDeviceID device);
+    ~DeviceLock();
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+   private:
+    SDL_AudioDeviceID device_;
   };
 
-  explicit SdlAudioOutput(bool audible);
+  SdlAudioOutput() = default;
+  bool OpenDevice(std::string& whyNot);
+  static void SDLCALL Fill(void* self, Uint8* stream, int bytes);
 
-  Channel& ChannelNamed(const std::string& name);
-  const Channel* FindChannel(const std::string& name) const;
-  Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
-  void StartMain(Channel& channel, Mix_Chunk* chunk, bool loop);
-  void StartOneShot(Channel& channel, Mix_Chunk* chunk, float volume);
-  // Renders clip on a worker (once), then starts what waits for it.
-  void RenderInBackground(const std::shared_ptr<const AudioClip>& clip);
-  void OnRendered(const std::shared_ptr<const AudioClip>& clip);
-  void ApplyVolume(int mixerChannel, float volume, bool mute) const;
-  void ApplyChannelVolume(Channel& channel, float volume);
-  static int MainChannel(int group) { return group * CHANNELS_PER_GROUP; }
-  static int GroupTag(int group) { return group + 1; }
-
-  bool audible_;
-  // Held by every public call and by a worker starting a rendered clip's sound.
-  mutable std::mutex mutex_;
-  std::map<std::string, Channel> channels_;
-  std::map<const AudioClip*, Chunk> chunks_;
-  std::map<int, float> oneShotScale_;  // per mixer channel: its one-shot's volume scale
-  std::vector<WaitingOneShot> waitingOneShots_;
-  std::set<const AudioClip*> rendering_;
-  struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> done;  // set as the thread's last act
-  };
-  std::vector<Worker> workers_;
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystemStarted_ = false;
+  AudioMixer mixer_;
+  std::map<std::string, SilentSound> silent_;
 };
 
 }  // namespace liftload

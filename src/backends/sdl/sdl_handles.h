@@ -1,25 +1,22 @@
 #pragma once
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <memory>
 
 namespace liftload {
 
-// Frees SDL, SDL_ttf and SDL_mixer objects with their own calls, for std::unique_ptr.
+// Frees SDL and SDL_ttf objects with their own calls, for std::unique_ptr.
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
   void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
 
 using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
 using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using TtfFontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
-using MixChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 
 // SDL_GLContext is a plain pointer type; this owns one.
 struct GlContextDeleter {

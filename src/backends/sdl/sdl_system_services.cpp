@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "backends/gl/notice_toast.h"
+#include "platform/render/notice_toast.h"
 
 namespace liftload {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -18,17 +19,24 @@ namespace liftload {
 
 class Mesh;
 
-// A mesh to draw lit under one camera. The owner is the same every frame for as long as the
-// thing it was drawn for lives, so a renderer can tell what stood still since the last frame.
+// Who an item was drawn for: the frame builder's number for the mesh renderer, the same in
+// every frame for as long as that renderer lives and never given to another, so a renderer can
+// tell what stood still since the last frame. 0: nothing to know it again by.
+using ItemId = std::uint64_t;
+
+// A mesh to draw lit under one camera.
 struct LitItem {
   std::shared_ptr<const Mesh> mesh;  // the one for its size on this camera's screen
   glm::mat4 model{1.0f};
   glm::vec4 tint{1.0f};          // RGBA multiplied with the vertex colours
-  bool seeThrough = false;       // tint alpha below 1: blended over what lies behind
+  bool seeThrough = false;       // tint alpha below 1: blended over what lies behind, last
   bool castsShadowBlob = false;  // a soft dark disc on the floor under it
-  const void* owner = nullptr;
+  ItemId id = 0;
   Bounds world;            // the box it is drawn in
   float viewDepth = 0.0f;  // of the box's centre, along the camera's forward axis
+
+  // The size of the box (its diagonal): small things are drawn first.
+  float size() const { return glm::length(world.size()); }
 };
 
 // A camera of the 3D scene with the lit items it sees, which are
@@ -40,7 +48,7 @@ struct CameraView {
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   bool clearColor = true;  // false: drawn over what the cameras before it drew
   glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
-  Rect viewport;  // screen pixels, top-left origin: the whole screen for every camera so far
+  Rect viewport;  // screen pixels, top-left origin, of the frame's screen
   std::size_t firstItem = 0;
   std::size_t itemCount = 0;
   CameraLens lens;
@@ -56,8 +64,8 @@ struct ImpostorPart {
   std::shared_ptr<const Mesh> mesh;  // its own mesh, never the coarser one
   glm::mat4 placing{1.0f};           // from the part to the group's object
   glm::vec4 tint{1.0f};
-  const void* owner = nullptr;  // as the part's lit items say
-  bool onGroupObject = false;   // the group's own object draws it, placed as the object is
+  ItemId id = 0;               // as the part's lit items say
+  bool onGroupObject = false;  // the group's own object draws it, placed as the object is
 };
 
 // Meshes that may be drawn together as one picture while the whole looks small and stands

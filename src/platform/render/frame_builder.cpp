@@ -1,5 +1,6 @@
 #include "platform/render/frame_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/impostor.h"
 #include "platform/mesh_renderer.h"
+#include "platform/render/notice_toast.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui/canvas.h"
@@ -15,6 +17,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_fitter.h"
+#include "platform/ui/text_measurer.h"
 
 namespace liftload {
 
@@ -24,6 +28,15 @@ constexpr float UNPRESSABLE_GREY = 0.65f;  // how far colours move towards their
 // A panel drawn more see-through than this would show its own shadow through itself.
 constexpr float SHADOW_MIN_ALPHA = 0.9f;
 constexpr float SEE_THROUGH_BELOW = 0.999f;
+
+// The notice, in units of the 1080 x 1920 reference screen.
+constexpr int NOTICE_FONT = 40;
+constexpr int NOTICE_SMALLEST_FONT = 26;
+constexpr float NOTICE_PADDING = 28.0f;
+constexpr float NOTICE_MARGIN = 40.0f;      // at least, between the pill and the screen's sides
+constexpr float NOTICE_MOST_HIGH = 480.0f;  // its text shrinks rather than grow taller
+constexpr float NOTICE_CENTRE_Y = 0.84f;    // of the screen's height
+const glm::vec4 NOTICE_BACKGROUND{0.13f, 0.14f, 0.19f, 0.9f};
 
 glm::vec4 Washed(const glm::vec4& color) {
   float grey = glm::dot(glm::vec3(color), glm::vec3(0.299f, 0.587f, 0.114f));
@@ -46,6 +59,10 @@ glm::mat4 PlacingIn(const Transform& object, const Transform& part) {
   return placing;
 }
 
+// Numbers for the mesh renderers, never given twice in a run: a renderer made where a destroyed
+// one lived is not taken for it.
+ItemId lastItemId = 0;
+
 // Stable like std::stable_sort, without the buffer that one asks for every frame.
 void SortByDepth(std::vector<Camera*>& cameras) {
   for (std::size_t i = 1; i < cameras.size(); ++i) {
@@ -57,12 +74,23 @@ void SortByDepth(std::vector<Camera*>& cameras) {
 
 }  // namespace
 
-void FrameBuilder::Build(const Scene& scene, glm::ivec2 screen, Frame& frame) {
+void FrameBuilder::Build(const Scene& scene, glm::ivec2 screen, Frame& frame,
+                         const NoticeToast* notice) {
   frame.screen = screen;
   frame.light = scene.light;
   AddCameras(scene, screen, frame);
   AddImpostors(scene, frame);
   AddUi(scene, frame);
+  if (notice != nullptr && notice->visible()) {
+    AddNotice(*notice, screen, frame);
+  }
+}
+
+ItemId FrameBuilder::IdOf(const MeshRenderer& renderer) {
+  if (renderer.itemId_ == 0) {
+    renderer.itemId_ = ++lastItemId;
+  }
+  return renderer.itemId_;
 }
 
 glm::vec4 FrameBuilder::ColorOf(const Graphic& graphic) {
@@ -110,7 +138,7 @@ void FrameBuilder::AddLitItems(const Scene& scene, const Camera& camera, CameraV
     item.tint = renderer.color;
     item.seeThrough = renderer.color.a < SEE_THROUGH_BELOW;
     item.castsShadowBlob = renderer.castsShadowBlob;
-    item.owner = &renderer;
+    item.id = IdOf(renderer);
   });
   seen.itemCount = frame.items.size() - seen.firstItem;
 }
@@ -149,7 +177,7 @@ void FrameBuilder::AddParts(const Impostor& impostor, const GameObject& object, 
     part.mesh = renderer->mesh;
     part.placing = PlacingIn(impostor.transform(), renderer->transform());
     part.tint = renderer->color;
-    part.owner = renderer;
+    part.id = IdOf(*renderer);
     part.onGroupObject = &object == &impostor.gameObject();
   }
   // By index: children() would copy the list.
@@ -224,6 +252,51 @@ void FrameBuilder::AddText(const Text& text, UiQuad& quad, float scale) {
   quad.run.pixelSize = static_cast<int>(std::lround(static_cast<float>(layout.fontSize) * scale));
   quad.run.bold = text.bold;
   quad.run.alignment = text.alignment;
+}
+
+// A dark pill low on the screen with the text in white, both faded together. The text is laid
+// out in reference units, as the canvas's texts are, wrapped to the screen's width (less the
+// margins) and shrunk where its lines would grow too high; then drawn at the screen's scale,
+// which a tall screen takes from its width and a wide one from its height.
+void FrameBuilder::AddNotice(const NoticeToast& notice, glm::ivec2 screen, Frame& frame) {
+  const glm::vec2 pixels(screen);
+  const float scale = std::max(std::min(pixels.x / 1080.0f, pixels.y / 1920.0f), 1e-3f);
+  const float widest = pixels.x / scale - 2.0f * (NOTICE_MARGIN + NOTICE_PADDING);
+  TextFitRules rules;
+  rules.wrap = true;
+  rules.minFontSize = NOTICE_SMALLEST_FONT;
+  const TextLayout layout =
+      TextFitter::Fit(notice.text(), {std::max(widest, 1.0f), NOTICE_MOST_HIGH}, NOTICE_FONT, false,
+                      rules, TextMeasurer::Get());
+  const float opacity = notice.opacity();
+  const float padding = NOTICE_PADDING * scale;
+  const glm::vec2 inner = glm::vec2(layout.width, layout.height) * scale;
+  const glm::vec2 size = inner + glm::vec2(padding * 2.0f, padding * 1.2f);
+  const float oneLineHigh =
+      TextMeasurer::Get().LineHeight(layout.fontSize, false) * scale + padding * 1.2f;
+  Rect pill{(pixels.x - size.x) * 0.5f, pixels.y * NOTICE_CENTRE_Y - size.y * 0.5f, size.x, size.y};
+  pill.y = std::clamp(pill.y, 0.0f, std::max(pixels.y - size.y, 0.0f));
+
+  UiQuad& back = frame.ui.Add();
+  back.shape = UiQuad::Shape::RoundedRect;
+  back.rect = pill;
+  back.color = {glm::vec3(NOTICE_BACKGROUND), NOTICE_BACKGROUND.a * opacity};
+  back.cornerRadius = std::min(size.y, oneLineHigh) * 0.5f;
+  back.shadow.reset();
+  back.clip.reset();
+  back.run = {};
+
+  UiQuad& text = frame.ui.Add();
+  text.shape = UiQuad::Shape::Text;
+  text.rect = {pill.x + padding, pill.y + padding * 0.6f, inner.x, inner.y};
+  text.color = {1.0f, 1.0f, 1.0f, opacity};
+  text.cornerRadius = 0.0f;
+  text.shadow.reset();
+  text.clip.reset();
+  layout.JoinInto(text.run.text);
+  text.run.pixelSize = static_cast<int>(std::lround(static_cast<float>(layout.fontSize) * scale));
+  text.run.bold = false;
+  text.run.alignment = TextAnchor::MiddleCenter;
 }
 
 }  // namespace liftload

@@ -13,6 +13,8 @@ class GameObject;
 class Graphic;
 class Image;
 class Impostor;
+class MeshRenderer;
+class NoticeToast;
 class Scene;
 class Text;
 
@@ -23,10 +25,14 @@ class Text;
 // are kept from frame to frame, so a frame like the last one allocates nothing.
 class FrameBuilder {
  public:
-  // Writes the frame over `frame`, for a screen of this size in pixels.
-  void Build(const Scene& scene, glm::ivec2 screen, Frame& frame);
+  // Writes the frame over `frame`, for a screen of this size in pixels, with the notice shown
+  // now (if any) over the UI.
+  void Build(const Scene& scene, glm::ivec2 screen, Frame& frame,
+             const NoticeToast* notice = nullptr);
 
  private:
+  // The renderer's item id, given on first sight.
+  static ItemId IdOf(const MeshRenderer& renderer);
   // The colour a graphic is drawn in: its own, tinted by the button or toggle that shows its
   // state through it, and washed towards grey on an unpressable one.
   static glm::vec4 ColorOf(const Graphic& graphic);
@@ -35,6 +41,8 @@ class FrameBuilder {
   static void AddImpostors(const Scene& scene, Frame& frame);
   static void AddParts(const Impostor& impostor, const GameObject& object, Frame& frame);
   void AddUi(const Scene& scene, Frame& frame);
+  // The notice over everything else, its text wrapped and shrunk to fit the screen.
+  static void AddNotice(const NoticeToast& notice, glm::ivec2 screen, Frame& frame);
   static void AddGraphic(const Graphic& graphic, Frame& frame);
   static void AddImage(const Image& image, UiQuad& quad, float scale);
   static void AddText(const Text& text, UiQuad& quad, float scale);

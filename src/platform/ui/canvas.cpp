@@ -52,15 +52,20 @@ glm::vec2 Canvas::screenSize() const {
 }
 
 float Canvas::scaleFactor() const {
-  glm::vec2 screen = screenSize();
-  if (screen.x <= 0.0f || screen.y <= 0.0f || referenceResolution.x <= 0.0f ||
-      referenceResolution.y <= 0.0f) {
+  return ScaleFactorFor(screenSize(), referenceResolution, matchWidthOrHeight);
+}
+
+float Canvas::ScaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match) {
+  if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) {
     return 1.0f;
   }
+  if (screen.x * reference.y <= screen.y * reference.x) {
+    return screen.x / reference.x;
+  }
   // Blending in log space keeps the scale of a screen twice as wide and half as tall at 1.
-  float logWidth = std::log2(screen.x / referenceResolution.x);
-  float logHeight = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+  float logWidth = std::log2(screen.x / reference.x);
+  float logHeight = std::log2(screen.y / reference.y);
+  return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
 glm::vec2 Canvas::size() const {

@@ -18,10 +18,11 @@ class Scene;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 // The root of a UI tree. Its rectangle is the screen, measured in canvas units: the layout is
-// made for a 1080 x 1920 portrait reference and scaled to the real screen by matching width
-// and height half each (scale = 2^lerp(log2(w / 1080), log2(h / 1920), 0.5)). On a 9:16
-// screen the canvas is exactly 1080 x 1920 units; on a taller or wider screen the scale is
-// the geometric mean of the two ratios, and anchors spread the layout over the extra room.
+// made for a 1080 x 1920 portrait reference. A screen of that shape or taller keeps the
+// reference width (a 9:19.5 phone's canvas is 1080 x 2340 units), so that anchors put the top
+// and bottom bars at its edges and the middle keeps its size. A wider screen matches width and
+// height half each (scale = 2^lerp(log2(w / 1080), log2(h / 1920), 0.5)); the devices show
+// the game at 9:16 there (ScreenShape), so only small tests meet it.
 //
 // Draw order: canvases by render mode (camera canvases first, overlays last), then by
 // sortingOrder, then by creation; within a canvas, hierarchy order (a parent before its
@@ -32,7 +33,8 @@ class Canvas : public Component {
   Ref<Camera> worldCamera;  // the camera of a ScreenSpaceCamera canvas
   int sortingOrder = 0;
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
-  float matchWidthOrHeight = 0.5f;  // 0: match the width, 1: match the height
+  // On a screen wider than the reference: 0 matches the width, 1 the height.
+  float matchWidthOrHeight = 0.5f;
 
   // Gives the canvas object its RectTransform (the screen rectangle) when it has none.
   void Awake() override;
@@ -41,6 +43,9 @@ class Canvas : public Component {
   glm::vec2 screenSize() const;
   // Screen pixels per canvas unit.
   float scaleFactor() const;
+  // The same for a screen of this size and a canvas of the game's reference.
+  static float ScaleFactorFor(glm::vec2 screen, glm::vec2 reference = {1080.0f, 1920.0f},
+                              float match = 0.5f);
   // The canvas rectangle in canvas units.
   glm::vec2 size() const;
   RectTransform& rectTransform();

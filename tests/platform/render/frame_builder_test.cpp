@@ -216,14 +216,38 @@ TEST_F(FrameBuilderTest, EachCameraSeesTheDrawnMeshesButTheUis) {
   ASSERT_EQ(frame.cameras[0].itemCount, 2u);
   const LitItem& first = frame.items[frame.cameras[0].firstItem];
   const LitItem& second = frame.items[frame.cameras[0].firstItem + 1];
-  EXPECT_EQ(first.owner, &solid);
+  EXPECT_EQ(first.tint, solid.color);
+  EXPECT_NE(first.id, 0u);
   EXPECT_TRUE(first.castsShadowBlob);
   EXPECT_FALSE(first.seeThrough);
   EXPECT_FLOAT_EQ(first.viewDepth, 10.0f);
-  EXPECT_EQ(second.owner, &pane);
+  EXPECT_EQ(second.tint, pane.color);
+  EXPECT_NE(second.id, first.id);
   EXPECT_TRUE(second.seeThrough);
   EXPECT_FLOAT_EQ(second.viewDepth, 15.0f);
   EXPECT_FLOAT_EQ(second.world.center.z, 5.0f);
+}
+
+// A renderer is known by the same id every frame; one made after another was destroyed (and
+// perhaps where it lived) never gets the old one's.
+TEST_F(FrameBuilderTest, AnItemKeepsItsIdAndNoOtherTakesIt) {
+  GameObject& cameraObject = ui_.scene().CreateObject("Main Camera");
+  cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
+  cameraObject.AddComponent<Camera>();
+  auto mesh = std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f)));
+  GameObject& first = ui_.scene().CreateObject("First");
+  first.AddComponent<MeshRenderer>(mesh, RED);
+  const ItemId id = Built().items[0].id;
+  ui_.engine.RunFrame({});
+  EXPECT_EQ(Built().items[0].id, id);
+  ui_.scene().Destroy(&first);
+  ui_.scene().FlushDestroyed();
+  GameObject& second = ui_.scene().CreateObject("Second");
+  second.AddComponent<MeshRenderer>(mesh, RED);
+  const Frame& frame = Built();
+  ASSERT_EQ(frame.items.size(), 1u);
+  EXPECT_NE(frame.items[0].id, id);
+  EXPECT_NE(frame.items[0].id, 0u);
 }
 
 TEST_F(FrameBuilderTest, AnImpostorGroupHoldsItsDrawnPartsPlacedInTheObject) {
@@ -246,9 +270,16 @@ TEST_F(FrameBuilderTest, AnImpostorGroupHoldsItsDrawnPartsPlacedInTheObject) {
   ASSERT_EQ(group.partCount, 2u);
   const ImpostorPart& own = frame.impostorParts[group.firstPart];
   const ImpostorPart& top = frame.impostorParts[group.firstPart + 1];
-  EXPECT_EQ(own.owner, &body);
+  EXPECT_EQ(own.tint, body.color);
   EXPECT_TRUE(own.onGroupObject);
-  EXPECT_EQ(top.owner, &face);
+  EXPECT_EQ(top.tint, face.color);
+  // A part is known by the id of the renderer's lit item.
+  for (std::size_t i = 0; i < frame.items.size(); ++i) {
+    if (frame.items[i].tint == body.color) {
+      EXPECT_EQ(frame.items[i].id, own.id);
+    }
+  }
+  EXPECT_NE(own.id, top.id);
   EXPECT_FALSE(top.onGroupObject);
   EXPECT_FLOAT_EQ(top.placing[3].y, 1.5f) << "placed in the person, not in the world";
 }

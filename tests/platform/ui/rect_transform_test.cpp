@@ -10,10 +10,10 @@
 namespace liftload {
 namespace {
 
-// 9:16 at the reference size, and a taller screen whose canvas is 960 x 2160 units at a scale
-// of 1.125 (matching width and height half each).
+// 9:16 at the reference size, and a taller screen whose canvas keeps the width: 1080 x 2430
+// units at a scale of 0.5.
 constexpr glm::ivec2 REFERENCE_SCREEN{1080, 1920};
-constexpr glm::ivec2 TALL_SCREEN{1080, 2430};
+constexpr glm::ivec2 TALL_SCREEN{540, 1215};
 
 void ExpectRect(const Rect& expected, const Rect& actual, const std::string& what) {
   EXPECT_FLOAT_EQ(expected.x, actual.x) << what;
@@ -22,7 +22,9 @@ void ExpectRect(const Rect& expected, const Rect& actual, const std::string& wha
   EXPECT_FLOAT_EQ(expected.height, actual.height) << what;
 }
 
-TEST(Canvas, ScalesTheReferenceToTheScreenMatchingWidthAndHeightHalfEach) {
+// Taller than the reference the canvas keeps its width and grows taller; wider, it matches
+// width and height half each.
+TEST(Canvas, ScalesTheReferenceToTheScreenKeepingTheWidthOfATallerOne) {
   struct Case {
     glm::ivec2 screen;
     float scale;
@@ -31,15 +33,19 @@ TEST(Canvas, ScalesTheReferenceToTheScreenMatchingWidthAndHeightHalfEach) {
   const Case cases[] = {
       {{1080, 1920}, 1.0f, {1080.0f, 1920.0f}},
       {{540, 960}, 0.5f, {1080.0f, 1920.0f}},
-      {{1080, 2430}, 1.125f, {960.0f, 2160.0f}},
-      {{2160, 960}, 1.0f, {2160.0f, 960.0f}},  // twice as wide, half as tall
+      {{1080, 2340}, 1.0f, {1080.0f, 2340.0f}},                // 9:19.5
+      {{1170, 2532}, 1170.0f / 1080.0f, {1080.0f, 2337.23f}},  // a phone of 390 x 844 points
+      {{720, 1600}, 720.0f / 1080.0f, {1080.0f, 2400.0f}},     // 9:20
+      {{1440, 1920}, 1.1547005f, {1247.0769f, 1662.7692f}},    // 3:4, wider
+      {{2160, 960}, 1.0f, {2160.0f, 960.0f}},                  // twice as wide, half as tall
   };
   UIFixture ui;
   for (const Case& c : cases) {
     ui.device.SetScreenSize(c.screen);
     EXPECT_FLOAT_EQ(c.scale, ui.canvas->scaleFactor()) << c.screen.x << "x" << c.screen.y;
-    EXPECT_FLOAT_EQ(c.size.x, ui.canvas->size().x);
-    EXPECT_FLOAT_EQ(c.size.y, ui.canvas->size().y);
+    EXPECT_NEAR(c.size.x, ui.canvas->size().x, 0.01f);
+    EXPECT_NEAR(c.size.y, ui.canvas->size().y, 0.01f);
+    EXPECT_FLOAT_EQ(ui.canvas->scaleFactor(), Canvas::ScaleFactorFor(glm::vec2(c.screen)));
   }
 }
 
@@ -56,7 +62,7 @@ TEST(RectTransform, AnchorsAndPivotsPlaceRectanglesOnScreensOfTwoSizes) {
          return ui.Element("a", nullptr, {200, 100});
        },
        {440, 910, 200, 100},
-       {427.5f, 1158.75f, 225, 112.5f}},
+       {220, 582.5f, 100, 50}},
       {"pinned to the upper-left corner by its own upper-left corner",
        [](UIFixture& ui) -> GameObject& {
          GameObject& o = ui.Element("b", nullptr, {200, 100});
@@ -64,7 +70,7 @@ TEST(RectTransform, AnchorsAndPivotsPlaceRectanglesOnScreensOfTwoSizes) {
          return o;
        },
        {20, 30, 200, 100},
-       {22.5f, 33.75f, 225, 112.5f}},
+       {10, 15, 100, 50}},
       {"stretched along the bottom with margins",
        [](UIFixture& ui) -> GameObject& {
          GameObject& o = ui.Element("c", nullptr, {0, 0});
@@ -77,7 +83,7 @@ TEST(RectTransform, AnchorsAndPivotsPlaceRectanglesOnScreensOfTwoSizes) {
          return o;
        },
        {20, 1760, 1040, 150},
-       {22.5f, 2250, 1035, 168.75f}},
+       {10, 1135, 520, 75}},
       {"in the lower-right corner of a raised panel",
        [](UIFixture& ui) -> GameObject& {
          GameObject& panel = ui.Element("panel", nullptr, {600, 400}, {0, 200});
@@ -86,7 +92,7 @@ TEST(RectTransform, AnchorsAndPivotsPlaceRectanglesOnScreensOfTwoSizes) {
          return o;
        },
        {730, 900, 100, 50},
-       {753.75f, 1147.5f, 112.5f, 56.25f}},
+       {365, 577.5f, 50, 25}},
       {"scaled twice about its pivot",
        [](UIFixture& ui) -> GameObject& {
          GameObject& o = ui.Element("e", nullptr, {100, 50});
@@ -94,7 +100,7 @@ TEST(RectTransform, AnchorsAndPivotsPlaceRectanglesOnScreensOfTwoSizes) {
          return o;
        },
        {440, 910, 200, 100},
-       {427.5f, 1158.75f, 225, 112.5f}},
+       {220, 582.5f, 100, 50}},
   };
   for (const Case& c : cases) {
     UIFixture ui(REFERENCE_SCREEN);
@@ -111,7 +117,7 @@ TEST(RectTransform, StretchedRectangleIsMeasuredInItsOwnSpaceFromThePivot) {
   RectTransform& rect = RectTransform::Of(band);
   rect.Stretch({0, 0}, {1, 0.5f}, {10, 20}, {-30, -40});
   rect.pivot = {0.25f, 0.5f};
-  EXPECT_EQ((Rect{-230, -510, 920, 1020}), rect.rect());  // 960 - 40 by 1080 - 60
+  EXPECT_EQ((Rect{-260, -577.5f, 1040, 1155}), rect.rect());  // 1080 - 40 by 1215 - 60
 }
 
 TEST(RectTransform, ScreenPointAndLocalPointConvertBothWays) {
@@ -149,8 +155,8 @@ TEST(RectTransform, ScreenCornerIsTheCanvasCornerInCanvasUnits) {
   glm::vec2 local;
   ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(ui.canvas->rectTransform(), {0, 0},
                                                                 nullptr, local));
-  EXPECT_FLOAT_EQ(-480.0f, local.x);
-  EXPECT_FLOAT_EQ(1080.0f, local.y);  // top of the screen is up
+  EXPECT_FLOAT_EQ(-540.0f, local.x);
+  EXPECT_FLOAT_EQ(1215.0f, local.y);  // top of the screen is up
 }
 
 TEST(RectTransform, RectangleOnNoCanvasHasNoScreenPlace) {

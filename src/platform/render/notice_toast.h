@@ -4,8 +4,9 @@
 
 namespace liftload {
 
-// A short message shown over the UI for a moment ("Copied"), then faded out. Time comes from
-// the device's frames, so it follows the game's clock.
+// The notice shown to the player now: a short message over the UI for a moment ("Copied"), then
+// faded out. The device that shows notices keeps one and advances it with its frames' time, so
+// it follows the game's clock; the frame builder draws it into the frame's UI, over the rest.
 class NoticeToast {
  public:
   static constexpr float SHOW_SECONDS = 2.0f;

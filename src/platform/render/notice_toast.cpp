@@ -1,4 +1,4 @@
-#include "backends/gl/notice_toast.h"
+#include "platform/render/notice_toast.h"
 
 #include <algorithm>
 

@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""Analyses a recording of the game's sound (SDL_AUDIODRIVER=disk: 16-bit little-endian mono at
+44.1 kHz, as the game's mixer writes it): the peak level, the clipped samples, and where each
+effect starts, found by normalised cross-correlation with the effect's own samples (written by
+audio_clip_writer). A start counts where the correlation over the effect's first 0.25 s passes
+THRESHOLD (the music under an effect, other effects over it and the limiter's gain lower it
+from 1; the music alone against an effect stays well under). With EXPECTED (a file of
+"channel:clip" lines, the sounds the same script played headless) each count is compared.
+
+usage: analyse_recording.py RECORDING CLIPS_DIR [EXPECTED]
+needs: python3-numpy
+"""
+import math
+import os
+import sys
+
+import numpy as np
+
+RATE = 44100
+THRESHOLD = 0.35
+MATCH_SECONDS = 0.25
+FULL_SCALE = 32767
+
+
+def read_raw(path):
+    return np.fromfile(path, dtype="<i2").astype(np.float64)
+
+
+def correlate(signal, pattern):
+    """Normalised cross-correlation of pattern at every offset of signal, 0..1 in magnitude."""
+    n = len(signal) + len(pattern)
+    size = 1 << (n - 1).bit_length()
+    spectrum = np.fft.rfft(signal, size) * np.conj(np.fft.rfft(pattern, size))
+    raw = np.fft.irfft(spectrum, size)[: len(signal) - len(pattern) + 1]
+    energy = np.concatenate(([0.0], np.cumsum(signal * signal)))
+    window = energy[len(pattern):] - energy[: len(signal) - len(pattern) + 1]
+    norm = np.sqrt(np.maximum(window, 1e-9)) * math.sqrt(float(np.dot(pattern, pattern)))
+    return raw / norm
+
+
+def starts(score, pattern_length):
+    """Offsets where score peaks above THRESHOLD, the highest first kept, each at least one
+    pattern length from a higher one."""
+    found = []
+    for offset in np.flatnonzero(score > THRESHOLD)[np.argsort(-score[score > THRESHOLD])]:
+        if all(abs(int(offset) - kept) >= pattern_length for kept in found):
+            found.append(int(offset))
+    return sorted(found)
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__)
+    recording = read_raw(sys.argv[1])
+    if len(recording) == 0:
+        sys.exit("analyse_recording: the recording is empty")
+    peak = float(np.max(np.abs(recording)))
+    clipped = int(np.count_nonzero(np.abs(recording) >= FULL_SCALE))
+    print(f"length: {len(recording) / RATE:.1f} s")
+    print(f"peak: {peak:.0f} of {FULL_SCALE} ({20 * math.log10(max(peak, 1) / FULL_SCALE):.2f} dBFS)")
+    print(f"clipped samples: {clipped}")
+    print(f"effect starts (normalised correlation over {MATCH_SECONDS} s above {THRESHOLD}):")
+    expected = {}
+    if len(sys.argv) == 4:
+        for line in open(sys.argv[3], encoding="utf-8"):
+            clip = line.strip().split(":")[-1]
+            expected[clip] = expected.get(clip, 0) + 1
+    missing = []
+    for name in sorted(os.listdir(sys.argv[2])):
+        if not name.endswith(".raw"):
+            continue
+        pattern = read_raw(os.path.join(sys.argv[2], name))[: int(MATCH_SECONDS * RATE)]
+        score = correlate(recording, pattern)
+        found = starts(score, len(pattern))
+        times = ", ".join(f"{offset / RATE:.2f} s ({score[offset]:.2f})" for offset in found)
+        clip = name[:-4]
+        wanted = f" of {expected.get(clip, 0)}" if expected else ""
+        print(f"  {clip:12s} {len(found):2d}{wanted}: {times}")
+        if not found:
+            missing.append(clip)
+    if missing:
+        print("not found: " + ", ".join(missing))
+    return 1 if clipped or missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
