@@ -29,7 +29,7 @@ namespace {
 constexpr glm::vec2 CENTER{0.5f, 0.5f};
 constexpr glm::vec2 LEFT{0.0f, 0.5f};
 constexpr glm::vec2 CARD_SIZE{960.0f, 1600.0f};
-constexpr glm::vec2 PAGE_SIZE{900.0f, 1180.0f};
+constexpr glm::vec2 HELP_PAGE_SIZE{900.0f, 1180.0f};
 constexpr float TEXT_WIDTH = 840.0f;
 constexpr float BUTTON_ROW_Y = -700.0f;
 constexpr int MIN_FONT = 28;
@@ -239,15 +239,17 @@ HelpLayout::Panel HelpLayout::Build(GameObject& canvas) {
                  UiStyle::FONT_HEADING, UiStyle::ORANGE, "HELP_TITLE")
       .bold = true;
 
-  GameObject& view = UiStyle::Element(helpUI, "Scroll View", CENTER, PAGE_SIZE, {0.0f, 0.0f});
+  GameObject& view = UiStyle::Element(helpUI, "Scroll View", CENTER, HELP_PAGE_SIZE, {0.0f, 0.0f});
   view.AddComponent<RectMask2D>();
   ScrollRect& scroll = view.AddComponent<ScrollRect>();
-  GameObject& content = Pinned(
-      view, "Content", LEFT, {PAGE_SIZE.x * static_cast<float>(HelpController::PAGES), PAGE_SIZE.y},
-      {0.0f, 0.0f}, LEFT);
+  GameObject& content =
+      Pinned(view, "Content", LEFT,
+             {HELP_PAGE_SIZE.x * static_cast<float>(HelpController::PAGES), HELP_PAGE_SIZE.y},
+             {0.0f, 0.0f}, LEFT);
   scroll.content = RectTransform::Of(content);
-  GameObject& page1 = Pinned(content, "Page1", LEFT, PAGE_SIZE, {0.0f, 0.0f}, LEFT);
-  GameObject& page2 = Pinned(content, "Page2", LEFT, PAGE_SIZE, {PAGE_SIZE.x, 0.0f}, LEFT);
+  GameObject& page1 = Pinned(content, "Page1", LEFT, HELP_PAGE_SIZE, {0.0f, 0.0f}, LEFT);
+  GameObject& page2 =
+      Pinned(content, "Page2", LEFT, HELP_PAGE_SIZE, {HELP_PAGE_SIZE.x, 0.0f}, LEFT);
   BuildRulesPage(page1);
   BuildExamplePage(page2, panel);
 

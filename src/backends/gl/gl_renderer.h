@@ -26,7 +26,7 @@ namespace liftload {
 // (FrameCache, chosen by the policy) sits between collecting and drawing: it may keep what stands
 // still from an earlier frame, take items over to draw its own way, and have the frame drawn again
 // only where it changed.
-class GlRenderer : private ScenePainter {
+class GlRenderer final : private ScenePainter {
  public:
   // Compiles the shaders; nullptr with the reason when they do not build. Draws with the plain
   // path until a policy says otherwise.
