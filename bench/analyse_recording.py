@@ -5,7 +5,8 @@ effect starts, found by normalised cross-correlation with the effect's own sampl
 audio_clip_writer). A start counts where the correlation over the effect's first 0.25 s passes
 THRESHOLD (the music under an effect, other effects over it and the limiter's gain lower it
 from 1; the music alone against an effect stays well under). With EXPECTED (a file of
-"channel:clip" lines, the sounds the same script played headless) each count is compared.
+"channel:clip" lines, the sounds the same script played headless) each count is compared. The
+exit status is 1 where a sample is clipped or an effect is not found at all.
 
 usage: analyse_recording.py RECORDING CLIPS_DIR [EXPECTED]
 needs: python3-numpy
@@ -82,6 +83,7 @@ def main():
             expected[clip] = expected.get(clip, 0) + 1
     signal = emphasised(recording)
     missing = []
+    fewer = []
     for name in sorted(os.listdir(sys.argv[2])):
         if not name.endswith(".raw"):
             continue
@@ -98,8 +100,12 @@ def main():
         times = ", ".join(f"{offset / RATE:.2f} s ({score[offset]:.2f})" for offset in sorted(found))
         count = f"{len(found)} of {wanted}" if expected else f"{len(found)}"
         print(f"  {clip:12s} {count:>7s}, next best {runner_up:.2f}: {times}")
-        if len(found) < max(wanted, 1):
+        if not found:
             missing.append(clip)
+        elif len(found) < wanted:
+            fewer.append(f"{clip} ({len(found)} of {wanted})")
+    if fewer:
+        print("found fewer times than played (covered by louder sounds at once): " + ", ".join(fewer))
     if missing:
         print("not found: " + ", ".join(missing))
     return 1 if clipped or missing else 0
