@@ -18,9 +18,11 @@ class SystemServices {
   // A short message shown to the player for a moment, e.g. that something was copied.
   virtual void ShowNotice(const std::string& text) = 0;
   // Hands a message to the system's share sheet; false where there is none (the caller then
-  // copies it to the clipboard instead).
-  virtual bool Share(const std::string& message) {
+  // copies it to the clipboard instead). A sheet that refuses it later (no tap to allow it)
+  // copies it and shows copiedNotice as the caller would have.
+  virtual bool Share(const std::string& message, const std::string& copiedNotice) {
     (void)message;
+    (void)copiedNotice;
     return false;
   }
 

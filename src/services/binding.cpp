@@ -24,11 +24,12 @@ std::string StoreUrl(std::string_view path, std::string_view id) {
 void Binding::share(const std::string& text) {
   SystemServices& system = SystemServices::Get();
   const std::string message = ShareMessage(text);
-  if (system.Share(message)) {
+  const std::string copied = Localize::GetString("SHARE_COPIED").value_or("");
+  if (system.Share(message, copied)) {
     return;
   }
   system.SetClipboardText(message);
-  system.ShowNotice(Localize::GetString("SHARE_COPIED").value_or(""));
+  system.ShowNotice(copied);
 }
 
 void Binding::showThisApp() {

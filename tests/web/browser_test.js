@@ -466,13 +466,17 @@ CASES.storage_refused = async (browser, server) => {
 const TO_THE_CLEAR = ["tap ButtonStart", "wait 1", "tap StageButton1", "wait 2.5", "solve", "wait 1.5",
                       "expect-visible StageClearUI", ""].join("\n");
 
+// withShare: "takes" (a sheet that takes the message), "refuses" (one that refuses it, as a
+// browser does without a tap to allow it) or "none".
 async function pageWithSystem(browser, server, withShare) {
   const page = await openPage(browser, PHONE);
   await page.evaluateOnNewDocument((share) => {
     window.handedOver = { shared: [], copied: [], opened: [] };
-    Object.defineProperty(navigator, "share", {
-      get: () => (share ? (data) => { window.handedOver.shared.push(data.text); return Promise.resolve(); } : undefined),
-    });
+    const sheet = (data) => {
+      window.handedOver.shared.push(data.text);
+      return share === "takes" ? Promise.resolve() : Promise.reject(new DOMException("no tap", "NotAllowedError"));
+    };
+    Object.defineProperty(navigator, "share", { get: () => (share === "none" ? undefined : sheet) });
     Object.defineProperty(navigator, "clipboard", {
       get: () => ({ writeText: (text) => { window.handedOver.copied.push(text); return Promise.resolve(); } }),
     });
@@ -484,7 +488,7 @@ async function pageWithSystem(browser, server, withShare) {
 }
 
 CASES.share = async (browser, server) => {
-  const page = await pageWithSystem(browser, server, true);
+  const page = await pageWithSystem(browser, server, "takes");
   assert.strictEqual(await runScript(page, "tap StageClearUI/ButtonShare\nwait 0.5\n"), 0, page.logs.join("\n"));
   const handed = await page.evaluate(() => window.handedOver);
   assert.strictEqual(handed.shared.length, 1, JSON.stringify(handed));
@@ -499,13 +503,16 @@ CASES.share = async (browser, server) => {
   assert.ok(opened[0][2].includes("noopener"), opened[0][2]);
 };
 
-CASES.share_without_sheet = async (browser, server) => {
-  const page = await pageWithSystem(browser, server, false);
-  assert.strictEqual(await runScript(page, "tap StageClearUI/ButtonShare\nwait 0.5\n"), 0, page.logs.join("\n"));
-  const handed = await page.evaluate(() => window.handedOver);
-  assert.strictEqual(handed.copied.length, 1, JSON.stringify(handed));
-  assert.ok(handed.copied[0].includes("[Android]:"), handed.copied[0]);
-};
+for (const sheet of ["none", "refuses"]) {
+  CASES[sheet === "none" ? "share_without_sheet" : "share_refused"] = async (browser, server) => {
+    const page = await pageWithSystem(browser, server, sheet);
+    assert.strictEqual(await runScript(page, "tap StageClearUI/ButtonShare\nwait 0.5\n"), 0, page.logs.join("\n"));
+    await nextFrames(page, 5);
+    const handed = await page.evaluate(() => window.handedOver);
+    assert.strictEqual(handed.copied.length, 1, JSON.stringify(handed));
+    assert.ok(handed.copied[0].includes("[Android]:"), handed.copied[0]);
+  };
+}
 
 // A script name that the data package does not hold: a clear line in the console, and the game
 // plays on.

@@ -51,20 +51,32 @@ void WebSystemServices::ShowNotice(const std::string& text) {
   window_->ShowNotice(text);
 }
 
-bool WebSystemServices::Share(const std::string& message) {
+bool WebSystemServices::Share(const std::string& message, const std::string& copiedNotice) {
+  refusedShare_ = {message, copiedNotice};
   // clang-format off
-  return EM_ASM_INT(
-             {
-               if (!navigator.share)
-                 return 0;
-               navigator.share({text : UTF8ToString($0)}).catch(function(error) {
-                 // The player closed the sheet, or the browser wants a tap first.
-                 console.info("liftload: not shared:", error && error.name);
-               });
-               return 1;
-             },
-             message.c_str()) != 0;
+  return EM_ASM_INT({
+    if (!navigator.share) return 0;
+    navigator.share({text: UTF8ToString($0)}).catch(function(error) {
+      // Closed by the player: nothing more. Refused by the browser: copied instead.
+      if (error && error.name === "AbortError") return;
+      console.info("liftload: the share sheet refused the message:", error && error.name);
+      Module._liftload_share_refused();
+    });
+    return 1;
+  }, message.c_str()) != 0;
   // clang-format on
 }
 
+void WebSystemServices::CopyRefusedShare() {
+  SetClipboardText(refusedShare_.message);
+  ShowNotice(refusedShare_.copiedNotice);
+}
+
 }  // namespace liftload
+
+extern "C" EMSCRIPTEN_KEEPALIVE void liftload_share_refused() {
+  if (auto* services =
+          dynamic_cast<liftload::WebSystemServices*>(&liftload::SystemServices::Get())) {
+    services->CopyRefusedShare();
+  }
+}

@@ -7,9 +7,10 @@
 
 namespace liftload {
 
-// The browser's system services: the Web Share API's share sheet where the browser has one,
-// its clipboard, store pages opened in a new tab; notices are drawn by the window's services
-// this wraps.
+// The browser's system services: the Web Share API's share sheet where the browser has one
+// (where it refuses the message, for want of a tap that allows it, the message is copied
+// instead), its clipboard, store pages opened in a new tab; notices are drawn by the window's
+// services this wraps.
 class WebSystemServices : public SystemServices {
  public:
   explicit WebSystemServices(std::shared_ptr<SystemServices> window);
@@ -17,10 +18,18 @@ class WebSystemServices : public SystemServices {
   void SetClipboardText(const std::string& text) override;
   void OpenUrl(const std::string& url) override;
   void ShowNotice(const std::string& text) override;
-  bool Share(const std::string& message) override;
+  bool Share(const std::string& message, const std::string& copiedNotice) override;
+  // What the last Share would have done without a sheet (the sheet refused the message).
+  void CopyRefusedShare();
 
  private:
+  struct RefusedShare {
+    std::string message;
+    std::string copiedNotice;
+  };
+
   std::shared_ptr<SystemServices> window_;
+  RefusedShare refusedShare_;
 };
 
 }  // namespace liftload
