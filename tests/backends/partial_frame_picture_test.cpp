@@ -39,7 +39,8 @@ class PartialFramePictureTest : public ::testing::TestWithParam<FrameCacheKind> 
       FAIL() << "no window here: " << window_->whyNot();
     }
     if (!window_->device()->windowKeepsFrames()) {
-      GTEST_SKIP() << "this window does not keep its frames: every frame is drawn whole";
+      FAIL() << "this window does not keep its frames (every frame is drawn whole), so frames "
+                "drawn in parts cannot be checked here";
     }
     window_->UseFrameCache(GetParam());
     engine_ = std::make_unique<Engine>(*window_->device());

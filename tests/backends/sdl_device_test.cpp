@@ -118,7 +118,7 @@ TEST_F(SdlDeviceTest, ScreenIsTheDrawableInPixels) {
 TEST_F(SdlDeviceTest, FullScreenAndBackKeepTheGamesShape) {
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-    GTEST_SKIP() << "no desktop mode: " << SDL_GetError();
+    FAIL() << "no desktop mode: " << SDL_GetError();
   }
   device_->SetFullscreen(true);
   EXPECT_TRUE(device_->fullscreen());

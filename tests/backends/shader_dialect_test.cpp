@@ -1,6 +1,6 @@
 // Every shader the desktop draws with also builds as GLSL ES 3.00, so that a phone or browser
 // front end can reuse the sources. Needs an OpenGL ES 3.0 context (Mesa provides one through
-// SDL's offscreen driver when there is no display); skipped where none can be made.
+// SDL's offscreen driver when there is no display); fails where none can be made.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -43,7 +43,8 @@ class ShaderDialectTest : public ::testing::TestWithParam<GlslDialect> {
       context_.reset(SDL_GL_CreateContext(window_.get()));
     }
     if (!context_) {
-      GTEST_SKIP() << "no OpenGL context of this kind: " << SDL_GetError();
+      FAIL() << "no OpenGL context of this kind (Mesa with OpenGL 3.3 and ES 3.0 is needed): "
+             << SDL_GetError();
     }
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     ASSERT_NE(version, nullptr);

@@ -38,7 +38,7 @@ set -- $line
 # The frame report gives the size of the game's 9:16 area, which a 500x800 window draws at
 # 450x800; the window's own size is what the run writes back as it ends.
 second="$(run)" || fail "the second run failed: $second"
-printf '%s\n' "$second" | grep -q ' at 450x800 ' ||
+grep -q ' at 450x800 ' <<<"$second" ||
   fail "the second run did not open at 500x800: $second"
 line="$(grep '^s Window ' "$work/preferences.txt" | sed 's/\\s/ /g' || true)"
 set -- $line
@@ -54,7 +54,7 @@ text = re.sub(r"^s Window .*$", r"s Window 3000\\s200\\s600\\s1400\\s0", text, f
 open(path, "w").write(text)
 PY
 third="$(run)" || fail "the third run failed: $third"
-printf '%s\n' "$third" | grep -q ' at 576x1024 ' ||
+grep -q ' at 576x1024 ' <<<"$third" ||
   fail "the window from a lost display did not open shrunk onto the screen: $third"
 line="$(grep '^s Window ' "$work/preferences.txt" | sed 's/\\s/ /g' || true)"
 set -- $line

@@ -31,7 +31,7 @@ fi
 text="$(zcat "$page")"
 for option in $("$root/usr/games/liftload" --help | grep -oE -- '--[a-z][a-z-]+' | sort -u); do
   escaped="${option//-/\\\\-}"
-  if ! printf '%s\n' "$text" | grep -q -- "$escaped"; then
+  if ! grep -q -- "$escaped" <<<"$text"; then
     echo "the manual page does not describe $option" >&2
     failures=$((failures + 1))
   fi

@@ -19,7 +19,7 @@ cd "$elsewhere"
 unset LIFTLOAD_ASSETS
 
 help="$("$game" --help)"
-if ! printf '%s\n' "$help" | grep -qx "Now: $root/usr/share/liftload"; then
+if ! grep -qx "Now: $root/usr/share/liftload" <<<"$help"; then
   echo "the unpacked game does not read its texts from its own share/liftload:" >&2
   printf '%s\n' "$help" >&2
   exit 1
