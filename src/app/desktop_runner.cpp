@@ -6,14 +6,18 @@
 
 #include "app/game_app.h"
 #include "app/game_script.h"
+#include "backends/sdl/screenshot_folder.h"
 #include "backends/sdl/sdl_audio_output.h"
 #include "backends/sdl/sdl_device.h"
 #include "backends/sdl/sdl_options.h"
 #include "content/game_scene.h"
 #include "platform/audio_output.h"
 #include "platform/engine.h"
+#include "platform/placeholder.h"
 #include "platform/prefs.h"
+#include "platform/storage.h"
 #include "platform/system_services.h"
+#include "services/localize.h"
 
 namespace liftload {
 
@@ -34,6 +38,16 @@ SdlOptions WindowOptions(const Options& options) {
   return sdl;
 }
 
+// F12 writes into the player's pictures folder (else the data folder), and says where.
+void ListenForScreenshots(SdlDevice& device) {
+  device.SetScreenshotFolder(
+      ScreenshotFolder::Find(ScreenshotFolder::ProcessEnvironment(), Storage::InternalDir()));
+  device.SetScreenshotListener([](const std::string& file) {
+    SystemServices::Get().ShowNotice(
+        Placeholder::Replace(Localize::TextOf("SCREENSHOT_SAVED"), file));
+  });
+}
+
 }  // namespace
 
 int DesktopRunner::Run(const Options& options) {
@@ -51,6 +65,7 @@ int DesktopRunner::Run(const Options& options) {
     AudioOutput::Set(audio);
   }
   SystemServices::Set(device->CreateSystemServices());
+  ListenForScreenshots(*device);
 
   GameApp::ConfigureDevice(options, *device);
   Engine engine(*device);

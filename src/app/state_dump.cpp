@@ -65,6 +65,15 @@ void WriteElement(JsonWriter& json, const GameObject& element) {
   json.EndObject();
 }
 
+void WriteSize(JsonWriter& json, glm::vec2 size) {
+  json.BeginObject(JsonWriter::Layout::OneLine);
+  json.Key("w");
+  json.Number(size.x);
+  json.Key("h");
+  json.Number(size.y);
+  json.EndObject();
+}
+
 // Screen pixels per canvas unit of the running game (1 on a 1080-wide screen).
 float CanvasScale() {
   const Engine* engine = Engine::Current();
@@ -108,22 +117,11 @@ std::string StateDump::ToJson() const {
   json.Int(engine_.frameCount());
   json.Key("time");
   json.Number(engine_.time());
-  glm::vec2 screen = engine_.screenSize();
+  const glm::vec2 screen = engine_.screenSize();
   json.Key("screen");
-  json.BeginObject(JsonWriter::Layout::OneLine);
-  json.Key("w");
-  json.Number(screen.x);
-  json.Key("h");
-  json.Number(screen.y);
-  json.EndObject();
-  const glm::vec2 canvas = ToCanvasUnits(engine_, screen);
+  WriteSize(json, screen);
   json.Key("canvas");
-  json.BeginObject(JsonWriter::Layout::OneLine);
-  json.Key("w");
-  json.Number(canvas.x);
-  json.Key("h");
-  json.Number(canvas.y);
-  json.EndObject();
+  WriteSize(json, ToCanvasUnits(engine_, screen));
   json.Key("ui");
   WriteUI(json);
   for (const auto& [name, write] : sections_) {

@@ -104,7 +104,11 @@ void CharacterFindController::PlaceSpotlight() {
   // The camera that carries it has moved to the door: the pool is put on the floor in the
   // building's own terms, lying flat.
   Transform& glow = spotLight->transform();
-  glow.SetPosition({destination.x, SPOTLIGHT_LIFT, destination.z});
+  glm::vec3 away = destination - (_camera != nullptr ? _camera->position() : destination);
+  away.y = 0.0f;
+  const glm::vec3 behind =
+      glm::length(away) > 1e-4f ? glm::normalize(away) * SPOTLIGHT_BEHIND : glm::vec3(0.0f);
+  glow.SetPosition({destination.x + behind.x, SPOTLIGHT_LIFT, destination.z + behind.z});
   glow.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 

@@ -35,6 +35,9 @@ class CharacterFindController : public Component {
   // The spotlight is a pool of light on the floor where the character stops, this high above
   // the floor (units) so that the floor never hides it.
   static constexpr float SPOTLIGHT_LIFT = 0.02f;
+  // ... and centred this far behind the feet (units, away from the camera), so that it stays on
+  // the floor in front of the door while the figure stands in its middle.
+  static constexpr float SPOTLIGHT_BEHIND = 0.15f;
 
   // Set by the scene.
   Ref<GameObject> characterFindUI;

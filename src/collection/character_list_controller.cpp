@@ -71,6 +71,7 @@ void CharacterListController::Awake() {
   SetScale(tabButtons[0], TAB_CURRENT_SCALE);
   InitTabButtons();
   buttonFind = UIParts::Under<Button>(characterListUI, "ButtonFind");
+  LIFTLOAD_CHECK(buttonFind, "the scene builds \"ButtonFind\" in characterListUI");
   textButtonFind = UIParts::Under<Text>(characterListUI, "ButtonFind/Text");
   buttonMovie = UIParts::Under<Button>(characterListUI, "ButtonMovie");
   textButtonMovie = UIParts::Under<Text>(characterListUI, "ButtonMovie/Text");
@@ -135,6 +136,7 @@ void CharacterListController::InitTabButtons() {
 float CharacterListController::ScreenAspect() {
   glm::vec2 screen{1080.0f, 1920.0f};
   if (Engine* engine = Engine::Current()) {
+    // A taller screen frames the shelf as its 9:16 middle: the rest is room above and below.
     screen = ScreenShape::Framing(engine->screenSize());
   }
   return screen.x / screen.y;
@@ -279,9 +281,7 @@ void CharacterListController::UpdateFindButton() {
   } else {
     UIParts::SetText(textButtonFind, Localize::CoinsText("FIND_NEW_CHARACTER", FIND_COST));
     UIParts::SetShown(buttonMovie, false);
-    if (buttonFind) {
-      buttonFind->interactable = coins >= FIND_COST;
-    }
+    buttonFind->interactable = coins >= FIND_COST;
     UIParts::SetShown(buttonFind, true);
   }
   if (coins >= FIND_COST) {

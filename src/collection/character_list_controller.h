@@ -96,8 +96,9 @@ class CharacterListController : public Component {
   bool IsVideoOffered() const;
   // The shelf's place for model k of a class on a screen of this width / height.
   static glm::vec3 ShelfPosition(int k, float screenAspect);
-  // The screen's width / height as it is now (the reference portrait's without an engine): the
-  // shelf and the camera that shows it are laid out for it.
+  // Width / height of the screen's framing as it is now (ScreenShape::Framing: a taller screen
+  // counts as its 9:16 middle; the reference portrait without an engine): the shelf and the
+  // camera that shows it are laid out for it.
   static float ScreenAspect();
 
  private:

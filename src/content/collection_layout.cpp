@@ -49,10 +49,11 @@ constexpr glm::vec2 OFFER_POSITION{0.0f, 360.0f};
 
 // The shelf camera: centred on the three columns, far enough back that they fill the width
 // of the screen with a margin, a little above the rows so that they sit between the tabs and
-// the find button.
+// the find button (with the picture kept below the banner, the second row's feet stay clear of
+// the button at 9:16).
 constexpr float SHELF_COLUMNS = 3.0f;
 constexpr float SHELF_VIEW_WIDTH = 5.2f;  // units across the screen at the shelf
-constexpr float SHELF_CAMERA_Y = 82.6f;
+constexpr float SHELF_CAMERA_Y = 81.9f;
 constexpr float SHELF_FIELD_OF_VIEW = 60.0f;
 
 // A gold disc under the feet, in the figure's space: it marks short and tall figures alike and
@@ -61,8 +62,8 @@ constexpr glm::vec3 LABEL_NEW_PLACE{0.0f, -0.03f, 0.0f};
 constexpr float LABEL_NEW_RADIUS = 0.45f;
 // A warm pool of light round the new character's feet, wider than the widest figure; the
 // reveal lays it on the floor where the character stops.
-constexpr float SPOTLIGHT_RADIUS = 0.8f;
-constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.6f};
+constexpr float SPOTLIGHT_RADIUS = 0.45f;
+constexpr glm::vec4 SPOTLIGHT_GLOW{1.0f, 0.86f, 0.45f, 0.55f};
 
 void BuildTabs(GameObject& panel, CollectionLayout::Built& built) {
   GameObject& list = UiStyle::Element(panel, "CharacterList", TOP, {1080.0f, 260.0f}, {0, 0});

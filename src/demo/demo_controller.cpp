@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/animator.h"
+#include "platform/check.h"
 #include "platform/game_object.h"
 #include "platform/nav_mesh_agent.h"
 #include "platform/scene.h"
@@ -41,6 +42,7 @@ void DemoController::Awake() {
   characterElevators.reserve(CHARACTERS_ELEVATOR);
   characterWaits.reserve(CHARACTERS_WAIT);
   characterGenerator = GetComponent<CharacterGenerator>();
+  LIFTLOAD_CHECK(characterGenerator, "the scene puts a CharacterGenerator beside the demo");
   if (building) {
     animatorBuilding = building->GetComponent<Animator>();
   }
@@ -229,9 +231,6 @@ void DemoController::SpeedUpCharacter(Ref<NavMeshAgent> agent) {
 }
 
 Ref<NavMeshAgent> DemoController::Generate(glm::vec3 destination, std::optional<glm::vec3> start) {
-  if (!characterGenerator) {
-    return nullptr;
-  }
   RandomStream::Use use(*random_);
   if (start) {
     return characterGenerator->GenerateDemoCharacter(rootOfDemoCharacters, destination, *start,
@@ -242,9 +241,6 @@ Ref<NavMeshAgent> DemoController::Generate(glm::vec3 destination, std::optional<
 }
 
 void DemoController::SendAway(Ref<NavMeshAgent> agent) {
-  if (!characterGenerator) {
-    return;
-  }
   RandomStream::Use use(*random_);
   characterGenerator->RemoveCharacter(agent);
 }

@@ -1,5 +1,6 @@
 #include "screens/quit_controller.h"
 
+#include "platform/check.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_parts.h"
@@ -7,11 +8,13 @@
 
 namespace liftload {
 
+void QuitController::Awake() {
+  LIFTLOAD_CHECK(quitUI, "the scene sets the quit question's quitUI");
+}
+
 void QuitController::Ask() {
-  if (quitUI) {
-    AudioManager::PlayButtonSE();
-    quitUI->SetActive(true);
-  }
+  AudioManager::PlayButtonSE();
+  quitUI->SetActive(true);
 }
 
 void QuitController::OnClickQuit() {
@@ -27,7 +30,7 @@ void QuitController::OnClickCancel() {
 }
 
 bool QuitController::isAsking() const {
-  return quitUI && quitUI->activeInHierarchy();
+  return quitUI->activeInHierarchy();
 }
 
 }  // namespace liftload

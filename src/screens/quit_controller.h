@@ -14,6 +14,8 @@ class QuitController : public Component {
   // Set by the scene: the panel with "ButtonQuit" and "ButtonQuitCancel".
   Ref<GameObject> quitUI;
 
+  void Awake() override;
+
   void Ask();
   void OnClickQuit();
   void OnClickCancel();

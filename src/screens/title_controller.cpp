@@ -6,6 +6,7 @@
 #include "platform/animator.h"
 #include "platform/app_info.h"
 #include "platform/camera.h"
+#include "platform/check.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/sequence_scheduler.h"
@@ -22,15 +23,15 @@ void TitleController::Awake() {
   titleButtons = UIParts::Part(titleUI, "Buttons");
   toggleKG = UIParts::Under<Toggle>(configUI, "ToggleKG");
   toggleLB = UIParts::Under<Toggle>(configUI, "ToggleLB");
+  LIFTLOAD_CHECK(titleButtons, "the scene builds the title's \"Buttons\"");
+  LIFTLOAD_CHECK(toggleKG && toggleLB,
+                 "the scene builds \"ToggleKG\" and \"ToggleLB\" in configUI");
+  LIFTLOAD_CHECK(stageSelectController, "the scene sets the title's stageSelectController");
   userData = &UserData::GetInstance();
   // The settings panel is closed now, so these changes do not flip isPound.
   const bool isPound = userData->isPound;
-  if (toggleKG) {
-    toggleKG->SetIsOn(!isPound);
-  }
-  if (toggleLB) {
-    toggleLB->SetIsOn(isPound);
-  }
+  toggleKG->SetIsOn(!isPound);
+  toggleLB->SetIsOn(isPound);
   if (Engine* engine = Engine::Current()) {
     appEventListener_ = engine->AddAppEventListener([this](AppEvent event) {
       switch (event) {
@@ -55,7 +56,7 @@ void TitleController::Awake() {
 // The title standing still over the building: the people walking and riding are all that
 // moves, unless the camera is on its way to or from the building.
 bool TitleController::ShowsOnlyTheBuildingsLife() const {
-  if (!isShown || !titleUI || !titleUI->activeInHierarchy()) {
+  if (!isShown || !titleUI->activeInHierarchy()) {
     return false;
   }
   return !cameraAnimator_ || !cameraAnimator_->enabled();
@@ -123,7 +124,7 @@ void TitleController::OnClickConfig() {
 }
 
 void TitleController::OnValueChangeToggleUnit() {
-  if (!configUI || !configUI->activeSelf()) {
+  if (!configUI->activeSelf()) {
     return;
   }
   AudioManager::PlayButtonSE();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "backends/gl/cache_shaders.h"
 #include "backends/gl/gl_api.h"
 #include "backends/gl/scene_shaders.h"
 #include "backends/gl/shader_program.h"
@@ -30,7 +31,7 @@ class ShaderDialectTest : public ::testing::TestWithParam<GlslDialect> {
       SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      GTEST_SKIP() << "no video: " << SDL_GetError();
+      FAIL() << "no video: " << SDL_GetError();
     }
     bool es = GetParam() == GlslDialect::Es300;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -70,16 +71,19 @@ class ShaderDialectTest : public ::testing::TestWithParam<GlslDialect> {
 TEST_P(ShaderDialectTest, SceneShadersBuild) {
   ExpectBuilds("lit", SceneShaders::LIT_VERTEX, SceneShaders::LIT_FRAGMENT);
   ExpectBuilds("shadow blob", SceneShaders::LIT_VERTEX, SceneShaders::BLOB_FRAGMENT);
-  ExpectBuilds("layer restore", SceneShaders::LAYER_RESTORE_VERTEX,
-               SceneShaders::LAYER_RESTORE_FRAGMENT);
-  ExpectBuilds("layer colour", SceneShaders::LAYER_COLOR_VERTEX,
-               SceneShaders::LAYER_COLOR_FRAGMENT);
-  ExpectBuilds("impostor", SceneShaders::IMPOSTOR_VERTEX, SceneShaders::IMPOSTOR_FRAGMENT);
-  const std::string layerDepth = SceneShaders::LAYER_DEPTH_TEST;
+}
+
+TEST_P(ShaderDialectTest, CacheShadersBuild) {
+  ExpectBuilds("layer restore", CacheShaders::LAYER_RESTORE_VERTEX,
+               CacheShaders::LAYER_RESTORE_FRAGMENT);
+  ExpectBuilds("layer colour", CacheShaders::LAYER_COLOR_VERTEX,
+               CacheShaders::LAYER_COLOR_FRAGMENT);
+  ExpectBuilds("impostor", CacheShaders::IMPOSTOR_VERTEX, CacheShaders::IMPOSTOR_FRAGMENT);
+  const std::string layerDepth = CacheShaders::LAYER_DEPTH_TEST;
   ExpectBuilds("shadow blob over the layer", SceneShaders::LIT_VERTEX,
                layerDepth + SceneShaders::BLOB_FRAGMENT);
-  ExpectBuilds("impostor over the layer", SceneShaders::IMPOSTOR_VERTEX,
-               layerDepth + SceneShaders::IMPOSTOR_FRAGMENT);
+  ExpectBuilds("impostor over the layer", CacheShaders::IMPOSTOR_VERTEX,
+               layerDepth + CacheShaders::IMPOSTOR_FRAGMENT);
 }
 
 TEST_P(ShaderDialectTest, UiShadersBuild) {

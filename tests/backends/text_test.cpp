@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Blanks stay in the run they are in, whichever face comes next.
                       SplitCase{"荷物 の 重さ", {{"荷物 の 重さ", 1}}},
                       SplitCase{"ステージ 3", {{"ステージ ", 1}, {"3", 0}}},
-                      SplitCase{"é!", {{"é", 1}, {"!", 0}}}));
+                      SplitCase{"é!", {{"é", 1}, {"!", 0}}},
+                      // Break marks (zero-width spaces) are neither measured nor drawn.
+                      SplitCase{"重\u200Bさ", {{"重さ", 1}}}, SplitCase{"\u200B", {}}));
 
 TEST(TextRunSplitterTest, NoFaceHasTheGlyphFallsBackToTheFirstFace) {
   auto none = [](int, char32_t) { return false; };
@@ -81,10 +83,10 @@ class InstalledFontsTest : public ::testing::Test {
     std::vector<std::string> warnings;
     fonts_ = FontSet::Open(whyNot, warnings);
     if (!fonts_) {
-      GTEST_SKIP() << whyNot;
+      FAIL() << whyNot;
     }
     if (!warnings.empty()) {
-      GTEST_SKIP() << warnings.front();
+      FAIL() << warnings.front();
     }
   }
 
@@ -120,6 +122,14 @@ TEST_F(InstalledFontsTest, JapaneseGlyphsComeFromTheFallbackFace) {
             (std::vector<TextRun>{{"60 kg ", FontSet::LATIN}, {"重さ", FontSet::JAPANESE}}));
   EXPECT_EQ(fonts_->Split("ステージ", true, 32),
             (std::vector<TextRun>{{"ステージ", FontSet::JAPANESE}}));
+}
+
+TEST_F(InstalledFontsTest, ABreakMarkTakesNoRoom) {
+  TextRasterizer rasterizer(*fonts_);
+  const TextBitmap plain = rasterizer.Rasterize("ドラッグして", 40, false, 0.0f);
+  const TextBitmap marked = rasterizer.Rasterize("ドラッグ\u200Bして", 40, false, 0.0f);
+  EXPECT_EQ(marked.width, plain.width);
+  EXPECT_EQ(marked.height, plain.height);
 }
 
 TEST_F(InstalledFontsTest, MixedTextIsInkedAlongTheWholeLine) {
@@ -218,7 +228,7 @@ TEST(FontSetTest, TheSharedSetIsOneWhileHeldAndOpenedAgainAfter) {
   std::vector<std::string> warnings;
   std::shared_ptr<FontSet> first = FontSet::Shared(whyNot, warnings);
   if (!first) {
-    GTEST_SKIP() << whyNot;
+    FAIL() << whyNot;
   }
   std::vector<std::string> againWarnings;
   std::shared_ptr<FontSet> again = FontSet::Shared(whyNot, againWarnings);

@@ -40,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"hanging off the bottom", {100, 900, 540, 960}, {WIDE}, {100, 120, 540, 960}},
         FitCase{"mostly on the second", {1700, 0, 540, 960}, {WIDE, SECOND}, {1920, 0, 540, 960}},
         FitCase{"the display shrank", {300, 200, 1080, 1920}, {SMALL}, {0, 0, 800, 600}},
-        FitCase{"far away", {-50000, -50000, 540, 960}, {SMALL}, {0, 0, 540, 600}}),
+        FitCase{"far away", {-50000, -50000, 540, 960}, {SMALL}, {0, 0, 540, 600}},
+        // Out of a full screen it was opened in: as tall as the screen, below its top panel.
+        FitCase{"restored from full screen",
+                {590, 0, 420, 1200},
+                {{0, 30, 1600, 1170}},
+                {590, 30, 420, 1170}}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name) {

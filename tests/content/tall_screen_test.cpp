@@ -100,15 +100,17 @@ struct StageView {
 // One game at a time: the engine of the game last made is the one every screen size reads.
 class TallScreenTest : public ::testing::TestWithParam<Phone> {
  protected:
-  static std::unique_ptr<GameTestScene> Game(glm::ivec2 screen) {
+  // insets: a phone's notch and bars, canvas units left, top, right, bottom.
+  static std::unique_ptr<GameTestScene> Game(glm::ivec2 screen, glm::vec4 insets = {}) {
     auto game = std::make_unique<GameTestScene>("en", screen);
-    game->Build();
+    game->Build(GameSceneOptions{},
+                [insets](GameTestScene& built) { built.device().SimulateInsets(insets); });
     game->Frame();
     return game;
   }
 
-  static std::vector<Margins> BarMargins(glm::ivec2 screen) {
-    std::unique_ptr<GameTestScene> game = Game(screen);
+  static std::vector<Margins> BarMargins(glm::ivec2 screen, glm::vec4 insets) {
+    std::unique_ptr<GameTestScene> game = Game(screen, insets);
     std::vector<Margins> margins;
     for (const Bars& bars : BARS) {
       margins.push_back(MarginsOf(*game, bars));
@@ -138,17 +140,21 @@ void ExpectNearAll(const std::vector<float>& actual, const std::vector<float>& e
   }
 }
 
-// The screens' top and bottom bars reach a tall phone's edges: each keeps exactly the room it
-// keeps at 9:16 from its edge (the top's under the banner) and its share of the width, however
-// tall the screen.
+// The screens' top and bottom bars reach a tall phone's edges, within its safe area: each keeps
+// exactly the room it keeps at 9:16 from its edge (the top's under the banner and the notch)
+// and its share of the width, however tall the screen.
 TEST_P(TallScreenTest, TheBarsKeepToTheScreensEdges) {
-  const std::vector<Margins> framed = BarMargins(REFERENCE);
-  const std::vector<Margins> tall = BarMargins(GetParam().screen);
-  for (size_t i = 0; i < std::size(BARS); ++i) {
-    EXPECT_NEAR(tall[i].top, framed[i].top, 0.5f) << BARS[i].panel;
-    EXPECT_NEAR(tall[i].bottom, framed[i].bottom, 0.5f) << BARS[i].panel;
-    EXPECT_NEAR(tall[i].widthShare, framed[i].widthShare, 1e-4f)
-        << BARS[i].panel << ": the bars take the same share of the width";
+  // Without insets, and with a notch of 47 and a home bar of 34 points on a 390-point phone.
+  for (const glm::vec4 insets : {glm::vec4(0.0f), glm::vec4(0.0f, 130.0f, 0.0f, 94.0f)}) {
+    const std::vector<Margins> framed = BarMargins(REFERENCE, insets);
+    const std::vector<Margins> tall = BarMargins(GetParam().screen, insets);
+    for (size_t i = 0; i < std::size(BARS); ++i) {
+      const std::string what = std::string(BARS[i].panel) + (insets.y > 0 ? " (notch)" : "");
+      EXPECT_NEAR(tall[i].top, framed[i].top, 0.5f) << what;
+      EXPECT_NEAR(tall[i].bottom, framed[i].bottom, 0.5f) << what;
+      EXPECT_NEAR(tall[i].widthShare, framed[i].widthShare, 1e-4f)
+          << what << ": the bars take the same share of the width";
+    }
   }
 }
 
@@ -179,30 +185,32 @@ TEST_P(TallScreenTest, TheStageKeepsItsWidthAndStaysBetweenTheBars) {
   }
 }
 
-// With a phone's notch the shelf's picture moves down with the collection's buttons, as the
-// building's does with the stage's.
-TEST_P(TallScreenTest, TheShelfFollowsTheSafeAreaAsTheBuildingDoes) {
-  GameTestScene game("en", GetParam().screen);
-  // A notch of 300 and a bar of 100 canvas units: more than a tall phone's room above.
-  game.Build(GameSceneOptions{}, [](GameTestScene& built) {
-    built.device().SimulateInsets({0.0f, 300.0f, 0.0f, 100.0f});
-  });
-  game.Frame();
-  Camera& main = *Camera::main();
-  EXPECT_GT(main.topInset, 0.0f);
-  CharacterListController& list = *game.built().characterListController;
-  list.ShowCharacterList(game.Element("Canvas/TitleUI"));
-  game.Frame();
-  game.Frame();
-  const Camera& shelf = *list.shelfCamera;
-  ASSERT_TRUE(shelf.isActiveAndEnabled());
-  EXPECT_FLOAT_EQ(shelf.topInset, main.topInset);
-}
-
 INSTANTIATE_TEST_SUITE_P(Phones, TallScreenTest, ::testing::ValuesIn(PHONES),
                          [](const ::testing::TestParamInfo<Phone>& info) {
                            return std::string(info.param.name);
                          });
+
+// With a phone's notch the shelf's picture moves down with the collection's buttons, as the
+// building's does with the stage's: at 9:16 and on tall phones.
+TEST(TallScreen, TheShelfFollowsTheSafeAreaAsTheBuildingDoes) {
+  for (glm::ivec2 screen : {REFERENCE, glm::ivec2(1080, 2340), glm::ivec2(390, 844)}) {
+    GameTestScene game("en", screen);
+    // A notch of 300 and a bar of 100 canvas units: more than a tall phone's room above.
+    game.Build(GameSceneOptions{}, [](GameTestScene& built) {
+      built.device().SimulateInsets({0.0f, 300.0f, 0.0f, 100.0f});
+    });
+    game.Frame();
+    Camera& main = *Camera::main();
+    EXPECT_GT(main.topInset, 0.0f) << screen.x << "x" << screen.y;
+    CharacterListController& list = *game.built().characterListController;
+    list.ShowCharacterList(game.Element("Canvas/TitleUI"));
+    game.Frame();
+    game.Frame();
+    const Camera& shelf = *list.shelfCamera;
+    ASSERT_TRUE(shelf.isActiveAndEnabled());
+    EXPECT_FLOAT_EQ(shelf.topInset, main.topInset) << screen.x << "x" << screen.y;
+  }
+}
 
 }  // namespace
 }  // namespace liftload

@@ -81,6 +81,17 @@ else
   fail no_external_dir "exit code $?: $(cat "$nowhere.out")"
 fi
 
+# A damaged record is told, with where the copy was kept: a script sees it in the dump's notices.
+told="$work/told"
+mkdir -p "$told"
+printf 'not a record' >"$told/UserData.dat"
+printf 'wait 0.1\nexpect-notice RECORD_SET_ASIDE\ndump %s\nquit\n' "$told/state.json" >"$told.script"
+if ! "$bin" --headless --data-dir "$told" --script "$told.script" >"$told.out" 2>&1; then
+  fail damaged_record_told "the script did not see the notice: $(cat "$told.out")"
+elif ! grep -q '"key": "RECORD_SET_ASIDE".*UserData.dat.damaged-1' "$told/state.json"; then
+  fail damaged_record_told "the dump's notices do not name the copy: $(grep -A3 notices "$told/state.json")"
+fi
+
 if [ "$count" -lt 10 ]; then
   fail setup "only $count cases found under $cases_dir"
 fi

@@ -29,8 +29,8 @@ import sys
 import tempfile
 
 GAME = {"stage", "data", "screens", "collection", "demo", "services"}
-BACKENDS = {"backends/headless", "backends/sdl", "backends/gl"}
-EVERY_LAYER = {"platform", "content", "app"} | GAME | BACKENDS
+BACKENDS = "backends/*"  # every folder of src/backends/, a device or a renderer
+EVERY_LAYER = {"platform", "content", "app", BACKENDS} | GAME
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".cpp"}
 CHECKED_FOLDERS = ("src", "tests", "bench")
@@ -47,7 +47,7 @@ INTERNAL = (
     "platform/ui/estimated_text_measurer.h",
     "platform/ui/utf8.h",
 )
-MAY_INCLUDE_INTERNAL = {"platform"} | BACKENDS
+MAY_INCLUDE_INTERNAL = {"platform", BACKENDS}
 
 # What each folder of tests/ links (tests/CMakeLists.txt, <folder>_LAYER), and so may include.
 # The game's tests run on the whole scene that content builds (support/game).
@@ -104,6 +104,11 @@ def allowed(layer):
     return set()
 
 
+def reaches(layers, layer):
+    """Whether layer is one of these (BACKENDS standing for each backend)."""
+    return layer in layers or (BACKENDS in layers and layer.startswith("backends/"))
+
+
 def known(layer):
     return layer in {"platform", "content", "app"} | GAME or layer.startswith("backends/")
 
@@ -132,7 +137,7 @@ class Source:
         if top == "src":
             self.layer = layer_of(rest)
             self.may = allowed(self.layer)
-            self.may_internal = self.layer in MAY_INCLUDE_INTERNAL
+            self.may_internal = reaches(MAY_INCLUDE_INTERNAL, self.layer)
             if "/" not in rest:
                 self.problem = "a source outside every layer's folder"
             elif not known(self.layer):
@@ -162,7 +167,7 @@ def resolve(root, source, included):
 
 
 def project_folders(root):
-    names = {"backends", "support"} | {layer_of(layer) for layer in EVERY_LAYER}
+    names = {"backends", "support"} | {layer_of(layer) for layer in EVERY_LAYER - {BACKENDS}}
     for folder in ("src", "tests"):
         if (root / folder).is_dir():
             names |= {child.name for child in (root / folder).iterdir() if child.is_dir()}
@@ -190,7 +195,7 @@ def check_include(root, source, kind, included, folders):
         if target not in source.test_folders:
             return f"{source.layer} includes {included} ({target})"
         return None
-    if target not in source.may:
+    if not reaches(source.may, target):
         return f"{source.layer} includes {included} ({target})"
     if internal(included) and not source.may_internal:
         return f"{source.layer} includes {included}, internal to the platform and the backends"
@@ -263,6 +268,9 @@ def self_test():
         ("src/content/a.h", '"stage/b.h"', False),
         ("src/content/a.h", '"app/b.h"', True),
         ("src/app/a.h", '"backends/sdl/b.h"', False),
+        ("src/app/a.h", '"backends/web/b.h"', False),
+        ("src/backends/web/a.h", '"platform/render/frame.h"', False),
+        ("src/backends/web/a.h", '"screens/b.h"', True),
         ("src/app/a.h", '"content/b.h"', False),
         ("src/app/a.h", '"platform/render/frame.h"', True),
         ("src/newfolder/a.h", '"platform/b.h"', True),

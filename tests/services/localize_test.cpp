@@ -14,6 +14,8 @@
 
 #include "platform/locale.h"
 #include "platform/resources.h"
+#include "platform/ui/text_fitter.h"
+#include "platform/ui/utf8.h"
 
 namespace liftload {
 namespace {
@@ -164,8 +166,37 @@ TEST(LocalizeResources, PlaceholdersWhereCallersFillThem) {
     for (const auto& [key, text] : LoadResource(name)) {
       const bool hasPlaceholder = text.find("%1") != std::string::npos;
       const bool wanted = PLACEHOLDER_KEYS.contains(key) || key == "VERSION" ||
-                          key == "AD_REWARD_IN" || key == "AD_STAGE_TITLE";
+                          key == "AD_REWARD_IN" || key == "AD_STAGE_TITLE" ||
+                          key == "SCREENSHOT_SAVED";
       EXPECT_EQ(hasPlaceholder, wanted) << key << " in " << name;
+    }
+  }
+}
+
+// Japanese paragraphs mark the points between their phrases where a line may break
+// (zero-width spaces); English needs none. A mark never starts or ends a text, never doubles,
+// and never stands where a line may not break (before a closing mark, after an opening one).
+TEST(LocalizeResources, JapaneseParagraphsMarkWhereTheirLinesMayBreak) {
+  const std::string mark = "\u200B";
+  for (const auto& [key, text] : LoadResource("en")) {
+    EXPECT_EQ(text.find(mark), std::string::npos) << key << " in en";
+  }
+  const Table ja = LoadResource("ja");
+  for (const char* key : {"HELP_PAGE1", "HELP_PAGE2", "HINT_MESSAGE", "INFO_TEXT", "SAVE_FAILED",
+                          "RECORD_UNREADABLE", "AD_TIP_TEXT", "KEYS_BOARD"}) {
+    EXPECT_NE(ja.at(key).find(mark), std::string::npos) << key << " has no break marks";
+  }
+  for (const auto& [key, text] : ja) {
+    const std::u32string points = Utf8::Decode(text);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (points[i] != TextFitter::BREAK_MARK) {
+        continue;
+      }
+      ASSERT_GT(i, 0u) << key;
+      ASSERT_LT(i + 1, points.size()) << key;
+      EXPECT_NE(points[i + 1], TextFitter::BREAK_MARK) << key;
+      EXPECT_TRUE(TextFitter::CanBreakBetween(points[i - 1], points[i + 1]))
+          << key << " marks a break that Japanese does not allow, at " << i;
     }
   }
 }

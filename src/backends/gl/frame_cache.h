@@ -11,7 +11,6 @@
 
 namespace liftload {
 
-class LayerTarget;
 class ScenePainter;
 
 // Where the renderer's shortcuts meet its plain path. The scene renderer collects a camera's
@@ -73,12 +72,13 @@ class FrameCache {
                            FrameDamage& damage) = 0;
   // Fills the target before the live items are drawn: cleared, or the cache's picture put back
   // (only inside the damage's rectangles where it is not whole; damage is nullptr for all but
-  // the first camera). The layer whose depth texture the blobs and the taken-over items must
-  // also test against, or nullptr.
-  virtual const LayerTarget* DrawBackground(const CameraView& camera,
-                                            const glm::mat4& viewProjection,
-                                            const CameraFrame& frame, const FrameDamage* damage,
-                                            ScenePainter& painter) = 0;
+  // the first camera).
+  virtual void DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
+                              const CameraFrame& frame, const FrameDamage* damage,
+                              ScenePainter& painter) = 0;
+  // Draws the live shadow blobs, after the opaque meshes: as the painter draws them, over what
+  // the cache put back hidden by it where need be.
+  virtual void DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) = 0;
   // Draws what was taken over: after the opaque meshes and the blobs, before the see-through
   // meshes.
   virtual void DrawTakenOver(const glm::mat4& viewProjection, const CameraFrame& frame,

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "backends/gl/layer_target.h"
 #include "backends/gl/scene_shaders.h"
 
 namespace liftload {
@@ -33,21 +32,16 @@ InstanceData ShadowBlob(const LitItem& item) {
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& whyNot) {
   ShaderProgram lit(SceneShaders::LIT_VERTEX, SceneShaders::LIT_FRAGMENT);
   ShaderProgram blob(SceneShaders::LIT_VERTEX, SceneShaders::BLOB_FRAGMENT);
-  ShaderProgram blobOverLayer(
-      SceneShaders::LIT_VERTEX,
-      std::string(SceneShaders::LAYER_DEPTH_TEST) + SceneShaders::BLOB_FRAGMENT);
-  if (!lit.ok() || !blob.ok() || !blobOverLayer.ok()) {
-    whyNot = "scene shaders do not build: " + lit.error() + blob.error() + blobOverLayer.error();
+  if (!lit.ok() || !blob.ok()) {
+    whyNot = "scene shaders do not build: " + lit.error() + blob.error();
     return nullptr;
   }
-  return std::unique_ptr<GlRenderer>(
-      new GlRenderer(std::move(lit), std::move(blob), std::move(blobOverLayer)));
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(lit), std::move(blob)));
 }
 
-GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer)
+GlRenderer::GlRenderer(ShaderProgram lit, ShaderProgram blob)
     : lit_(std::move(lit)),
       blob_(std::move(blob)),
-      blobOverLayer_(std::move(blobOverLayer)),
       blobQuad_(std::make_shared<const Mesh>(Mesh::Plane({1.0f, 1.0f}))),
       instanceBuffer_(GlObject::Buffer()),
       pictureInstance_(GlObject::Buffer()),
@@ -119,10 +113,10 @@ void GlRenderer::DrawCamera(const CameraView& camera, const glm::mat4& viewProje
   std::vector<MeshBatch> batches = MeshBatcher::Build(split.liveItems);
   UploadInstances(split, batches);
   SetSceneUniforms(camera, viewProjection);
-  const LayerTarget* layer = cache_->DrawBackground(camera, viewProjection, split, damage, *this);
+  cache_->DrawBackground(camera, viewProjection, split, damage, *this);
   DrawOpaque(batches);
   // Shadows lie on the floor under the pictures of those who cast them.
-  DrawBlobs(split.liveBlobs, layer);
+  cache_->DrawBlobs(split.liveBlobs, *this);
   cache_->DrawTakenOver(viewProjection, split, *this);
   DrawSeeThrough(batches);
 }
@@ -174,7 +168,9 @@ void GlRenderer::BackToWindow() {
 }
 
 void GlRenderer::SetSceneUniforms(const CameraView& camera, const glm::mat4& viewProjection) {
-  for (const ShaderProgram* program : {&lit_, &blob_, &blobOverLayer_}) {
+  viewProjection_ = viewProjection;
+  eye_ = camera.eye;
+  for (const ShaderProgram* program : {&lit_, &blob_}) {
     SetLitUniforms(*program, viewProjection, camera.eye);
   }
 }
@@ -272,9 +268,8 @@ void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool transpa
   }
 }
 
-// Blended over the floor, writing no depth, behind what the target's depth holds; over a layer
-// also behind what the layer's depth holds.
-void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) {
+// Blended over the floor, writing no depth, behind what the target's depth holds.
+void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, const ShaderProgram* program) {
   if (blobs.empty()) {
     return;
   }
@@ -283,21 +278,14 @@ void GlRenderer::DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTa
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
-  if (layer != nullptr) {
-    blobOverLayer_.Use();
-    blobOverLayer_.Set("uLayerDepth", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, layer->depthTexture());
+  if (program != nullptr) {
+    SetLitUniforms(*program, viewProjection_, eye_);
   } else {
     blob_.Use();
   }
   glEnable(GL_DEPTH_TEST);
   meshes_.Get(blobQuad_).DrawInstances(instanceBuffer_.id(), instanceOffset_,
                                        static_cast<int>(blobs.size()));
-  if (layer != nullptr) {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   instanceOffset_ += blobs.size() * sizeof(InstanceData);
   ++drawCalls_;

@@ -18,14 +18,15 @@
 
 namespace liftload {
 
-// Draws the 3D scene of a frame, camera after camera, along one plain path: collect each
-// camera's lit items, tinted by their colour and lit by the frame's light; batch them into
-// instanced draws per mesh (MeshBatcher); draw the opaque ones, then the soft shadow blobs under
-// renderers that ask for one, then the see-through ones, back to front. The frame cache
+// Draws the 3D scene of a frame, camera after camera in each camera's viewport, along one plain
+// path: collect each camera's lit items, tinted by their colour and lit by the frame's light;
+// batch them into instanced draws per mesh (MeshBatcher); draw the opaque ones, then the soft
+// shadow blobs under items that ask for one, then those the frame calls see-through, back to
+// front. The frame cache
 // (FrameCache, chosen by the policy) sits between collecting and drawing: it may keep what stands
 // still from an earlier frame, take items over to draw its own way, and have the frame drawn again
 // only where it changed.
-class GlRenderer : private ScenePainter {
+class GlRenderer final : private ScenePainter {
  public:
   // Compiles the shaders; nullptr with the reason when they do not build. Draws with the plain
   // path until a policy says otherwise.
@@ -52,7 +53,7 @@ class GlRenderer : private ScenePainter {
   using Blob = FrameCache::Blob;
   using CameraFrame = FrameCache::CameraFrame;
 
-  GlRenderer(ShaderProgram lit, ShaderProgram blob, ShaderProgram blobOverLayer);
+  GlRenderer(ShaderProgram lit, ShaderProgram blob);
 
   // damage: for the first camera, to be sealed; nullptr for those that follow.
   void RenderCamera(const Frame& frame, const CameraView& camera, FrameDamage* damage);
@@ -72,7 +73,7 @@ class GlRenderer : private ScenePainter {
   // ScenePainter: what the frame cache draws with.
   void ClearFor(const CameraView& camera) override;
   void DrawOpaque(const std::vector<MeshBatch>& batches) override;
-  void DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) override;
+  void DrawBlobs(const std::vector<InstanceData>& blobs, const ShaderProgram* program) override;
   void PaintPicture(const std::vector<LitItem>& parts, const glm::mat4& viewProjection,
                     const glm::vec3& eye) override;
   void BackToWindow() override;
@@ -81,7 +82,6 @@ class GlRenderer : private ScenePainter {
 
   ShaderProgram lit_;
   ShaderProgram blob_;
-  ShaderProgram blobOverLayer_;  // hidden by the settled layer's depth texture
   GpuMeshCache meshes_;
   std::shared_ptr<const Mesh> blobQuad_;
   GlObject instanceBuffer_;
@@ -96,7 +96,9 @@ class GlRenderer : private ScenePainter {
   glm::ivec2 viewportOrigin_{0, 0};  // the camera's, in the window
   glm::ivec2 viewportSize_{0, 0};
   std::unique_ptr<FrameCache> cache_;
-  SceneLight lighting_;  // the frame's
+  SceneLight lighting_;             // the frame's
+  glm::mat4 viewProjection_{1.0f};  // the camera's being drawn
+  glm::vec3 eye_{0.0f};
 };
 
 }  // namespace liftload

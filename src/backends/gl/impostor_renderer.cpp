@@ -5,7 +5,7 @@
 #include <glm/gtc/constants.hpp>
 #include <utility>
 
-#include "backends/gl/scene_shaders.h"
+#include "backends/gl/cache_shaders.h"
 
 namespace liftload {
 
@@ -30,10 +30,10 @@ float Rounded(float value) {
 }  // namespace
 
 std::unique_ptr<ImpostorRenderer> ImpostorRenderer::Create(std::string& whyNot) {
-  ShaderProgram program(SceneShaders::IMPOSTOR_VERTEX, SceneShaders::IMPOSTOR_FRAGMENT);
+  ShaderProgram program(CacheShaders::IMPOSTOR_VERTEX, CacheShaders::IMPOSTOR_FRAGMENT);
   ShaderProgram overLayer(
-      SceneShaders::IMPOSTOR_VERTEX,
-      std::string(SceneShaders::LAYER_DEPTH_TEST) + SceneShaders::IMPOSTOR_FRAGMENT);
+      CacheShaders::IMPOSTOR_VERTEX,
+      std::string(CacheShaders::LAYER_DEPTH_TEST) + CacheShaders::IMPOSTOR_FRAGMENT);
   if (!program.ok() || !overLayer.ok()) {
     whyNot = "impostor shaders do not build: " + program.error() + overLayer.error();
     return nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backends/gl/scene_shaders.h"
+#include "backends/gl/cache_shaders.h"
 
 namespace liftload {
 
@@ -69,8 +69,8 @@ std::unique_ptr<LayerTarget> LayerTarget::Create(glm::ivec2 size) {
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
   bool alpha = AttachmentValue(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) > 0;
-  ShaderProgram restore(SceneShaders::LAYER_RESTORE_VERTEX, SceneShaders::LAYER_RESTORE_FRAGMENT);
-  ShaderProgram restoreColor(SceneShaders::LAYER_COLOR_VERTEX, SceneShaders::LAYER_COLOR_FRAGMENT);
+  ShaderProgram restore(CacheShaders::LAYER_RESTORE_VERTEX, CacheShaders::LAYER_RESTORE_FRAGMENT);
+  ShaderProgram restoreColor(CacheShaders::LAYER_COLOR_VERTEX, CacheShaders::LAYER_COLOR_FRAGMENT);
   if (samples != 0 || size.x <= 0 || size.y <= 0 || !restore.ok() || !restoreColor.ok()) {
     ClearErrors();  // a query the driver did not know must not be blamed on a later call
     return nullptr;

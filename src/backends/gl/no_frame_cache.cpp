@@ -21,11 +21,13 @@ FrameCache::CameraFrame NoFrameCache::Split(const CameraView&, const glm::mat4&,
   return frame;
 }
 
-const LayerTarget* NoFrameCache::DrawBackground(const CameraView& camera, const glm::mat4&,
-                                                const CameraFrame&, const FrameDamage*,
-                                                ScenePainter& painter) {
+void NoFrameCache::DrawBackground(const CameraView& camera, const glm::mat4&, const CameraFrame&,
+                                  const FrameDamage*, ScenePainter& painter) {
   painter.ClearFor(camera);
-  return nullptr;
+}
+
+void NoFrameCache::DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) {
+  painter.DrawBlobs(blobs, nullptr);
 }
 
 }  // namespace liftload

@@ -23,9 +23,10 @@ class NoFrameCache : public FrameCache {
   void MarkChanges(const CameraFrame&, const glm::mat4&, FrameDamage& damage) override {
     damage.MarkWhole();
   }
-  const LayerTarget* DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
-                                    const CameraFrame& frame, const FrameDamage* damage,
-                                    ScenePainter& painter) override;
+  void DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
+                      const CameraFrame& frame, const FrameDamage* damage,
+                      ScenePainter& painter) override;
+  void DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) override;
   void DrawTakenOver(const glm::mat4&, const CameraFrame&, ScenePainter&) override {}
   void EndFrame() override {}
   bool ShowInParts(const std::vector<FrameDamage::Rect>&) override { return false; }

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "backends/gl/mesh_batcher.h"
+#include "backends/gl/shader_program.h"
 #include "platform/render/frame.h"
 
 namespace liftload {
-
-class LayerTarget;
 
 // What a frame cache draws with: the scene renderer's own drawing, into whatever target is
 // bound. Batches and blobs are drawn from the frame's uploaded instances, in the order they
@@ -18,8 +17,9 @@ class ScenePainter {
   // Clears to the camera's background (or its depth alone, for a camera that keeps colour).
   virtual void ClearFor(const CameraView& camera) = 0;
   virtual void DrawOpaque(const std::vector<MeshBatch>& batches) = 0;
-  // Over a layer, also hidden by what the layer's depth holds.
-  virtual void DrawBlobs(const std::vector<InstanceData>& blobs, const LayerTarget* layer) = 0;
+  // With the plain blob program, or with the one given (the scene's uniforms set on it, what
+  // else it reads bound by the caller).
+  virtual void DrawBlobs(const std::vector<InstanceData>& blobs, const ShaderProgram* program) = 0;
   // Draws the parts lit as the scene, seen through viewProjection from eye (a picture of them).
   virtual void PaintPicture(const std::vector<LitItem>& parts, const glm::mat4& viewProjection,
                             const glm::vec3& eye) = 0;

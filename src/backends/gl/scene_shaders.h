@@ -2,20 +2,14 @@
 
 namespace liftload {
 
-// GLSL bodies of the scene shaders, without a #version line (ShaderProgram adds the desktop or
-// ES one). Only what GLSL ES 3.00 also accepts: explicit attribute locations, in/out, one
-// fragment output, no texture-less derivatives beyond fwidth.
+// GLSL bodies of the plain path's scene shaders (the frame cache's are CacheShaders), without a
+// #version line (ShaderProgram adds the desktop or ES one). Only what GLSL ES 3.00 also accepts:
+// explicit attribute locations, in/out, one fragment output, no texture-less derivatives beyond
+// fwidth.
 struct SceneShaders {
   static const char* const LIT_VERTEX;
   static const char* const LIT_FRAGMENT;
   static const char* const BLOB_FRAGMENT;
-  static const char* const LAYER_RESTORE_VERTEX;
-  static const char* const LAYER_RESTORE_FRAGMENT;
-  static const char* const LAYER_COLOR_VERTEX;
-  static const char* const LAYER_COLOR_FRAGMENT;
-  static const char* const IMPOSTOR_VERTEX;
-  static const char* const IMPOSTOR_FRAGMENT;
-  static const char* const LAYER_DEPTH_TEST;
 };
 
 }  // namespace liftload

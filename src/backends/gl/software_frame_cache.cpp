@@ -4,13 +4,21 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "backends/gl/cache_shaders.h"
+#include "backends/gl/gl_api.h"
 #include "backends/gl/scene_painter.h"
+#include "backends/gl/scene_shaders.h"
 #include "platform/mesh.h"
 
 namespace liftload {
 
 SoftwareFrameCache::SoftwareFrameCache(const RenderPolicy& policy)
-    : FrameCache(policy), blobBounds_(Mesh::Plane({1.0f, 1.0f}).bounds()) {
+    : FrameCache(policy),
+      blobBounds_(Mesh::Plane({1.0f, 1.0f}).bounds()),
+      blobOverLayer_(SceneShaders::LIT_VERTEX,
+                     std::string(CacheShaders::LAYER_DEPTH_TEST) + SceneShaders::BLOB_FRAGMENT) {
+  // Without it the shadows could not lie over the layer: everything is drawn live instead.
+  layerRefused_ = !blobOverLayer_.ok();
   // Without pictures every object is still drawn, from its meshes.
   std::string noPictures;
   impostors_ = ImpostorRenderer::Create(noPictures);
@@ -225,11 +233,9 @@ void SoftwareFrameCache::MarkChanges(const CameraFrame& frame, const glm::mat4& 
   lastLiveArea_ = std::move(area);
 }
 
-const LayerTarget* SoftwareFrameCache::DrawBackground(const CameraView& camera,
-                                                      const glm::mat4& viewProjection,
-                                                      const CameraFrame& frame,
-                                                      const FrameDamage* damage,
-                                                      ScenePainter& painter) {
+void SoftwareFrameCache::DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
+                                        const CameraFrame& frame, const FrameDamage* damage,
+                                        ScenePainter& painter) {
   using Plan = SettledLayer::Plan;
   if (plan_ == Plan::Rebuild) {
     DrawLayer(camera, frame, painter);
@@ -263,7 +269,21 @@ const LayerTarget* SoftwareFrameCache::DrawBackground(const CameraView& camera,
   } else {
     staleDepth_.AddAll();
   }
-  return layerUnder_;
+}
+
+// Over the layer the blobs are also behind what the layer's depth holds.
+void SoftwareFrameCache::DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) {
+  if (layerUnder_ == nullptr || blobs.empty()) {
+    painter.DrawBlobs(blobs, nullptr);
+    return;
+  }
+  blobOverLayer_.Use();
+  blobOverLayer_.Set("uLayerDepth", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, layerUnder_->depthTexture());
+  painter.DrawBlobs(blobs, &blobOverLayer_);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 // Pictures need no depth of one another (they are drawn from the farthest); only see-through

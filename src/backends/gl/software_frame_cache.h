@@ -10,6 +10,7 @@
 #include "backends/gl/impostor_renderer.h"
 #include "backends/gl/layer_target.h"
 #include "backends/gl/settled_layer.h"
+#include "backends/gl/shader_program.h"
 #include "backends/gl/sub_buffer_presenter.h"
 #include "backends/gl/tile_mask.h"
 #include "platform/bounds.h"
@@ -44,9 +45,10 @@ class SoftwareFrameCache : public FrameCache {
                 CameraFrame& split, ScenePainter& painter) override;
   void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
                    FrameDamage& damage) override;
-  const LayerTarget* DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
-                                    const CameraFrame& frame, const FrameDamage* damage,
-                                    ScenePainter& painter) override;
+  void DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
+                      const CameraFrame& frame, const FrameDamage* damage,
+                      ScenePainter& painter) override;
+  void DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) override;
   void DrawTakenOver(const glm::mat4& viewProjection, const CameraFrame& frame,
                      ScenePainter& painter) override;
   void EndFrame() override;
@@ -91,6 +93,7 @@ class SoftwareFrameCache : public FrameCache {
   // The camera being drawn: from the layer (Reuse, Rebuild) or not, in parts or not.
   SettledLayer::Plan plan_ = SettledLayer::Plan::Direct;
   const LayerTarget* layerUnder_ = nullptr;      // whose depth the pictures test against
+  ShaderProgram blobOverLayer_;                  // shadow blobs hidden by the layer's depth texture
   bool tracksDepth_ = false;                     // marks where depth is written over the layer's
   std::vector<FrameDamage::Rect> lastLiveArea_;  // drawn over the layer last frame
   // Tiles where the window's depth may differ from the layer's: written over, or never put

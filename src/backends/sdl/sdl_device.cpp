@@ -11,6 +11,7 @@
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/render_policy_probe.h"
 #include "backends/sdl/frame_drawer.h"
+#include "backends/sdl/screenshot_folder.h"
 #include "backends/sdl/sdl_system_services.h"
 
 namespace liftload {
@@ -138,6 +139,9 @@ void SdlDevice::Present(const Frame& frame) {
     std::string path = NextScreenshotName();
     if (FrameDrawer::Capture(path, window_->DrawableSize())) {
       std::cout << "screenshot: " << path << std::endl;
+      if (onScreenshot_) {
+        onScreenshot_(path);
+      }
     }
   }
   drawer_->Show([this] { window_->Swap(); });
@@ -157,13 +161,7 @@ bool SdlDevice::Screenshot(const Frame& frame, const std::string& path) {
 }
 
 std::string SdlDevice::NextScreenshotName() const {
-  for (int n = 1;; ++n) {
-    std::string name = fmt::format("liftload-screenshot-{}.png", n);
-    std::error_code error;
-    if (!std::filesystem::exists(name, error)) {
-      return name;
-    }
-  }
+  return ScreenshotFolder::NextFile(screenshotFolder_);
 }
 
 }  // namespace liftload

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ class UiRenderer;
 // engine's frames with OpenGL (FrameDrawer). Each frame it hands the engine the time since the
 // last frame and the player's input, draws the frame it is handed with the notice shown now,
 // and waits out the rest of the frame when the frame cap is reached early. F11 toggles full
-// screen, F12 writes a screenshot into the working directory.
+// screen, F12 writes a screenshot into the player's pictures folder (SetScreenshotFolder).
 class SdlDevice : public Device {
  public:
   static constexpr float FIXED_STEP = FramePacer::FIXED_STEP;
@@ -56,6 +57,8 @@ class SdlDevice : public Device {
   void InjectPointer(const PointerEvent& event) override { injected_.push_back(event); }
   void InjectKey(const KeyEvent& event) override { injectedKeys_.push_back(event); }
   void RequestStop() override { quit_ = true; }
+  // A page is not closed by its game: the browser build takes back a script's quit.
+  void CancelStop() { quit_ = false; }
   // While a script plays, every frame advances the game by exactly this step, however long
   // it took to draw, so that the script replays the same game as on the headless device.
   float step() const override { return FIXED_STEP; }
@@ -65,6 +68,12 @@ class SdlDevice : public Device {
   std::shared_ptr<SystemServices> CreateSystemServices();
 
   void SetFullscreen(bool fullscreen) { window_->SetFullscreen(fullscreen); }
+  // Where F12 writes its pictures (the current folder until set), and who hears of each one
+  // written, with its file.
+  void SetScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
+  void SetScreenshotListener(std::function<void(const std::string& file)> listener) {
+    onScreenshot_ = std::move(listener);
+  }
   // The window's last size and place out of full screen, and whether it is in full screen now:
   // what the next run opens with.
   WindowPlacement placement() const { return window_->placement(); }
@@ -115,6 +124,8 @@ class SdlDevice : public Device {
   bool drawsNothing_ = false;  // this frame: no picture at all (the window is an icon)
   std::vector<PointerEvent> injected_;
   std::vector<KeyEvent> injectedKeys_;
+  std::string screenshotFolder_;
+  std::function<void(const std::string& file)> onScreenshot_;
 };
 
 }  // namespace liftload

@@ -1,5 +1,6 @@
 #include "backends/sdl/text_run_splitter.h"
 
+#include "platform/ui/text_fitter.h"
 #include "platform/ui/utf8.h"
 
 namespace liftload {
@@ -25,6 +26,9 @@ std::vector<TextRun> TextRunSplitter::Split(std::string_view utf8, int faceCount
                                             const Coverage& covers) {
   std::vector<TextRun> runs;
   for (char32_t c : Utf8::Decode(utf8)) {
+    if (c == TextFitter::BREAK_MARK) {
+      continue;  // marks where a line may break, and takes no room
+    }
     bool keepsRun = !runs.empty() && IsBlank(c) && covers(runs.back().face, c);
     int face = keepsRun ? runs.back().face : FaceFor(c, faceCount, covers);
     if (runs.empty() || runs.back().face != face) {

@@ -17,7 +17,8 @@ struct TextRun {
 
 // SDL_ttf has no font fallback: a string is cut into runs, each character going to the first
 // face that has a glyph for it (face 0 when none does, which then shows its missing-glyph box).
-// Spaces stay in the run they are in, so "荷物 の 重さ" is not cut at every blank.
+// Spaces stay in the run they are in, so "荷物 の 重さ" is not cut at every blank. The marks of
+// break points (zero-width spaces) are left out: they are neither measured nor drawn.
 class TextRunSplitter {
  public:
   using Coverage = std::function<bool(int face, char32_t codepoint)>;

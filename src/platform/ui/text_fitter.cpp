@@ -69,44 +69,75 @@ std::vector<std::u32string> HardLines(std::string_view text) {
   return lines;
 }
 
-std::u32string TrimTrailingSpaces(std::u32string_view line) {
-  size_t end = line.size();
-  while (end > 0 && IsSpace(line[end - 1])) {
-    --end;
+std::u32string WithoutMarks(std::u32string_view line) {
+  std::u32string drawn;
+  drawn.reserve(line.size());
+  for (char32_t c : line) {
+    if (c != TextFitter::BREAK_MARK) {
+      drawn.push_back(c);
+    }
   }
-  return std::u32string(line.substr(0, end));
+  return drawn;
+}
+
+// The line as it is measured and drawn in a wrapped paragraph: without its break marks and its
+// trailing spaces.
+std::u32string AsDrawn(std::u32string_view line) {
+  std::u32string drawn = WithoutMarks(line);
+  while (!drawn.empty() && IsSpace(drawn.back())) {
+    drawn.pop_back();
+  }
+  return drawn;
+}
+
+// A break the text asks for: after a break mark or a space (not before a mark that may not
+// start a line).
+bool IsMarkedBreak(char32_t before, char32_t after) {
+  return (before == TextFitter::BREAK_MARK || IsSpace(before)) && !IsSpace(after) &&
+         after != TextFitter::BREAK_MARK && !MayNotStartLine(after);
 }
 
 // Greedy filling: each line takes as much as fits and ends at the last break allowed; a word
-// wider than the whole line is cut between characters.
-// Returns false when a word had to be cut.
+// wider than the whole line is cut between characters. In a paragraph with break marks a line
+// ends at the last marked break (or space) it holds, at another break only when a whole phrase
+// is wider than the line.
+// Returns false when a word or a marked phrase had to be cut.
 bool WrapParagraph(const std::u32string& paragraph, float width,
                    const std::function<float(const std::u32string&)>& measure,
                    std::vector<std::string>& out) {
+  const bool marked = paragraph.find(TextFitter::BREAK_MARK) != std::u32string::npos;
   bool whole = true;
   size_t start = 0;
   while (start < paragraph.size()) {
-    size_t lastBreak = 0;  // 0: none yet on this line
+    size_t lastBreak = 0;   // 0: none yet on this line
+    size_t lastMarked = 0;  // the same, of the breaks the text marks
     size_t end = start + 1;
     size_t taken = paragraph.size();
     for (; end <= paragraph.size(); ++end) {
-      if (end > start + 1 && end - 1 < paragraph.size() &&
-          TextFitter::CanBreakBetween(paragraph[end - 2], paragraph[end - 1])) {
-        lastBreak = end - 1;
+      if (end > start + 1 && end - 1 < paragraph.size()) {
+        const char32_t before = paragraph[end - 2];
+        const char32_t after = paragraph[end - 1];
+        if (TextFitter::CanBreakBetween(before, after)) {
+          lastBreak = end - 1;
+        }
+        if (IsMarkedBreak(before, after)) {
+          lastMarked = end - 1;
+        }
       }
-      std::u32string candidate =
-          TrimTrailingSpaces(std::u32string_view(paragraph).substr(start, end - start));
+      std::u32string candidate = AsDrawn(std::u32string_view(paragraph).substr(start, end - start));
       if (candidate.empty() || measure(candidate) <= width + SLACK) {
         continue;
       }
-      whole = whole && lastBreak > start;
-      taken = lastBreak > start ? lastBreak : std::max(start + 1, end - 1);
+      const size_t chosen = marked && lastMarked > start ? lastMarked : lastBreak;
+      whole = whole && chosen > start && (!marked || chosen == lastMarked);
+      taken = chosen > start ? chosen : std::max(start + 1, end - 1);
       break;
     }
-    out.push_back(Utf8::Encode(
-        TrimTrailingSpaces(std::u32string_view(paragraph).substr(start, taken - start))));
+    out.push_back(
+        Utf8::Encode(AsDrawn(std::u32string_view(paragraph).substr(start, taken - start))));
     start = taken;
-    while (start < paragraph.size() && IsSpace(paragraph[start])) {
+    while (start < paragraph.size() &&
+           (IsSpace(paragraph[start]) || paragraph[start] == TextFitter::BREAK_MARK)) {
       ++start;
     }
   }
@@ -141,7 +172,7 @@ std::vector<std::string> TextFitter::BreakLines(std::string_view text, float wid
   };
   for (const std::u32string& paragraph : HardLines(text)) {
     if (width <= 0.0f || paragraph.empty()) {
-      out.push_back(Utf8::Encode(paragraph));
+      out.push_back(Utf8::Encode(WithoutMarks(paragraph)));
     } else {
       wordsWhole = WrapParagraph(paragraph, width, measure, out) && wordsWhole;
     }

@@ -14,7 +14,9 @@ class TextMeasurer;
 // How a text may be made to fit its rectangle.
 struct TextFitRules {
   // Break lines that are too wide: at spaces, and between any two characters where one of
-  // them is Japanese (never before 、。」）！？ and never after 「（).
+  // them is Japanese (never before 、。」）！？ and never after 「（). A paragraph that marks
+  // its break points (TextFitter::BREAK_MARK between phrases) breaks only there as long as
+  // every phrase fits on a line.
   bool wrap = false;
   // Shrink down to this size so that the lines fit; 0 never shrinks.
   int minFontSize = 0;
@@ -29,6 +31,10 @@ struct TextFitRules {
 // lines are no taller than the box (a single line may be taller than a tight label rectangle).
 class TextFitter {
  public:
+  // A zero-width space: where a text written without spaces (Japanese) may break its line.
+  // The lines of a layout never hold it, and the fonts neither measure nor draw it.
+  static constexpr char32_t BREAK_MARK = 0x200B;
+
   static TextLayout Fit(std::string_view text, glm::vec2 box, int fontSize, bool bold,
                         const TextFitRules& rules, TextMeasurer& measurer);
 
@@ -36,7 +42,8 @@ class TextFitter {
   static std::vector<std::string> BreakLines(std::string_view text, float width, int fontSize,
                                              bool bold, TextMeasurer& measurer);
 
-  // The same, telling whether every word stayed whole (false: one was wider than the line).
+  // The same, telling whether every word stayed whole (false: one was wider than the line, or a
+  // phrase between break marks was).
   static std::vector<std::string> BreakLines(std::string_view text, float width, int fontSize,
                                              bool bold, TextMeasurer& measurer, bool& wordsWhole);
 

@@ -228,6 +228,28 @@ TEST_F(FrameBuilderTest, EachCameraSeesTheDrawnMeshesButTheUis) {
   EXPECT_FLOAT_EQ(second.world.center.z, 5.0f);
 }
 
+// A renderer is known by the same id every frame; one made after another was destroyed (and
+// perhaps where it lived) never gets the old one's.
+TEST_F(FrameBuilderTest, AnItemKeepsItsIdAndNoOtherTakesIt) {
+  GameObject& cameraObject = ui_.scene().CreateObject("Main Camera");
+  cameraObject.transform().localPosition = {0.0f, 0.0f, -10.0f};
+  cameraObject.AddComponent<Camera>();
+  auto mesh = std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f)));
+  GameObject& first = ui_.scene().CreateObject("First");
+  first.AddComponent<MeshRenderer>(mesh, RED);
+  const ItemId id = Built().items[0].id;
+  ui_.engine.RunFrame({});
+  EXPECT_EQ(Built().items[0].id, id);
+  ui_.scene().Destroy(&first);
+  ui_.scene().FlushDestroyed();
+  GameObject& second = ui_.scene().CreateObject("Second");
+  second.AddComponent<MeshRenderer>(mesh, RED);
+  const Frame& frame = Built();
+  ASSERT_EQ(frame.items.size(), 1u);
+  EXPECT_NE(frame.items[0].id, id);
+  EXPECT_NE(frame.items[0].id, 0u);
+}
+
 TEST_F(FrameBuilderTest, AnImpostorGroupHoldsItsDrawnPartsPlacedInTheObject) {
   auto mesh = std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f)));
   GameObject& person = ui_.scene().CreateObject("Person");

@@ -54,8 +54,29 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"ExclamationStaysWithItsWord",
                  "ステージ50 クリア！",
                  60.0f,
-                 {"ステージ50", "クリア！"}}),
+                 {"ステージ50", "クリア！"}},
+        // Zero-width spaces mark the phrases of a Japanese text: lines break between them.
+        WrapCase{"MarkedJapaneseBreaksBetweenPhrases",
+                 "ドラッグ\u200Bして\u200B乗せる",
+                 50.0f,
+                 {"ドラッグ", "して乗せる"}},
+        WrapCase{"APhraseWiderThanTheLineBreaksWhereJapaneseMay",
+                 "ドラッグ\u200Bする",
+                 30.0f,
+                 {"ドラッ", "グする"}},
+        WrapCase{"MarksAreNeverPartOfALine", "あ\u200Bい\u200B", 100.0f, {"あい"}},
+        WrapCase{"MarksLeftOutOfUnwrappedLinesToo", "あ\u200Bい\nう", 0.0f, {"あい", "う"}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+
+// A paragraph shrinks before it breaks inside a marked phrase: "ドラッグ" stays one word.
+TEST(TextFitterTest, ShrinksRatherThanBreakingAMarkedPhrase) {
+  MonospaceMeasurer measurer;
+  const TextLayout layout = TextFitter::Fit("ドラッグ\u200Bする", {30.0f, 100.0f}, 10, false,
+                                            TextFitRules{true, 5, false}, measurer);
+  EXPECT_TRUE(layout.fits);
+  EXPECT_EQ(layout.fontSize, 7);
+  EXPECT_EQ(layout.lines, (Lines{"ドラッグ", "する"}));
+}
 
 TEST(TextFitterTest, ShrinksBeforeWrappingWhenAskedAndStopsAtTheSmallestSize) {
   MonospaceMeasurer measurer;
