@@ -8,7 +8,13 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := record_reader text_table prefs_reader script_parser window_line command_line
 
-.PHONY: run test setup build-release build-debug package bench fuzz format clean
+.PHONY: run test setup build-release build-debug package bench fuzz format clean web web-serve
+
+WEB_BUILD_DIR := build/web-build
+WEB_PORT ?= 8080
+WEB_BIND ?= 127.0.0.1
+# Debian's emscripten finds Debian's acorn there even when another node comes first on PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 setup:
 	@bash scripts/setup
@@ -34,7 +40,8 @@ package: setup build-release
 	@cd $(RUN_DIR) && cpack -G DEB -B package
 	@ls $(RUN_DIR)/package/*.deb
 
-test: build-debug
+# The browser tests play the web build: it is built first.
+test: build-debug web
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
@@ -62,6 +69,22 @@ fuzz: setup
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The browser build into build/web (its wasm libraries are built once by scripts/setup web).
+web:
+	@bash scripts/setup web
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target liftload_web_site
+
+# Serves build/web on this machine only; WEB_BIND=0.0.0.0 lets a phone on the same network in.
+web-serve: web
+	@echo "web-serve: open http://127.0.0.1:$(WEB_PORT)/ in a browser here."
+	@echo "web-serve: from a phone on the same network: make web-serve WEB_BIND=0.0.0.0, then open"
+	@echo "  http://THIS-MACHINE'S-ADDRESS:$(WEB_PORT)/ (the game plays; the offline start needs"
+	@echo "  https or localhost: over USB, 'adb reverse tcp:$(WEB_PORT) tcp:$(WEB_PORT)' and open"
+	@echo "  http://localhost:$(WEB_PORT)/ on an Android phone)."
+	@python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory build/web
 
 clean:
 	@rm -rf build

@@ -205,7 +205,7 @@ class WalkingCrowd {
   void FollowWith(GameObject& label, glm::vec3 feet) const {
     RectTransform* canvas = built_.canvas->gameObject().GetComponent<RectTransform>();
     const glm::vec3 screen = built_.mainCamera->WorldToScreenPoint(
-        feet + glm::vec3(0.0f, 0.0f, Character::HUD_OFFSET_Z));
+        feet + glm::vec3(0.0f, Character::FLOOR_FIGURE_HEIGHT, 0.0f));
     glm::vec2 local{0.0f};
     RectTransform::ScreenPointToLocalPointInRectangle(*canvas, glm::vec2(screen),
                                                       built_.uiCamera.get(), local);

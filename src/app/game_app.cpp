@@ -15,8 +15,12 @@
 #include "platform/ui/text_measurer.h"
 
 #ifdef LIFTLOAD_HAS_DESKTOP
-#include "app/desktop_runner.h"
 #include "backends/sdl/ttf_text_measurer.h"
+#endif
+#ifdef __EMSCRIPTEN__
+#include "app/web_runner.h"
+#elif defined(LIFTLOAD_HAS_DESKTOP)
+#include "app/desktop_runner.h"
 #endif
 
 namespace liftload {
@@ -104,12 +108,18 @@ GameServicesDescription GameApp::ServicesDescription(const Options& options) {
 }
 
 int GameApp::Run(const Options& options) {
+#ifdef __EMSCRIPTEN__
+  // The page keeps the game, its services included, after main has returned.
+  if (!options.headless) {
+    return WebRunner::Run(options);
+  }
+#endif
   const GameServices services(ServicesDescription(options));
   int exitCode = 0;
   if (options.headless) {
     exitCode = RunHeadless(options);
   } else {
-#ifdef LIFTLOAD_HAS_DESKTOP
+#if defined(LIFTLOAD_HAS_DESKTOP) && !defined(__EMSCRIPTEN__)
     exitCode = DesktopRunner::Run(options);
 #else
     std::cerr << "liftload: this build has no desktop window; run with --headless --frames N"

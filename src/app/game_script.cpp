@@ -11,8 +11,9 @@
 
 namespace liftload {
 
-int GameScript::Run(Engine& engine, Device& device, const std::string& scriptPath) {
-  ScriptRunner runner(engine, device);
+namespace {
+
+void RegisterGameSteps(ScriptRunner& runner) {
   StageScriptSteps::Register(runner);
   HintScriptSteps::Register(runner);
   CollectionScriptSteps::Register(runner);
@@ -20,7 +21,20 @@ int GameScript::Run(Engine& engine, Device& device, const std::string& scriptPat
   HelpScriptSteps::Register(runner);
   DemoScriptSteps::Register(runner);
   NoticeScriptSteps::Register(runner);
+}
+
+}  // namespace
+
+int GameScript::Run(Engine& engine, Device& device, const std::string& scriptPath) {
+  ScriptRunner runner(engine, device);
+  RegisterGameSteps(runner);
   return runner.Run(scriptPath);
+}
+
+int GameScript::RunText(Engine& engine, Device& device, const std::string& script) {
+  ScriptRunner runner(engine, device);
+  RegisterGameSteps(runner);
+  return runner.RunText(script);
 }
 
 }  // namespace liftload

@@ -13,6 +13,8 @@ class GameScript {
  public:
   // The script's exit code: 0 when every step passed or it quit.
   static int Run(Engine& engine, Device& device, const std::string& scriptPath);
+  // The same for a script given as text (the browser build's page hands scripts over so).
+  static int RunText(Engine& engine, Device& device, const std::string& script);
 };
 
 }  // namespace liftload

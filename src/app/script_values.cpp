@@ -1,16 +1,38 @@
 #include "app/script_values.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/script_parser.h"
 
 namespace liftload {
 
+namespace {
+
+// A whole decimal number in text, nothing before or after it, as from_chars reads one (no sign
+// but a minus, no hexadecimal, no spaces). strtod, not from_chars: the C++ library of the
+// browser build has no floating-point from_chars. The game's locale is always "C".
+bool ParseDouble(const std::string& text, double& number) {
+  if (text.empty() || text.front() == '+' ||
+      text.find_first_not_of("0123456789.-eE") != std::string::npos) {
+    return false;
+  }
+  char* end = nullptr;
+  errno = 0;
+  number = std::strtod(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size();
+}
+
+}  // namespace
+
 bool ScriptValues::ParseNumber(const std::string& text, float& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
+  double number = 0.0;
+  if (!ParseDouble(text, number)) {
+    return false;
+  }
+  value = static_cast<float>(number);
+  return std::isfinite(value);
 }
 
 bool ScriptValues::ParseSeconds(const std::string& text, float& seconds) {
@@ -28,9 +50,7 @@ bool ScriptValues::ParseOptionalSeconds(const ScriptStep& step, std::size_t at, 
 
 bool ScriptValues::ParseInteger(const std::string& text, int& value) {
   double number = 0.0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, number);
-  if (ec != std::errc() || ptr != end || !(number >= -2147483648.0) || number > 2147483647.0 ||
+  if (!ParseDouble(text, number) || !(number >= -2147483648.0) || number > 2147483647.0 ||
       number != std::floor(number)) {
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -9,7 +10,7 @@
 
 #include "app/json_writer.h"
 #include "app/script_runner.h"
-#include "app/state_dump.h"
+#include "app/stage_state_dump.h"
 #include "backends/headless/recording_audio_output.h"
 #include "data/user_data.h"
 #include "platform/box_collider.h"
@@ -102,15 +103,6 @@ Ref<Elevator> ElevatorAt(StageController& stage, int index) {
     return nullptr;
   }
   return stage.elevators[static_cast<size_t>(index)];
-}
-
-int IndexOf(const StageController& stage, const Elevator* elevator) {
-  for (int i = 0; i < StageController::ELEVATOR_COUNT; ++i) {
-    if (elevator != nullptr && stage.elevators[static_cast<size_t>(i)].get() == elevator) {
-      return i;
-    }
-  }
-  return -1;
 }
 
 // Lets the game run until the character has walked in and listens to the player.
@@ -295,7 +287,13 @@ StepResult SolveByKeysStep(ScriptRunner& runner, const ScriptStep& step) {
         if (StepResult focused = FocusByTab(runner, *stage, character); focused.failed()) {
           return StepResult::Fail(fmt::format("character {}: {}", i, focused.message));
         }
-        const Key digit = static_cast<Key>(static_cast<int>(Key::Digit1) + character->answer);
+        // The digit of the number the elevator shows: its place in reading order.
+        const std::vector<Ref<Elevator>> order = stage->ElevatorsInReadingOrder();
+        const auto at = std::find(order.begin(), order.end(), answer);
+        if (at == order.end()) {
+          return StepResult::Fail(fmt::format("character {}: its elevator is not shown", i));
+        }
+        const Key digit = static_cast<Key>(static_cast<int>(Key::Digit1) + (at - order.begin()));
         return runner.PressKey({digit, false});
       });
 }
@@ -347,197 +345,15 @@ StepResult ExpectNumberStep(const ScriptStep& step, const char* what, int actual
   return StepResult::Continue();
 }
 
-// ---- the state dump ----
-
-// A screen point, in the dump's canvas units.
-void WritePoint(JsonWriter& json, const Engine& engine, const std::optional<glm::vec2>& point) {
-  if (!point) {
-    json.Null();
-    return;
-  }
-  const glm::vec2 canvasPoint = StateDump::ToCanvasUnits(engine, *point);
-  json.BeginObject(JsonWriter::Layout::OneLine);
-  json.Key("x");
-  json.Number(canvasPoint.x);
-  json.Key("y");
-  json.Number(canvasPoint.y);
-  json.EndObject();
-}
-
-void WriteColor(JsonWriter& json, const glm::vec4& color) {
-  json.BeginArray(JsonWriter::Layout::OneLine);
-  for (int i = 0; i < 4; ++i) {
-    json.Number(color[i]);
-  }
-  json.EndArray();
-}
-
-void WriteStage(JsonWriter& json, Engine& engine) {
-  StageController* stage = StageScriptSteps::FindStageController(engine);
-  if (stage == nullptr) {
-    json.Null();
-    return;
-  }
-  json.BeginObject(JsonWriter::Layout::OneLine);
-  json.Key("stage");
-  json.Int(stage->stage);
-  json.Key("nElevators");
-  json.Int(stage->nElevators);
-  json.Key("nCharacters");
-  json.Int(stage->nCharacters);
-  json.Key("decimals");
-  json.Int(stage->decimals);
-  json.Key("hintUsed");
-  json.Int(stage->hintUsed);
-  json.Key("running");
-  json.Bool(stage->characters.has_value());
-  json.Key("selectedCharacter");
-  int selected = -1;
-  if (stage->characters && stage->selectedCharacter) {
-    for (size_t i = 0; i < stage->characters->size(); ++i) {
-      if ((*stage->characters)[i] == stage->selectedCharacter) {
-        selected = static_cast<int>(i);
-      }
-    }
-  }
-  if (selected >= 0) {
-    json.Int(selected);
-  } else {
-    json.Null();
-  }
-  json.EndObject();
-}
-
-std::string LabelOf(const Character& character) {
-  if (!character.hud) {
-    return "";
-  }
-  const Text* text = character.hud->gameObject().GetComponentInChildren<Text>(true);
-  return text != nullptr ? text->text : "";
-}
-
-void WriteCharacters(JsonWriter& json, Engine& engine) {
-  json.BeginArray();
-  StageController* stage = StageScriptSteps::FindStageController(engine);
-  if (stage != nullptr && stage->characters) {
-    for (size_t i = 0; i < stage->characters->size(); ++i) {
-      const Ref<Character>& character = (*stage->characters)[i];
-      if (!character) {
-        continue;
-      }
-      json.BeginObject(JsonWriter::Layout::OneLine);
-      json.Key("index");
-      json.Int(static_cast<int64_t>(i));
-      json.Key("weight");
-      json.Number(character->weight);
-      json.Key("answer");
-      json.Int(character->answer);
-      json.Key("elevator");
-      const int elevator = IndexOf(*stage, character->elevator.get());
-      if (elevator >= 0) {
-        json.Int(elevator);
-      } else {
-        json.Null();
-      }
-      json.Key("locked");
-      json.Bool(character->isLocked);
-      json.Key("ready");
-      json.Bool(character->enabled());
-      json.Key("label");
-      json.String(LabelOf(*character));
-      json.Key("screen");
-      WritePoint(json, engine, Project(engine, character->transform().position()));
-      json.EndObject();
-    }
-  }
-  json.EndArray();
-}
-
-void WriteElevators(JsonWriter& json, Engine& engine) {
-  json.BeginArray();
-  StageController* stage = StageScriptSteps::FindStageController(engine);
-  for (int i = 0; stage != nullptr && i < StageController::ELEVATOR_COUNT; ++i) {
-    const Ref<Elevator>& elevator = stage->elevators[static_cast<size_t>(i)];
-    if (!elevator) {
-      continue;
-    }
-    json.BeginObject(JsonWriter::Layout::OneLine);
-    json.Key("index");
-    json.Int(i);
-    json.Key("visible");
-    json.Bool(elevator->gameObject().activeInHierarchy());
-    json.Key("capacity");
-    json.Number(elevator->capacity);
-    json.Key("total");
-    json.Number(elevator->totalWeight);
-    json.Key("remaining");
-    json.Number(elevator->CheckRemaining());
-    json.Key("riders");
-    json.Int(static_cast<int64_t>(elevator->characters.size()));
-    json.Key("label");
-    if (elevator->textHUD) {
-      json.String(elevator->textHUD->text);
-      json.Key("labelColor");
-      WriteColor(json, elevator->textHUD->color);
-    } else {
-      json.Null();
-      json.Key("labelColor");
-      json.Null();
-    }
-    json.Key("screen");
-    WritePoint(json, engine, StageScriptSteps::ElevatorDropPoint(engine, *elevator));
-    json.EndObject();
-  }
-  json.EndArray();
-}
-
-void WriteRecord(JsonWriter& json) {
-  const UserData* record = UserData::Held();
-  if (record == nullptr) {
-    json.Null();
-    return;
-  }
-  json.BeginObject(JsonWriter::Layout::OneLine);
-  json.Key("coins");
-  json.Int(record->coins);
-  json.Key("isPound");
-  json.Bool(record->isPound);
-  json.Key("unlockCharacters");
-  json.Int(record->unlockCharacters);
-  // Only the stages cleared so far, as "stage": clears, to keep the line short.
-  json.Key("clears");
-  json.BeginObject(JsonWriter::Layout::OneLine);
-  for (size_t i = 0; i < record->clears.size(); ++i) {
-    if (record->clears[i] != 0) {
-      json.Key(std::to_string(i + 1));
-      json.Int(record->clears[i]);
-    }
-  }
-  json.EndObject();
-  json.EndObject();
-}
-
-// The clips started since the previous dump, with their channel.
-void WriteSounds(JsonWriter& json, size_t& seen) {
-  json.BeginArray(JsonWriter::Layout::OneLine);
-  if (auto* recording = dynamic_cast<RecordingAudioOutput*>(&AudioOutput::Get())) {
-    const std::vector<RecordingAudioOutput::Event> plays = recording->Plays();
-    if (seen > plays.size()) {
-      seen = 0;  // the recording was cleared
-    }
-    for (size_t i = seen; i < plays.size(); ++i) {
-      json.String(plays[i].channel + ":" + plays[i].clip);
-    }
-    seen = plays.size();
-  }
-  json.EndArray();
-}
-
 }  // namespace
 
 StageController* StageScriptSteps::FindStageController(Engine& engine) {
   GameObject* object = engine.scene().FindWithTag("GameController");
   return object != nullptr ? object->GetComponent<StageController>() : nullptr;
+}
+
+std::optional<glm::vec2> StageScriptSteps::ScreenPointOf(Engine& engine, const glm::vec3& world) {
+  return Project(engine, world);
 }
 
 std::optional<glm::vec2> StageScriptSteps::CharacterTouchPoint(Engine& engine,
@@ -596,14 +412,7 @@ void StageScriptSteps::Register(ScriptRunner& runner) {
     return ExpectNumberStep(step, "stage", stage->stage);
   });
 
-  Engine* engine = &runner.engine();
-  StateDump& dump = runner.stateDump();
-  dump.AddSection("stage", [engine](JsonWriter& json) { WriteStage(json, *engine); });
-  dump.AddSection("characters", [engine](JsonWriter& json) { WriteCharacters(json, *engine); });
-  dump.AddSection("elevators", [engine](JsonWriter& json) { WriteElevators(json, *engine); });
-  dump.AddSection("record", [](JsonWriter& json) { WriteRecord(json); });
-  auto seen = std::make_shared<size_t>(0);
-  dump.AddSection("sounds", [seen](JsonWriter& json) { WriteSounds(json, *seen); });
+  StageStateDump::Register(runner.stateDump(), runner.engine());
 }
 
 }  // namespace liftload

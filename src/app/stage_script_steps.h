@@ -22,13 +22,13 @@ class StageController;
 //   drag-character I elevator J [SECONDS]
 //   drag-character I floor [SECONDS]  drag character I onto the floor, off every elevator
 //   solve [SECONDS]                   drag every character into its answer elevator
-//   solve-by-keys                     Tab to each character, press the digit of its answer
+//   solve-by-keys                     Tab to each character, press the number its answer
+//                                     elevator shows
 //   expect-coins N                    the player record holds N coins
 //   expect-stage N                    the stage controller's current stage is N
 //
 // A character still walking to its place is waited for (up to READY_TIMEOUT seconds of game
-// time) before it is touched. The state dump gains "stage", "characters", "elevators",
-// "record" and "sounds" (the sounds played since the last dump).
+// time) before it is touched. The state dump gains the stage's sections (StageStateDump).
 class StageScriptSteps {
  public:
   static constexpr float READY_TIMEOUT = 5.0f;
@@ -38,6 +38,8 @@ class StageScriptSteps {
 
   // The stage controller of the scene, or nullptr.
   static StageController* FindStageController(Engine& engine);
+  // Where the main camera shows a world point, or nothing when it lies off the screen.
+  static std::optional<glm::vec2> ScreenPointOf(Engine& engine, const glm::vec3& world);
   // A screen point that a press would hit the character at (the real raycasts decide), or
   // nothing when no part of it can be touched.
   static std::optional<glm::vec2> CharacterTouchPoint(Engine& engine, const Character& character);

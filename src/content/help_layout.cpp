@@ -1,5 +1,7 @@
 #include "content/help_layout.h"
 
+#include <cmath>
+
 #include <string>
 
 #include "content/ui_style.h"
@@ -8,6 +10,7 @@
 #include "platform/animator_controller.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "platform/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/click_binding.h"
 #include "platform/ui/image.h"
@@ -26,7 +29,7 @@ namespace {
 constexpr glm::vec2 CENTER{0.5f, 0.5f};
 constexpr glm::vec2 LEFT{0.0f, 0.5f};
 constexpr glm::vec2 CARD_SIZE{960.0f, 1600.0f};
-constexpr glm::vec2 PAGE_SIZE{900.0f, 1180.0f};
+constexpr glm::vec2 HELP_PAGE_SIZE{900.0f, 1180.0f};
 constexpr float TEXT_WIDTH = 840.0f;
 constexpr float BUTTON_ROW_Y = -700.0f;
 constexpr int MIN_FONT = 28;
@@ -108,6 +111,22 @@ glm::vec3 Riding(float x) {
   return {x, RIDING_Y, 0.0f};
 }
 
+constexpr float WALK_TIME = 1.0f;  // seconds of each walk in or out of an elevator
+
+// Seconds into its walk home from the elevator at x that the person is wholly out of the cab
+// (its side past the shaft's): the moment the label shows the room left again.
+float OutOfCab(float x) {
+  const float edge = std::fabs(x) - (ELEVATOR_SIZE.x + CHARACTER_SIZE.x) * 0.5f;
+  const float share = 1.0f - edge / std::fabs(x);  // of the way from the cab to home
+  float low = 0.0f;
+  float high = 1.0f;
+  for (int step = 0; step < 30; ++step) {
+    const float mid = (low + high) * 0.5f;
+    (EvaluateEase(Ease::Smooth, mid) < share ? low : high) = mid;
+  }
+  return high * WALK_TIME;
+}
+
 // The person visits the first elevator, then the second, and starts again. The events pass
 // each elevator's room left in kilograms: all of it while the person is out, the capacity less
 // the person's weight while the person rides.
@@ -133,9 +152,9 @@ AnimationClip VisitClip() {
       .Event(0.0f, "ChangeTextElevator1HUD", full)
       .Event(0.0f, "ChangeTextElevator2HUD", full)
       .Event(1.6f, "ChangeTextElevator1HUD", riding)
-      .Event(2.8f, "ChangeTextElevator1HUD", full)
+      .Event(2.8f + OutOfCab(-ELEVATOR_X), "ChangeTextElevator1HUD", full)
       .Event(5.6f, "ChangeTextElevator2HUD", riding)
-      .Event(6.8f, "ChangeTextElevator2HUD", full)
+      .Event(6.8f + OutOfCab(ELEVATOR_X), "ChangeTextElevator2HUD", full)
       .Length(8.6f)
       .Loop();
 }
@@ -220,15 +239,17 @@ HelpLayout::Panel HelpLayout::Build(GameObject& canvas) {
                  UiStyle::FONT_HEADING, UiStyle::ORANGE, "HELP_TITLE")
       .bold = true;
 
-  GameObject& view = UiStyle::Element(helpUI, "Scroll View", CENTER, PAGE_SIZE, {0.0f, 0.0f});
+  GameObject& view = UiStyle::Element(helpUI, "Scroll View", CENTER, HELP_PAGE_SIZE, {0.0f, 0.0f});
   view.AddComponent<RectMask2D>();
   ScrollRect& scroll = view.AddComponent<ScrollRect>();
-  GameObject& content = Pinned(
-      view, "Content", LEFT, {PAGE_SIZE.x * static_cast<float>(HelpController::PAGES), PAGE_SIZE.y},
-      {0.0f, 0.0f}, LEFT);
+  GameObject& content =
+      Pinned(view, "Content", LEFT,
+             {HELP_PAGE_SIZE.x * static_cast<float>(HelpController::PAGES), HELP_PAGE_SIZE.y},
+             {0.0f, 0.0f}, LEFT);
   scroll.content = RectTransform::Of(content);
-  GameObject& page1 = Pinned(content, "Page1", LEFT, PAGE_SIZE, {0.0f, 0.0f}, LEFT);
-  GameObject& page2 = Pinned(content, "Page2", LEFT, PAGE_SIZE, {PAGE_SIZE.x, 0.0f}, LEFT);
+  GameObject& page1 = Pinned(content, "Page1", LEFT, HELP_PAGE_SIZE, {0.0f, 0.0f}, LEFT);
+  GameObject& page2 =
+      Pinned(content, "Page2", LEFT, HELP_PAGE_SIZE, {HELP_PAGE_SIZE.x, 0.0f}, LEFT);
   BuildRulesPage(page1);
   BuildExamplePage(page2, panel);
 

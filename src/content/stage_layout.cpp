@@ -34,10 +34,13 @@ constexpr glm::vec4 LOAD_LABEL_BACK{0.04f, 0.05f, 0.09f, 0.96f};
 constexpr glm::vec4 OVERLOAD_RED{1.0f, 0.12f, 0.12f, 1.0f};
 constexpr glm::vec2 LOAD_LABEL_SIZE{200.0f, 56.0f};
 constexpr int LOAD_FONT = 32;
-constexpr int LOAD_MIN_FONT = 24;
-// The chip floats a little above the point it is placed at (behind the cab), over the cab's
-// back wall and clear of the back row of riders' labels below it.
-constexpr glm::vec2 LOAD_LABEL_PIVOT{0.5f, -1.2f};
+constexpr int LOAD_MIN_FONT = 28;
+constexpr float NUMBER_DISC = 34.0f;
+constexpr float ALERT_DISC = 32.0f;
+constexpr int NUMBER_FONT = 24;
+// The chip stands on the point it is placed at, the top of its cab's picture: one line or two,
+// it grows into the band between the cab and the cab or the bar above.
+constexpr glm::vec2 LOAD_LABEL_PIVOT{0.5f, 0.0f};
 constexpr float OUTLINE = 6.0f;
 constexpr float TARGET_RING = 12.0f;
 constexpr glm::vec4 COIN_GOLD = UiStyle::COIN_GOLD;
@@ -156,24 +159,40 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
   Text& text = UiStyle::Label(label, "Text", CENTER, LOAD_LABEL_SIZE, {0.0f, 0.0f}, LOAD_FONT,
                               UiStyle::ORANGE);
   text.bold = true;
-  text.fit = TextFitRules{true, LOAD_MIN_FONT, true};
+  // Two lines at the stage's one size before any label shrinks (the stage chose a size all fit).
+  text.fit = TextFitRules{true, LOAD_MIN_FONT, false};
 
-  GameObject& alert = UiStyle::Element(label, "Alert", {0.0f, 1.0f}, {40.0f, 40.0f}, {2.0f, -2.0f});
+  // On the chip's corner, reaching no further out than the red outline, so that an overloaded
+  // label keeps clear of the bars and of its neighbours as a plain one does.
+  GameObject& alert = UiStyle::Element(label, "Alert", {0.0f, 1.0f}, {ALERT_DISC, ALERT_DISC},
+                                       {ALERT_DISC * 0.5f - OUTLINE, OUTLINE - ALERT_DISC * 0.5f});
   Image& alertDisc = alert.AddComponent<Image>();
   alertDisc.color = OVERLOAD_RED;
-  UiStyle::Round(alertDisc, 20.0f);
+  UiStyle::Round(alertDisc, ALERT_DISC * 0.5f);
   alertDisc.raycastTarget = false;
-  Text& mark =
-      UiStyle::Label(alert, "Mark", CENTER, {40.0f, 40.0f}, {0.0f, 0.0f}, 30, UiStyle::WHITE);
+  Text& mark = UiStyle::Label(alert, "Mark", CENTER, {ALERT_DISC, ALERT_DISC}, {0.0f, 0.0f}, 26,
+                              UiStyle::WHITE);
   // Not `= "!"`: GCC 12 at -O3 takes that one-letter copy for an overlapping one and, with
   // warnings as errors, stops the build.
   mark.text.assign(1, '!');
   mark.bold = true;
   alert.SetActive(false);
 
+  // The digit that boards the elevator, at the chip's left end, while the keyboard is in use.
+  GameObject& number =
+      UiStyle::Element(label, "Number", {0.0f, 0.5f}, {NUMBER_DISC, NUMBER_DISC}, {28.0f, 0.0f});
+  Image& numberDisc = number.AddComponent<Image>();
+  numberDisc.color = UiStyle::SKY;
+  UiStyle::Round(numberDisc, NUMBER_DISC * 0.5f);
+  numberDisc.raycastTarget = false;
+  Text& digit = UiStyle::Label(number, "Text", CENTER, {NUMBER_DISC, NUMBER_DISC}, {0.0f, 0.0f},
+                               NUMBER_FONT, UiStyle::INK);
+  digit.bold = true;
+  number.SetActive(false);
+
   ChipFitter& fitter = label.AddComponent<ChipFitter>();
   fitter.text = text;
-  fitter.padding = {20.0f, 6.0f};
+  fitter.padding = {14.0f, 6.0f};
   fitter.minWidth = LOAD_LABEL_SIZE.y * 2.0f;
   fitter.minHeight = LOAD_LABEL_SIZE.y;
   fitter.Fit();

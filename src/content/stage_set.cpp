@@ -35,7 +35,7 @@ constexpr std::array<glm::vec3, 3> SPAWN_POINTS = {
 
 // ---- elevator cab, in the elevator's space (z = 0 is the back row of riders) ----
 
-constexpr float CAB_WIDTH = 3.9f;
+constexpr float CAB_WIDTH = 3.4f;
 constexpr float CAB_BACK = 0.6f;    // outer face of the back wall
 constexpr float CAB_FRONT = -2.3f;  // the open door side, towards the camera
 constexpr float CAB_DEPTH = CAB_BACK - CAB_FRONT;

@@ -20,7 +20,7 @@ class Scene;
 // carries a box collider over its cab floor, on the object that takes the Elevator component.
 // Its position is the back row of riders: the riders' rows run from there towards the camera
 // (-Z). Its first mesh renderer, the mat on the cab floor, measures the riders' area: the mat is
-// 2.5 x 2.8, so the area is 4.3 wide and 1.8 deep, room for two rows of four of the widest
+// 2.7 x 2.8, so the area is 4.5 wide and 1.8 deep, room for two rows of four of the widest
 // people. The elevators are left active; the game hides the ones a stage does not use.
 class StageSet {
  public:
@@ -29,14 +29,14 @@ class StageSet {
   // Index order fills the view evenly for any count: 2 elevators stand left and right in the
   // front row, 3 make a triangle, 4 a full front row with one behind, 6 both rows.
   static constexpr std::array<glm::vec3, ELEVATOR_COUNT> ELEVATOR_POSITIONS = {{
-      {-4.0f, 0.0f, 4.0f},
-      {4.0f, 0.0f, 4.0f},
+      {-3.6f, 0.0f, 4.0f},
+      {3.6f, 0.0f, 4.0f},
       {0.0f, 0.0f, 9.8f},
       {0.0f, 0.0f, 4.0f},
-      {-4.0f, 0.0f, 9.8f},
-      {4.0f, 0.0f, 9.8f},
+      {-3.6f, 0.0f, 9.8f},
+      {3.6f, 0.0f, 9.8f},
   }};
-  static constexpr glm::vec2 RIDER_MAT{2.5f, 2.8f};  // x and z size of the measuring mat
+  static constexpr glm::vec2 RIDER_MAT{2.7f, 2.8f};  // x and z size of the measuring mat
 
   // Steep and narrow, so that the elevators and the rows of people fill the screen from under
   // the stage title to the spawn points at the bottom: the width of three cabs side by side

@@ -29,6 +29,14 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// Where threads need what a plain web host cannot give (the browser build), each event is
+// appended on the game's thread as it is logged: a line at a time, a small slice of a frame.
+#ifdef __EMSCRIPTEN__
+constexpr bool WRITER_THREAD = false;
+#else
+constexpr bool WRITER_THREAD = true;
+#endif
+
 // The queue between the game thread and the writer thread.
 class Writer {
  public:
@@ -53,11 +61,18 @@ class Writer {
     file_ = std::move(file);
     size_ = FileSize(file_.get());
     stopping_ = false;
-    thread_ = std::thread([this] { Run(); });
+    if (WRITER_THREAD) {
+      thread_ = std::thread([this] { Run(); });
+    }
     return true;
   }
 
   void Close() {
+    if (!WRITER_THREAD) {
+      std::lock_guard lock(mutex_);
+      file_.reset();
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       off_ = false;  // events wait for the next Open again
@@ -83,10 +98,15 @@ class Writer {
 
   bool IsOpen() {
     std::lock_guard lock(mutex_);
-    return thread_.joinable();
+    return WRITER_THREAD ? thread_.joinable() : file_ != nullptr;
   }
 
   void Push(std::string line) {
+    if (!WRITER_THREAD) {
+      std::lock_guard lock(mutex_);
+      Append({std::move(line)}, maxFileBytes_, reserveBytes_);
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       if (off_) {

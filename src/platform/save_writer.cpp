@@ -29,6 +29,7 @@ struct WriterState {
   bool busy = false;
   bool stopping = false;
   bool exitHookSet = false;
+  std::uint64_t finished = 0;
 };
 
 WriterState& State() {
@@ -68,6 +69,7 @@ void RunWriter() {
     lock.lock();
     state.busy = false;
     AddResult(state, {job.path, ok});
+    ++state.finished;
     if (state.queue.empty()) {
       state.idle.notify_all();
     }
@@ -123,6 +125,7 @@ bool SaveWriter::Submit(const std::string& path, Render render, const std::strin
     bool ok = Write(job);
     lock.lock();
     AddResult(state, {path, ok});
+    ++state.finished;
     return ok;
   }
   std::erase_if(state.queue, [&](const Job& queued) { return queued.path == path; });
@@ -144,6 +147,18 @@ std::vector<SaveWriter::Result> SaveWriter::TakeResults() {
   std::vector<Result> results;
   results.swap(state.results);
   return results;
+}
+
+void SaveWriter::ReportResult(const Result& result) {
+  WriterState& state = State();
+  std::lock_guard lock(state.mutex);
+  AddResult(state, result);
+}
+
+std::uint64_t SaveWriter::FinishedWrites() {
+  WriterState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.finished;
 }
 
 }  // namespace liftload

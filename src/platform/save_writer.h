@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ class SaveWriter {
   // The results of the writes finished since the last call, oldest first. Only the newest
   // RESULTS_KEPT are kept when nobody asks.
   static std::vector<Result> TakeResults();
+  // Adds the outcome of storing a file elsewhere (the browser's storage behind the data
+  // folder), told to the player as a write's.
+  static void ReportResult(const Result& result);
+  // Writes finished since the process started, failed ones included.
+  static std::uint64_t FinishedWrites();
   static constexpr std::size_t RESULTS_KEPT = 64;
 };
 

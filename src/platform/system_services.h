@@ -17,6 +17,12 @@ class SystemServices {
   virtual void OpenUrl(const std::string& url) = 0;
   // A short message shown to the player for a moment, e.g. that something was copied.
   virtual void ShowNotice(const std::string& text) = 0;
+  // Hands a message to the system's share sheet; false where there is none (the caller then
+  // copies it to the clipboard instead).
+  virtual bool Share(const std::string& message) {
+    (void)message;
+    return false;
+  }
 
   // The services of the process; ones that do nothing until a backend sets its own. nullptr
   // restores those.

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <glm/glm.hpp>
-#include <vector>
-
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/key_event.h"
 #include "platform/ref.h"
+#include "screens/button_focus.h"
 #include "screens/key_map.h"
+#include "screens/stage_key_play.h"
 
 namespace liftload {
 
@@ -17,14 +16,11 @@ class RectTransform;
 class StageController;
 class StageSelectController;
 
-// Keyboard play, by the key map (KeyMap). During a stage the focus is the game's own selected
-// person (as a tap selects one): Tab and the arrows move it over the people on the floor and in
-// the elevators, a digit boards the person as a drop on that elevator would, 0 or Backspace
-// sends a rider back as a tap on it would. On every other screen the focus moves over the
-// buttons a tap could reach now (not those under a panel) and Enter or Space presses the focused
-// one through its own click handler. Esc and H press the screen's own buttons (pause, close,
-// back, hint), so sounds, rules and analytics are those of a tap. Keys are ignored while the
-// game ignores the pointer (its event system switched off).
+// Keyboard play, by the key map (KeyMap): a stage in play takes its keys (StageKeyPlay), every
+// other screen moves a focus over its buttons (ButtonFocus). Sounds, rules and analytics are
+// those of a tap. Keys are ignored while the game ignores the pointer (its event system switched
+// off). Once a key was used, a frame marks the focus and the elevators show their numbers, until
+// the pointer is used again.
 class KeyboardController : public Component {
  public:
   // Set by the scene.
@@ -42,34 +38,22 @@ class KeyboardController : public Component {
   void OnKey(const KeyEvent& key);
 
   // The focused button of a screen other than a stage, or none.
-  GameObject* focusedButton() const { return focusedButton_.get(); }
+  GameObject* focusedButton() const { return buttons_.focused(); }
   // The focused person of a stage (the selected one), or none.
   Ref<Character> focusedPerson() const;
   // Whether a stage is being played: its pause button can be tapped.
   bool IsStageInPlay() const;
+  // Whether the keyboard is in use: a key came after the last press of the pointer.
+  bool keyboardUsed() const { return keyboardUsed_; }
 
  private:
-  void OnStageKey(KeyAction action, const KeyEvent& key);
-  void OnScreenKey(KeyAction action, const KeyEvent& key);
-  std::vector<Ref<Character>> People() const;
-  void MovePersonFocus(const KeyEvent& key);
-  void FocusPerson(Ref<Character> person, bool withSound);
-  void BoardFocused(int elevatorNumber);
-  void LeaveFocused();
-  void FocusNextOnFloor(const Ref<Character>& after);
-  std::vector<GameObject*> ReachableButtons() const;
-  void MoveButtonFocus(const KeyEvent& key);
-  GameObject* DefaultButton(const std::vector<GameObject*>& buttons) const;
-  void PressFocused();
-  void GoBack();
-  bool TurnPage(const KeyEvent& key);
   void PlaceFrame();
 
   int keyListener_ = 0;
   bool keyboardUsed_ = false;
-  Ref<GameObject> focusedButton_;
-  std::vector<Ref<GameObject>> lastButtons_;  // to see that another screen or panel came up
-  Ref<Character> personAnchor_;               // where Tab goes on from when nobody is selected
+  bool numbersShown_ = false;
+  StageKeyPlay stagePlay_;
+  ButtonFocus buttons_;
 };
 
 }  // namespace liftload

@@ -11,7 +11,6 @@ namespace liftload {
 namespace {
 
 constexpr double NYQUIST_GUARD = 0.45 * AudioScore::SAMPLE_RATE;  // partials above would alias
-constexpr uint32_t NOISE_SEED = 0x2545F491u;
 
 float LoudestOf(const std::vector<float>& samples) {
   float loudest = 0.0f;
@@ -23,8 +22,8 @@ float LoudestOf(const std::vector<float>& samples) {
 
 }  // namespace
 
-AudioScore::AudioScore(double seconds, bool loop)
-    : size_(std::lround(seconds * SAMPLE_RATE)), loop_(loop), noiseState_(NOISE_SEED) {}
+AudioScore::AudioScore(double seconds, bool loop, uint32_t noiseSeed)
+    : size_(std::lround(seconds * SAMPLE_RATE)), loop_(loop), noiseState_(noiseSeed) {}
 
 long AudioScore::SampleOf(double seconds) const {
   return std::lround(seconds * SAMPLE_RATE);

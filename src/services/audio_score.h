@@ -15,6 +15,7 @@ namespace liftload {
 class AudioScore {
  public:
   static constexpr double SAMPLE_RATE = 44100.0;
+  static constexpr uint32_t DEFAULT_NOISE_SEED = 0x2545F491u;
 
   struct Partial {
     double ratio;      // of the note's frequency
@@ -51,7 +52,9 @@ class AudioScore {
     uint32_t noiseState = 0;
   };
 
-  AudioScore(double seconds, bool loop);
+  // noiseSeed: where the noise of the lines starts; sounds with seeds of their own share no
+  // stretch of noise.
+  explicit AudioScore(double seconds, bool loop, uint32_t noiseSeed = DEFAULT_NOISE_SEED);
 
   // A note of a voice: one line per partial below the aliasing limit.
   void Note(double start, double hertz, double duration, double amplitude, const Voice& voice);

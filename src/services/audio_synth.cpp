@@ -121,7 +121,7 @@ AudioScore BuzzScore() {
 constexpr double CLICK_SECONDS = 0.05;
 
 AudioScore ClickScore() {
-  AudioScore score(CLICK_SECONDS, false);
+  AudioScore score(CLICK_SECONDS, false, 0x5BD1E995u);
   score.Note(0.0, 1900.0, 0.01, 0.6, {{{1.0, 1.0, 160.0}, {1.5, 0.3, 220.0}}, 0.0005, 0.03});
   score.NoiseBurst(0.0, 0.012, 0.35, 300.0, 5000.0, true);
   return score;
@@ -147,7 +147,7 @@ AudioScore WhooshScore() {
 constexpr double TICK_SECONDS = 0.03;
 
 AudioScore TickScore() {
-  AudioScore score(TICK_SECONDS, false);
+  AudioScore score(TICK_SECONDS, false, 0x6C8E9CF5u);
   score.Note(0.0, 3800.0, 0.004, 0.5, {{{1.0, 1.0, 400.0}}, 0.0003, 0.02});
   score.NoiseBurst(0.0, 0.006, 0.2, 600.0, 7000.0, true);
   return score;
@@ -301,7 +301,7 @@ AudioScore PickUpScore() {
 constexpr double STAGE_CHOICE_SECONDS = 0.32;
 
 AudioScore StageChoiceScore() {
-  AudioScore score(STAGE_CHOICE_SECONDS, false);
+  AudioScore score(STAGE_CHOICE_SECONDS, false, 0x3A7F2B19u);
   // Two struck bars a fifth apart at once: a bright, wooden "yes".
   score.Note(0.0, MidiToHertz(81), 0.08, 0.45, MARIMBA);  // A5
   score.Note(0.0, MidiToHertz(88), 0.08, 0.3, MARIMBA);   // E6
@@ -312,7 +312,7 @@ AudioScore StageChoiceScore() {
 constexpr double SLIDE_IN_SECONDS = 0.5;
 
 AudioScore SlideInScore() {
-  AudioScore score(SLIDE_IN_SECONDS, false);
+  AudioScore score(SLIDE_IN_SECONDS, false, 0x9E3779B9u);
   // A rising sweep of a soft bell's tone over a breath of air: the stage select slides in.
   score.Glide(0.02, 0.3, 784.0, 3136.0, 0.5, 3.0, {{1.0, 1.0, 0.0}, {2.0, 0.2, 0.0}});
   score.Note(0.3, MidiToHertz(96), 0.04, 0.2, BELL);  // C7, where the sweep arrives

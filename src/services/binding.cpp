@@ -23,7 +23,11 @@ std::string StoreUrl(std::string_view path, std::string_view id) {
 
 void Binding::share(const std::string& text) {
   SystemServices& system = SystemServices::Get();
-  system.SetClipboardText(ShareMessage(text));
+  const std::string message = ShareMessage(text);
+  if (system.Share(message)) {
+    return;
+  }
+  system.SetClipboardText(message);
   system.ShowNotice(Localize::GetString("SHARE_COPIED").value_or(""));
 }
 

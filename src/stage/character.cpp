@@ -1,10 +1,12 @@
 #include "stage/character.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/mesh_renderer.h"
 #include "platform/physics.h"
 #include "platform/raycast_hit.h"
 #include "platform/scene.h"
@@ -23,11 +25,12 @@ namespace liftload {
 namespace {
 
 const glm::vec4 COLOR_LOCKED{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr float SELECTED_LABEL_RISE = 0.8f;  // label heights
-// Riders stand closer than people on the floor: their labels are narrower, with less room
-// round the number, and smaller still in a crowded elevator.
-const Character::LabelStyle RIDING_LABEL{22, 15, {74.0f, 30.0f}, {-6.0f, 0.0f}};
-const Character::LabelStyle COMPACT_LABEL{18, 13, {58.0f, 26.0f}, {-4.0f, 0.0f}};
+// Riders stand closer than people on the floor: their labels are smaller, with less room round
+// the number, and still readable in the fullest elevator.
+const Character::LabelStyle RIDING_LABEL{19, 15, {60.0f, 26.0f}, {-4.0f, 0.0f}};
+// The floor label's chip reaches a quarter of its height down over the top of the head.
+constexpr glm::vec2 FLOOR_LABEL_PIVOT{0.5f, 0.25f};
+constexpr glm::vec2 RIDER_LABEL_PIVOT{0.5f, 0.5f};
 const glm::vec4 LOCKED_CHIP{0.04f, 0.12f, 0.08f, 0.96f};
 
 // The outermost canvas above a UI element: labels are placed in its space.
@@ -68,6 +71,45 @@ void Character::Init(Ref<StageController> _stageController, glm::vec3 _pos, floa
     label->text = Elevator::FormatWeight(weight, Elevator::FormatterOf(decimals));
   }
   canvasRect = hud ? RootCanvasRect(hud->gameObject()) : nullptr;
+  MeasureModel();
+  FitBody();
+}
+
+void Character::MeasureModel() {
+  const glm::vec3 origin = transform().position();
+  const glm::vec3 scale = transform().localScale;
+  float top = origin.y;
+  for (const MeshRenderer* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+    top = std::max(top, renderer->bounds().max().y);
+  }
+  modelHeight_ = std::max((top - origin.y) / std::max(scale.y, 1e-3f), 0.1f);
+  floorScale_ = std::max(FLOOR_SCALE, FLOOR_FIGURE_HEIGHT / modelHeight_);
+  if (const BoxCollider* box = GetComponent<BoxCollider>()) {
+    modelBox_ = box->size;
+    modelBoxCentre_ = box->center;
+  }
+}
+
+void Character::FitBody() {
+  const bool riding = static_cast<bool>(elevator);
+  const bool selected = stageController && stageController->selectedCharacter.get() == this;
+  // A rider narrows with its cab on screens narrower than 9 : 16, as the cab itself does.
+  const float rider = riding ? std::min(1.0f, elevator->transform().localScale.x) : 1.0f;
+  const float scale = (riding ? rider : floorScale_) * (selected ? SELECTED_SCALE : 1.0f);
+  transform().localScale = glm::vec3(scale);
+  BoxCollider* box = GetComponent<BoxCollider>();
+  if (box == nullptr) {
+    return;
+  }
+  if (riding) {
+    box->size = modelBox_;
+    box->center = modelBoxCentre_;
+    return;
+  }
+  // The whole place in the row, in the model's own units, from the floor up past the head.
+  const float tall = std::max(modelBox_.y, modelHeight_);
+  box->size = glm::vec3(floorPick.x, tall * scale, floorPick.y) / scale;
+  box->center = glm::vec3(0.0f, box->size.y * 0.5f, 0.0f);
 }
 
 void Character::OnCompleteReady() {
@@ -94,7 +136,8 @@ void Character::Select() {
   StyleLabel();
   glm::vec3 at = _transform->position();
   _transform->SetPosition({at.x, SELECTED_HEIGHT, at.z});
-  _transform->localScale *= SELECTED_SCALE;
+  FitBody();
+  SetHUDPosition();
 }
 
 void Character::Deselect() {
@@ -105,11 +148,13 @@ void Character::Deselect() {
   StyleLabel();
   glm::vec3 at = _transform->position();
   _transform->SetPosition({at.x, 0.0f, at.z});
-  _transform->localScale = glm::vec3(1.0f);
+  FitBody();
+  SetHUDPosition();
 }
 
 void Character::MoveTo(glm::vec3 _pos) {
   StopMotion();
+  FitBody();
   TweenManager* tweens = TweenManager::Current();
   if (tweens == nullptr) {
     return;
@@ -134,10 +179,18 @@ void Character::SetHUDPosition() {
     return;
   }
   StyleLabel();
-  glm::vec3 screen = cameraMain->WorldToScreenPoint({pos.x, pos.y, pos.z + HUD_OFFSET_Z});
+  const float rise = elevator ? RIDER_TAG_HEIGHT : modelHeight_ * _transform->localScale.y;
+  glm::vec3 screen = cameraMain->WorldToScreenPoint({pos.x, pos.y + rise, pos.z});
   glm::vec2 local{0.0f};
   RectTransform::ScreenPointToLocalPointInRectangle(*canvasRect, glm::vec2(screen), cameraUI.get(),
                                                     local);
+  // The outermost people of a row stand near the screen's sides: their labels stay on it.
+  const Rect area = canvasRect->rect();
+  const float low = area.x + hud->sizeDelta.x * hud->pivot.x;
+  const float high = area.x + area.width - hud->sizeDelta.x * (1.0f - hud->pivot.x);
+  if (low <= high) {
+    local.x = std::clamp(local.x, low, high);
+  }
   hud->transform().localPosition = glm::vec3(local.x, local.y, 0.0f);
 }
 
@@ -155,15 +208,9 @@ void Character::Lock() {
   }
 }
 
-void Character::SetRiderLabel(bool raised, bool compact) {
-  labelRaised_ = raised;
-  labelCompact_ = compact;
-  StyleLabel();
-}
-
 void Character::StyleLabel() {
-  // A rider's label is smaller than a label on the floor, so that four riders side by side
-  // keep their labels apart; in a full row every other label stands one label higher.
+  // A rider's label is smaller than a label on the floor, so that the riders' labels of a full
+  // elevator stay apart.
   Text* label = LabelText(hud);
   if (label == nullptr) {
     return;
@@ -173,26 +220,16 @@ void Character::StyleLabel() {
     labelStyleRead_ = true;
     labelFloorStyle_ = {label->fontSize, label->fit.minFontSize, hud->sizeDelta,
                         box != nullptr ? box->sizeDelta : glm::vec2(0.0f)};
-    labelFloorPivot_ = hud->pivot;
   }
   const bool riding = static_cast<bool>(elevator);
-  const LabelStyle& style = !riding         ? labelFloorStyle_
-                            : labelCompact_ ? COMPACT_LABEL
-                                            : RIDING_LABEL;
+  const LabelStyle& style = riding ? RIDING_LABEL : labelFloorStyle_;
   label->fontSize = style.font;
   label->fit.minFontSize = style.minFont;
   hud->sizeDelta = style.size;
   if (box != nullptr) {
     box->sizeDelta = style.textInset;
   }
-  hud->pivot = labelFloorPivot_;
-  if (riding && labelRaised_) {
-    hud->pivot.y -= 1.0f;
-  }
-  // A selected person stands lifted and enlarged: its label rises clear of its head.
-  if (!riding && stageController && stageController->selectedCharacter.get() == this) {
-    hud->pivot.y -= SELECTED_LABEL_RISE;
-  }
+  hud->pivot = riding ? RIDER_LABEL_PIVOT : FLOOR_LABEL_PIVOT;
 }
 
 void Character::ShowLabelPart(const char* name, bool shown) {
@@ -265,6 +302,7 @@ void Character::PickUp() {
     riding->SubCharacter(this, true);
   }
   StopMotion();
+  FitBody();
 }
 
 void Character::PutInto(Ref<Elevator> target) {
@@ -340,12 +378,32 @@ bool Character::Leave() {
 }
 
 Ref<Elevator> Character::DropTarget() const {
-  std::vector<BoxCollider*> found =
-      Physics::OverlapSphere(_transform->position(), DROP_RADIUS, layerMaskElevator);
-  if (found.empty() || found.front()->gameObject().tag != "Elevator") {
+  const glm::vec3 at = _transform->position();
+  BoxCollider* nearest =
+      NearestDropCollider(Physics::OverlapSphere(at, DROP_RADIUS, layerMaskElevator), at);
+  if (nearest == nullptr || nearest->gameObject().tag != "Elevator") {
     return nullptr;
   }
-  return found.front()->gameObject().GetComponent<Elevator>();
+  return nearest->gameObject().GetComponent<Elevator>();
+}
+
+BoxCollider* Character::NearestDropCollider(const std::vector<BoxCollider*>& found,
+                                            glm::vec3 point) {
+  // Near the gap between two cabs the drop reaches both: the one the point lies over, or lies
+  // nearest to, takes the person.
+  BoxCollider* nearest = nullptr;
+  float nearestDistance = 0.0f;
+  for (BoxCollider* collider : found) {
+    const glm::vec3 local = collider->transform().InverseTransformPoint(point) - collider->center;
+    const glm::vec3 scale = glm::abs(collider->transform().lossyScale());
+    const glm::vec3 outside = glm::max(glm::abs(local) - collider->size * 0.5f, 0.0f) * scale;
+    const float distance = glm::length(glm::vec2(outside.x, outside.z));
+    if (nearest == nullptr || distance < nearestDistance) {
+      nearest = collider;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
 }
 
 // Walks back to its own floor place, wherever it was dropped or tapped, and lets the stage see

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/pointer_handlers.h"
@@ -8,6 +9,7 @@
 
 namespace liftload {
 
+class BoxCollider;
 class Camera;
 class Elevator;
 class GameObject;
@@ -47,14 +49,21 @@ class Character : public Component,
   glm::vec3 orgPos{0.0f};  // its own place on the floor
   bool isLocked = false;
   Ref<RectTransform> hud;  // its weight label
+  // The part of the floor a press takes the person by: its whole place in the rows, world
+  // units across and deep (set by the generator; a rider keeps its model's own box).
+  glm::vec2 floorPick{1.38f, 1.45f};
 
-  static constexpr float MOVE_TIME = 0.5f;          // seconds of a walk
-  static constexpr float SELECTED_HEIGHT = 0.5f;    // a selected character is lifted
-  static constexpr float SELECTED_SCALE = 1.3f;     // and enlarged
-  static constexpr float DRAG_HEIGHT = 0.3f;        // a dragged one hovers at this height
-  static constexpr float DRAG_RAY_LENGTH = 25.0f;   // world units
-  static constexpr float DROP_RADIUS = 0.5f;        // how near an elevator a drop counts
-  static constexpr float HUD_OFFSET_Z = 1.0f;       // the label sits this far in front
+  static constexpr float MOVE_TIME = 0.5f;         // seconds of a walk
+  static constexpr float SELECTED_HEIGHT = 0.5f;   // a selected character is lifted
+  static constexpr float SELECTED_SCALE = 1.3f;    // and enlarged
+  static constexpr float DRAG_HEIGHT = 0.3f;       // a dragged one hovers at this height
+  static constexpr float DRAG_RAY_LENGTH = 25.0f;  // world units
+  static constexpr float DROP_RADIUS = 0.5f;       // how near an elevator a drop counts
+  // People on the floor are drawn larger than riders, so that a finger can take them: at
+  // least this scale, and at least this tall in world units.
+  static constexpr float FLOOR_SCALE = 1.6f;
+  static constexpr float FLOOR_FIGURE_HEIGHT = 1.8f;
+  static constexpr float RIDER_TAG_HEIGHT = 0.45f;  // a rider's label on its chest, world units
   static constexpr float ARRIVAL_TILT_TIME = 1.0f;  // seconds
   static constexpr float ARRIVAL_TILT_X = -15.0f;   // degrees
 
@@ -71,10 +80,12 @@ class Character : public Component,
   // Walks to a world point in MOVE_TIME, the label following.
   void MoveTo(glm::vec3 _pos);
   void Lock();
-  // Set by the elevator's rows: the label of every other rider of a full row stands higher,
-  // or, in a crowded elevator, all the labels of a full row are smaller.
-  void SetRiderLabel(bool raised, bool compact);
+  // Puts the weight label on its person: on the floor a chip touching the top of the head, in
+  // an elevator on the chest (riders stand close, and a label above a head would sit on the
+  // rider behind).
   void SetHUDPosition();
+  // The scale of the person on the floor, before a selection enlarges it.
+  float floorScale() const { return floorScale_; }
   void OnUpadteTweenMove();
 
   // The moves of a drag without the pointer (the keyboard's): boards `target` as a drop on it
@@ -91,6 +102,8 @@ class Character : public Component,
 
   // Ignores the player: locked, or still switched off.
   bool IsDeaf() const;
+  // Of the elevators' colliders a drop at the point reaches, the one it lies over or nearest to.
+  static BoxCollider* NearestDropCollider(const std::vector<BoxCollider*>& found, glm::vec3 point);
 
  private:
   void StopMotion();
@@ -100,6 +113,9 @@ class Character : public Component,
   // Shows or hides a part of the weight label ("Selected", "Lock").
   void ShowLabelPart(const char* name, bool shown);
   void StyleLabel();
+  // The scale and the pick box of where it is now: on the floor or riding, selected or not.
+  void FitBody();
+  void MeasureModel();
   void HighlightDropTarget(Ref<Elevator> target);
   // The two halves of a move into an elevator, by drag or by keyboard: lifted off the floor or
   // out of its elevator, then put into the target.
@@ -108,11 +124,12 @@ class Character : public Component,
 
   Ref<Elevator> highlighted_;  // the elevator lit as the drop target of this drag
 
-  bool labelRaised_ = false;
-  bool labelCompact_ = false;
   bool labelStyleRead_ = false;
   LabelStyle labelFloorStyle_;
-  glm::vec2 labelFloorPivot_{0.5f, 0.5f};
+  float modelHeight_ = 1.0f;  // world units at scale 1
+  float floorScale_ = FLOOR_SCALE;
+  glm::vec3 modelBox_{0.0f};  // the model's own collider: size and centre
+  glm::vec3 modelBoxCentre_{0.0f};
 
   Transform* _transform = nullptr;  // own transform: lives exactly as long as this component
 };

@@ -1,5 +1,7 @@
 #include "stage/character_generator.h"
 
+#include <algorithm>
+
 #include "data/user_data.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -23,7 +25,10 @@ constexpr float GRID_LEFT = -4.9f;
 constexpr int GRID_STEPS_PER_ROW = 7;
 constexpr float GRID_ROW_SLACK = 1.0f;
 constexpr float GRID_ROW_DEPTH = 1.5f;
-constexpr float FACING_OFFSET_Z = 0.1f;  // characters face the elevators, towards -z
+constexpr float FACING_OFFSET_Z = 0.1f;
+// How much narrower a row is per world unit nearer the stage camera: what keeps the rows' labels
+// (about 1.8 above the floor) at the same place on the screen, seen from 17.5 up at 64 degrees.
+constexpr float GRID_NARROWING = 0.027f;  // characters face the elevators, towards -z
 
 // The stretch follows the screen's framing: a taller screen adds room above and below.
 glm::vec2 ScreenSize() {
@@ -34,7 +39,9 @@ glm::vec2 ScreenSize() {
 }
 
 // The places of the rows on the floor, one after the other, stretched with the screen's aspect
-// like the elevators above them.
+// like the elevators above them. The rows nearer the camera are drawn larger: each is narrowed
+// by its distance from the camera, so that every row spans the screen as the back row does and
+// the outermost people and their labels stay on it.
 class RowGrid {
  public:
   explicit RowGrid(glm::vec2 screen) {
@@ -54,10 +61,12 @@ class RowGrid {
       place_.x = x0_;
       place_.z -= GRID_ROW_DEPTH;
     }
-    return place_;
+    return {place_.x * Narrowing(place_.z), place_.y, place_.z};
   }
 
  private:
+  static float Narrowing(float z) { return std::clamp(1.0f + z * GRID_NARROWING, 0.5f, 1.0f); }
+
   float step_ = 0.0f;
   float x0_ = 0.0f;
   float xLimit_ = 0.0f;

@@ -11,16 +11,20 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/locale.h"
+#include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
 #include "platform/screen_shape.h"
 #include "platform/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/chip_fitter.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_measurer.h"
 #include "services/audio_manager.h"
 #include "stage/character.h"
+#include "stage/elevator_label.h"
 #include "stage/stage_controller.h"
 
 namespace liftload {
@@ -36,8 +40,20 @@ constexpr float HUD_OFFSET_Z = 1.2f;            // the load label sits in front 
 constexpr float AREA_EXTRA_WIDTH = 1.8f;
 constexpr float AREA_LESS_DEPTH = 1.0f;
 constexpr float RIDER_HEIGHT = 0.3f;
-// Room kept free between the load labels of neighbouring elevators, world units each side.
-constexpr float LABEL_SIDE_MARGIN = 0.15f;
+// How far past the riders' area, back and front, the rows of a crowded elevator reach.
+constexpr float CROWDED_REACH = 0.2f;
+// How far a load label may reach past its cab's sides, world units: a little less than half the
+// gap between neighbouring cabs, so that their labels keep apart.
+constexpr float LABEL_SIDE_REACH = 0.05f;
+// Canvas units a label's text keeps short of its room when the stage's size is chosen: the
+// measure of a scaled canvas rounds differently from the reference one.
+constexpr float LABEL_FIT_SLACK = 4.0f;
+// The red outline of an overloaded label, canvas units each side: kept inside the label's room.
+constexpr float LABEL_OUTLINE = 6.0f;
+// Room the label keeps before its text for the elevator's number, canvas units: the same whether
+// the number shows or not, so that a key press never changes the labels' size.
+constexpr float NUMBER_ROOM = 36.0f;
+constexpr float LABEL_RISE = 6.0f;  // canvas units between the label and the top of its cab
 
 // The stretch follows the screen's framing: a taller screen adds room above and below.
 glm::vec2 ScreenSize() {
@@ -112,19 +128,21 @@ void Elevator::Init() {
     Canvas* canvas = hud->canvas();
     if (main != nullptr && canvas != nullptr) {
       glm::vec3 anchor{original.x * s, original.y, original.z + HUD_OFFSET_Z};
-      glm::vec3 screenPoint = main->WorldToScreenPoint(anchor);
       glm::vec2 local{0.0f};
       RectTransform::ScreenPointToLocalPointInRectangle(
-          canvas->rectTransform(), glm::vec2(screenPoint), UICamera(scene()), local);
-      hud->transform().localPosition = glm::vec3(local.x, local.y, 0.0f);
+          canvas->rectTransform(), CabTopOnScreen(*main, anchor), UICamera(scene()), local);
+      hud->transform().localPosition = glm::vec3(local.x, local.y + LABEL_RISE, 0.0f);
       LimitLabelWidth(*main, *canvas, anchor);
     }
+    TakeLabelTaps();
   }
 
   for (GameObject* child : gameObject().children()) {
     if (MeshRenderer* renderer = child->GetComponentInChildren<MeshRenderer>(true)) {
       glm::vec3 size = renderer->bounds().size();
-      width = size.x + AREA_EXTRA_WIDTH;
+      // The margin narrows with the screen like the cab itself, so that the outer riders of
+      // neighbouring elevators stay as far apart as the riders of one.
+      width = size.x + AREA_EXTRA_WIDTH * s;
       height = size.z - AREA_LESS_DEPTH;
       break;
     }
@@ -233,21 +251,22 @@ void Elevator::Layout() {
   int base = count / rows;
   int longRows = count % rows;
   glm::vec3 origin = transform().position();
-  float rowDepth = height / static_cast<float>(rows);
+  // Up to two rows share the depth as whole rows; more spread over the whole floor of the cab,
+  // a little past the riders' area at both ends, so that the rows' labels keep apart in the
+  // fullest elevator.
+  const bool crowded = rows > 2;
+  const float back = crowded ? origin.z + CROWDED_REACH : origin.z;
+  const float depth = crowded ? height + CROWDED_REACH * 2.0f : height;
+  float rowDepth = depth / static_cast<float>(crowded ? rows - 1 : rows);
   int next = 0;
   for (int row = 0; row < rows; ++row) {
     int inRow = row < longRows ? base + 1 : base;
     float gap = width / static_cast<float>(inRow + 1);
-    float z = origin.z - rowDepth * static_cast<float>(row);
+    float z = back - rowDepth * static_cast<float>(row);
     float left = origin.x - width * 0.5f;
     for (int j = 0; j < inRow; ++j) {
       float x = left + gap + gap * static_cast<float>(j);
-      Ref<Character>& rider = riders[static_cast<size_t>(next++)];
-      // Full rows alternate their labels' heights while there is room between the rows;
-      // more rows than two take smaller labels instead.
-      const bool fullRow = inRow >= horizontalCharacters;
-      rider->SetRiderLabel(fullRow && rows <= 2 && j % 2 == 1, fullRow && rows > 2);
-      rider->MoveTo({x, RIDER_HEIGHT, z});
+      riders[static_cast<size_t>(next++)]->MoveTo({x, RIDER_HEIGHT, z});
     }
   }
 }
@@ -265,15 +284,39 @@ void Elevator::OnPointerClick(const PointerEventData& data) {
   AddCharacter(selected, true);
 }
 
+// The label stands over the cab, never on it: at the top edge of the cab's picture (its back
+// wall or its door frame, whichever the camera shows higher), above the label's own anchor.
+glm::vec2 Elevator::CabTopOnScreen(const Camera& main, glm::vec3 anchor) const {
+  glm::vec2 top = glm::vec2(main.WorldToScreenPoint(anchor));
+  // Every vertex, not the box round the cab: the box's corners lie higher than any part.
+  bool measured = false;
+  for (const MeshRenderer* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+    if (!renderer->mesh) {
+      continue;
+    }
+    const glm::mat4 toWorld = renderer->transform().LocalToWorldMatrix();
+    for (const glm::vec3& position : renderer->mesh->positions) {
+      const glm::vec3 screen =
+          main.WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(position, 1.0f)));
+      if (screen.z > 0.0f) {
+        top.y = measured ? std::min(top.y, screen.y) : screen.y;
+        measured = true;
+      }
+    }
+  }
+  return top;
+}
+
 void Elevator::LimitLabelWidth(Camera& main, Canvas& canvas, glm::vec3 anchor) {
   // The label may grow as wide as the elevator itself stands on the screen at its own depth,
-  // and no wider: the elevators do not overlap, so neither do their labels.
+  // and a little into the gaps beside it: the elevators do not overlap, so neither do their
+  // labels.
   ChipFitter* fitter = hud->gameObject().GetComponent<ChipFitter>();
   BoxCollider* box = gameObject().GetComponent<BoxCollider>();
   if (fitter == nullptr || box == nullptr) {
     return;
   }
-  float half = box->size.x * _transform->localScale.x * 0.5f - LABEL_SIDE_MARGIN;
+  float half = box->size.x * _transform->localScale.x * 0.5f + LABEL_SIDE_REACH;
   Camera* ui = UICamera(scene());
   glm::vec2 left{0.0f};
   glm::vec2 right{0.0f};
@@ -283,7 +326,7 @@ void Elevator::LimitLabelWidth(Camera& main, Canvas& canvas, glm::vec3 anchor) {
   RectTransform::ScreenPointToLocalPointInRectangle(
       canvas.rectTransform(), glm::vec2(main.WorldToScreenPoint(anchor + glm::vec3(half, 0, 0))),
       ui, right);
-  fitter->maxWidth = std::fabs(right.x - left.x);
+  fitter->maxWidth = std::fabs(right.x - left.x) - LABEL_OUTLINE * 2.0f;
   fitter->Fit();
 }
 
@@ -295,6 +338,89 @@ void Elevator::ShowLoadState(float remaining) {
       part->SetActive(remaining < 0.0f);
     }
   }
+  if (ChipFitter* fitter = hud->gameObject().GetComponent<ChipFitter>()) {
+    fitter->Fit();
+  }
+}
+
+void Elevator::TakeLabelTaps() {
+  hud->gameObject().AddComponent<ElevatorLabel>().elevator = this;
+  for (const char* part : {"Chip", "Alert", "Number"}) {
+    if (GameObject* piece = hud->gameObject().Find(part)) {
+      if (Image* face = piece->GetComponent<Image>()) {
+        face->raycastTarget = true;
+      }
+    }
+  }
+  if (ChipFitter* fitter = hud->gameObject().GetComponent<ChipFitter>()) {
+    fitter->leading = NUMBER_ROOM;
+    fitter->Fit();
+  }
+}
+
+void Elevator::ShowNumber(int number) {
+  GameObject* badge = hud ? hud->gameObject().Find("Number") : nullptr;
+  if (badge == nullptr) {
+    return;
+  }
+  const bool shown = number > 0;
+  if (shown) {
+    if (GameObject* digit = badge->Find("Text")) {
+      digit->GetComponent<Text>()->text = std::to_string(number);
+    }
+  }
+  if (badge->activeSelf() != shown) {
+    badge->SetActive(shown);
+  }
+}
+
+int Elevator::LargestLabelFont(int largest, int smallest, float maxHeight) const {
+  const ChipFitter* fitter = hud ? hud->gameObject().GetComponent<ChipFitter>() : nullptr;
+  if (!textHUD || fitter == nullptr) {
+    return smallest;
+  }
+  float everyone = 0.0f;
+  if (stageController && stageController->characters) {
+    for (const Ref<Character>& person : *stageController->characters) {
+      everyone += person ? person->weight : 0.0f;
+    }
+  }
+  const float heaviest = CheckRemaining() - std::max(everyone - totalWeight, 0.0f);
+  const std::string widest[] = {LoadText(CheckRemaining(), capacity, formatter, unit),
+                                LoadText(heaviest, capacity, formatter, unit)};
+  const float room =
+      fitter->maxWidth - fitter->padding.x * 2.0f - fitter->leading - LABEL_FIT_SLACK;
+  // Fits when the text needs neither to shrink nor more lines than the chip takes.
+  Text& text = *textHUD;
+  const int kept = text.fontSize;
+  const std::string shown = text.text;
+  int fitting = smallest;
+  for (int size = largest; size > smallest && fitting == smallest; --size) {
+    text.fontSize = size;
+    const float lines = TextMeasurer::Get().LineHeight(size, text.bold) *
+                        static_cast<float>(std::max(fitter->maxLines, 1));
+    bool fits = true;
+    for (const std::string& sample : widest) {
+      text.text = sample;
+      const TextLayout layout = text.LayoutIn({room, lines});
+      fits =
+          fits && layout.fontSize >= size && layout.height + fitter->padding.y * 2.0f <= maxHeight;
+    }
+    if (fits) {
+      fitting = size;
+    }
+  }
+  text.text = shown;
+  text.fontSize = kept;
+  return fitting;
+}
+
+void Elevator::SetLabelFont(int fontSize) {
+  if (!textHUD) {
+    return;
+  }
+  textHUD->fontSize = fontSize;
+  textHUD->fit.minFontSize = std::min(textHUD->fit.minFontSize, fontSize);
   if (ChipFitter* fitter = hud->gameObject().GetComponent<ChipFitter>()) {
     fitter->Fit();
   }

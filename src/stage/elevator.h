@@ -64,6 +64,15 @@ class Elevator : public Component, public IPointerClickHandler {
   // Sends every rider to its slot in the rows.
   void Layout();
 
+  // Shows the digit that boards the elevator on its label; 0 hides it.
+  void ShowNumber(int number);
+  // The largest font size, from largest down to smallest, at which the label's widest text of
+  // the stage (its full capacity, or the heaviest overload the stage's people can make) fits on
+  // the label's room (two lines at most, no taller than maxHeight canvas units); smallest when
+  // none does.
+  int LargestLabelFont(int largest, int smallest, float maxHeight) const;
+  // One font for the labels of a stage: set by the stage controller from all of them.
+  void SetLabelFont(int fontSize);
   // Lights the elevator's label up as the target of a drag.
   void SetHighlighted(bool highlighted);
 
@@ -84,8 +93,10 @@ class Elevator : public Component, public IPointerClickHandler {
  private:
   void PlayLoadSound(float remaining);
   void LimitLabelWidth(Camera& main, Canvas& canvas, glm::vec3 anchor);
+  glm::vec2 CabTopOnScreen(const Camera& main, glm::vec3 anchor) const;
   void ShowLoadState(float remaining);
   void SetShown(bool shown);
+  void TakeLabelTaps();
 
   Transform* _transform = nullptr;  // own transform: lives exactly as long as this component
 };

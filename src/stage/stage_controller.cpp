@@ -1,5 +1,7 @@
 #include "stage/stage_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data/user_data.h"
@@ -9,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/physics_raycaster.h"
 #include "platform/placeholder.h"
+#include "platform/transform.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_parts.h"
@@ -105,6 +108,45 @@ void StageController::ShowElevators() {
       elevators[static_cast<size_t>(j)]->Init(nullptr, 0.0f);
     }
   }
+  FitLoadLabels();
+}
+
+// One text size for every load label of the stage: the largest that all of them fit at.
+void StageController::FitLoadLabels() {
+  int font = LOAD_FONT_LARGEST;
+  const std::vector<Ref<Elevator>> shown = ElevatorsInReadingOrder();
+  for (const Ref<Elevator>& elevator : shown) {
+    font =
+        std::min(font, elevator->LargestLabelFont(font, LOAD_FONT_SMALLEST, LOAD_LABEL_MAX_HEIGHT));
+  }
+  for (const Ref<Elevator>& elevator : shown) {
+    elevator->SetLabelFont(font);
+  }
+}
+
+namespace {
+
+constexpr float ROW_TOLERANCE = 0.5f;  // world units of depth within one row of elevators
+
+}  // namespace
+
+std::vector<Ref<Elevator>> StageController::ElevatorsInReadingOrder() const {
+  std::vector<Ref<Elevator>> shown;
+  for (int j = 0; j < nElevators && j < ELEVATOR_COUNT; ++j) {
+    if (const Ref<Elevator>& elevator = elevators[static_cast<size_t>(j)]; elevator) {
+      shown.push_back(elevator);
+    }
+  }
+  // The back row stands further from the camera (larger z) and higher on the screen.
+  std::stable_sort(shown.begin(), shown.end(), [](const Ref<Elevator>& a, const Ref<Elevator>& b) {
+    const glm::vec3 p = a->transform().position();
+    const glm::vec3 q = b->transform().position();
+    if (std::fabs(p.z - q.z) > ROW_TOLERANCE) {
+      return p.z > q.z;
+    }
+    return p.x < q.x;
+  });
+  return shown;
 }
 
 void StageController::FinishStart() {

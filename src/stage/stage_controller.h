@@ -37,6 +37,11 @@ class StageController : public Component {
   static constexpr float WAIT_DEMO_CAPACITIES = 0.5f;  // before the capacities show
   static constexpr float WAIT_CLEAR = 1.0f;            // riders settle before the result
   static constexpr float WAIT_MILESTONE = 1.0f;
+  // The load labels' text size, canvas units: as large as every label of the stage allows.
+  static constexpr int LOAD_FONT_LARGEST = 44;
+  static constexpr int LOAD_FONT_SMALLEST = 28;
+  // The tallest a load label may grow: the room between a back-row cab and the top bar.
+  static constexpr float LOAD_LABEL_MAX_HEIGHT = 84.0f;
 
   // Set by the scene.
   Ref<StageSelectController> stageSelectController;
@@ -102,6 +107,10 @@ class StageController : public Component {
   const SequenceHandle& startStageHandle() const { return startStageHandle_; }
   const SequenceHandle& stageClearHandle() const { return stageClearHandle_; }
 
+  // The elevators of the running stage in reading order, as the screen shows them: the back
+  // row from left to right, then the front row. The keyboard's digits 1 to 6 follow it.
+  std::vector<Ref<Elevator>> ElevatorsInReadingOrder() const;
+
   // The two input switches: the UI dispatcher as a whole, and scene picking.
   void SetInputEnabled(bool enabled);
   void SetScenePickingEnabled(bool enabled);
@@ -112,6 +121,7 @@ class StageController : public Component {
   Sequence StageClearSequence(bool wait);
   void DealCharacters();
   void ShowElevators();
+  void FitLoadLabels();
   void FinishStart();
   std::vector<Ref<Character>> FloorCharacters() const;
   // Counts the clear and charges the hints, in memory: the clear saves once after the reward.

@@ -22,7 +22,7 @@ class ImpostorAtlasTest : public ::testing::Test {
   void SetUp() override {
     window_ = std::make_unique<testing::TestWindow>(64, 64);
     if (window_->device() == nullptr) {
-      GTEST_SKIP() << "no window here: " << window_->whyNot();
+      FAIL() << "no window here: " << window_->whyNot();
     }
     // One row of wide slots: a few dozen pictures at most.
     atlas_ = ImpostorAtlas::Create({200, 40}, 1);
@@ -94,7 +94,7 @@ TEST_F(ImpostorAtlasTest, APictureLongUnusedGivesWayBeforeAFreshSlotIsTaken) {
 TEST(ImpostorAtlasPagesTest, PagesAreMadeAsSlotsAreNeededAndPicturesTellTheirPage) {
   testing::TestWindow window(64, 64);
   if (window.device() == nullptr) {
-    GTEST_SKIP() << "no window here: " << window.whyNot();
+    FAIL() << "no window here: " << window.whyNot();
   }
   // Small slots wanted by the thousand: far more than one page holds.
   std::unique_ptr<ImpostorAtlas> atlas = ImpostorAtlas::Create({40, 40}, 4000);
@@ -135,7 +135,7 @@ class ImpostorAtlasGrowthTest : public ::testing::TestWithParam<glm::ivec2> {};
 TEST_P(ImpostorAtlasGrowthTest, PagesFollowThePicturesInUse) {
   testing::TestWindow window(64, 64);
   if (window.device() == nullptr) {
-    GTEST_SKIP() << "no window here: " << window.whyNot();
+    FAIL() << "no window here: " << window.whyNot();
   }
   std::unique_ptr<ImpostorAtlas> atlas = ImpostorAtlas::Create(GetParam(), 2048);
   ASSERT_NE(atlas, nullptr);
@@ -225,7 +225,7 @@ std::array<unsigned char, 4> MiddleOf(const ImpostorAtlas::Picture& picture, glm
 TEST(ImpostorAtlasPagesTest, EveryPageShowsItsPicturesWhereTheySay) {
   testing::TestWindow window(64, 64);
   if (window.device() == nullptr) {
-    GTEST_SKIP() << "no window here: " << window.whyNot();
+    FAIL() << "no window here: " << window.whyNot();
   }
   std::unique_ptr<ImpostorAtlas> atlas = ImpostorAtlas::Create({20, 30}, 2048);
   ASSERT_NE(atlas, nullptr);

@@ -33,7 +33,7 @@ class ImpostorScene : public ::testing::Test {
   void SetUp() override {
     window_ = std::make_unique<testing::TestWindow>(180, 320);
     if (window_->device() == nullptr) {
-      GTEST_SKIP() << "no window here: " << window_->whyNot();
+      FAIL() << "no window here: " << window_->whyNot();
     }
     window_->UseFrameCache(Cache());
     engine_ = std::make_unique<Engine>(*window_->device());

@@ -52,7 +52,7 @@ class LoadLabelPictureTest : public ::testing::TestWithParam<LabelCase> {
     std::string whyNot;
     auto measurer = TtfTextMeasurer::Open(whyNot);
     if (!measurer) {
-      GTEST_SKIP() << whyNot;
+      FAIL() << whyNot;
     }
     TextMeasurer::Set(measurer);
     built_ = &game_.Build();

@@ -36,7 +36,7 @@ class PartialFramePictureTest : public ::testing::TestWithParam<FrameCacheKind> 
   void SetUp() override {
     window_ = std::make_unique<testing::TestWindow>(180, 320);
     if (window_->device() == nullptr) {
-      GTEST_SKIP() << "no window here: " << window_->whyNot();
+      FAIL() << "no window here: " << window_->whyNot();
     }
     if (!window_->device()->windowKeepsFrames()) {
       GTEST_SKIP() << "this window does not keep its frames: every frame is drawn whole";

@@ -42,7 +42,7 @@ class SdlDeviceTest : public ::testing::Test {
     window_ = std::make_unique<testing::TestWindow>(270, 480);
     device_ = window_->device();
     if (device_ == nullptr) {
-      GTEST_SKIP() << "no window here: " << window_->whyNot();
+      FAIL() << "no window here: " << window_->whyNot();
     }
     engine_ = std::make_unique<Engine>(*device_);
     BuildScene(engine_->scene());

@@ -31,7 +31,7 @@ class ShaderDialectTest : public ::testing::TestWithParam<GlslDialect> {
       SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      GTEST_SKIP() << "no video: " << SDL_GetError();
+      FAIL() << "no video: " << SDL_GetError();
     }
     bool es = GetParam() == GlslDialect::Es300;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,

@@ -83,10 +83,10 @@ class InstalledFontsTest : public ::testing::Test {
     std::vector<std::string> warnings;
     fonts_ = FontSet::Open(whyNot, warnings);
     if (!fonts_) {
-      GTEST_SKIP() << whyNot;
+      FAIL() << whyNot;
     }
     if (!warnings.empty()) {
-      GTEST_SKIP() << warnings.front();
+      FAIL() << warnings.front();
     }
   }
 
@@ -228,7 +228,7 @@ TEST(FontSetTest, TheSharedSetIsOneWhileHeldAndOpenedAgainAfter) {
   std::vector<std::string> warnings;
   std::shared_ptr<FontSet> first = FontSet::Shared(whyNot, warnings);
   if (!first) {
-    GTEST_SKIP() << whyNot;
+    FAIL() << whyNot;
   }
   std::vector<std::string> againWarnings;
   std::shared_ptr<FontSet> again = FontSet::Shared(whyNot, againWarnings);

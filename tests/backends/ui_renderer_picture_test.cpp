@@ -121,7 +121,7 @@ class UiCanvasTest : public ::testing::Test {
   void Open(glm::ivec2 size, std::optional<FrameCacheKind> cache = std::nullopt) {
     window_ = std::make_unique<testing::TestWindow>(size.x, size.y);
     if (window_->device() == nullptr) {
-      GTEST_SKIP() << "no window here: " << window_->whyNot();
+      FAIL() << "no window here: " << window_->whyNot();
     }
     if (cache) {
       window_->UseFrameCache(*cache);

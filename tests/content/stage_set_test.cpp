@@ -18,6 +18,7 @@
 #include "platform/physics.h"
 #include "platform/raycast_hit.h"
 #include "platform/transform.h"
+#include "stage/character.h"
 
 namespace liftload {
 namespace {
@@ -119,22 +120,24 @@ TEST_P(StageSetTest, ElevatorsAreTaggedLayeredAndCaughtByTheirOwnColliders) {
 
 TEST_P(StageSetTest, TheRidersAreaHoldsTwoRowsOfFourOfTheWidestPeople) {
   StretchElevators();
-  float widest = 0.0f;
+  float widestAtScaleOne = 0.0f;
   float deepest = 0.0f;
   for (const auto& models : CharacterModels::Templates()) {
     for (const Scene::Template& model : models) {
       GameObject& person = engine.scene().Instantiate(model, nullptr, glm::vec3(0.0f));
       Bounds body = person.GetChild(0)->GetComponentInChildren<MeshRenderer>()->bounds();
-      widest = std::max(widest, body.size().x);
+      widestAtScaleOne = std::max(widestAtScaleOne, body.size().x);
       deepest = std::max(deepest, body.size().z);
       engine.scene().Destroy(&person);
     }
   }
   for (const Ref<GameObject>& elevator : built.elevators) {
     Bounds mat = Measure(*elevator).bounds();
-    float width = mat.size().x + AREA_EXTRA_WIDTH;
+    float width = mat.size().x + AREA_EXTRA_WIDTH * Stretch();
     float depth = mat.size().z - AREA_LESS_DEPTH;
     float gap = width / (RIDERS_PER_ROW + 1);
+    // Riders narrow with their cab on screens narrower than 9 : 16.
+    const float widest = widestAtScaleOne * std::min(1.0f, Stretch());
     EXPECT_GE(gap, widest) << elevator->name() << ": four in a row stand clear of each other";
     EXPECT_GE(depth / 2.0f, deepest) << elevator->name() << ": two rows stand clear";
     // The outer riders of a row of four stay inside the cab.
@@ -206,9 +209,11 @@ TEST_P(StageSetTest, APersonDraggedOntoAnyCabDropsIntoIt) {
           << "the drag ray reaches the floor there";
       std::vector<BoxCollider*> found =
           Physics::OverlapSphere({hit.point.x, RIDER_Y, hit.point.z}, DROP_RADIUS, elevatorMask);
-      ASSERT_FALSE(found.empty());
-      EXPECT_EQ(&found.front()->gameObject(), elevator.get());
-      EXPECT_EQ(found.front()->gameObject().tag, "Elevator");
+      BoxCollider* taker =
+          Character::NearestDropCollider(found, {hit.point.x, RIDER_Y, hit.point.z});
+      ASSERT_NE(taker, nullptr);
+      EXPECT_EQ(&taker->gameObject(), elevator.get());
+      EXPECT_EQ(taker->gameObject().tag, "Elevator");
     }
   }
 }
@@ -218,7 +223,7 @@ TEST_P(StageSetTest, ATapOnARiderReachesTheRiderNotItsCab) {
   const auto templates = CharacterModels::Templates();
   for (const Ref<GameObject>& elevator : built.elevators) {
     Bounds mat = Measure(*elevator).bounds();
-    float width = mat.size().x + AREA_EXTRA_WIDTH;
+    float width = mat.size().x + AREA_EXTRA_WIDTH * Stretch();
     float depth = mat.size().z - AREA_LESS_DEPTH;
     glm::vec3 at = elevator->transform().position();
     for (int weightClass : {0, 7}) {

@@ -182,9 +182,11 @@ TEST_F(HelpTest, TheClipsChangeTheLabelsWhilePageTwoShowsAndLeavingPutsThemBack)
   game_.Advance(1.0f);
   EXPECT_EQ(Label("Elevator1HUD/Text"), "60 / 100kg");  // riding it
   EXPECT_EQ(Label("Elevator2HUD/Text"), "100 / 100kg");
-  game_.Advance(1.5f);
+  game_.Advance(1.0f);
+  EXPECT_EQ(Label("Elevator1HUD/Text"), "60 / 100kg");  // walking out, still in the cab
+  game_.Advance(1.0f);
   EXPECT_EQ(Label("Elevator1HUD/Text"), "100 / 100kg");  // out again
-  game_.Advance(2.5f);
+  game_.Advance(2.0f);
   EXPECT_EQ(Label("Elevator2HUD/Text"), "60 / 100kg");  // riding the second one
 
   TapHelp("ButtonLeft");
@@ -281,6 +283,26 @@ TEST_F(HelpTest, TheFirstPageListsEveryKeyOfTheKeyMap) {
   for (const std::string& line : KeyMap::HelpLines()) {
     EXPECT_NE(keys.find(line), std::string::npos) << line;
   }
+}
+
+TEST_F(HelpTest, ALabelShowsTheRoomAgainOnlyOnceTheFigureIsOutOfTheCab) {
+  OpenFromTitle();
+  TapHelp("ButtonRight");
+  game_.Advance(2.5f);  // riding the first elevator
+  const Rect shaft =
+      RectTransform::Of(game_.Element(std::string(EXAMPLE) + "/Elevator1")).ScreenRect();
+  int framesOut = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    game_.Frame();
+    const Rect figure =
+        RectTransform::Of(game_.Element(std::string(EXAMPLE) + "/Character")).ScreenRect();
+    const bool inCab = figure.Intersect(shaft).width > 0.0f;
+    const bool full = Label("Elevator1HUD/Text") == "100 / 100kg";
+    EXPECT_FALSE(inCab && full) << "frame " << frame
+                                << ": the label is full while the figure rides";
+    framesOut += full ? 1 : 0;
+  }
+  EXPECT_GT(framesOut, 0) << "the label never showed the room again";
 }
 
 }  // namespace

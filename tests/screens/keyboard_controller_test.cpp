@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "screens/stage_button.h"
 #include "screens/stage_select_controller.h"
 #include "stage/character.h"
 #include "stage/elevator.h"
@@ -54,7 +57,20 @@ class KeyboardControllerTest : public ::testing::Test {
     game_.Advance(WALK_IN_SECONDS);
   }
 
-  // Tab to each person not yet in its answer elevator, then the digit of that elevator.
+  // The number an elevator's label shows, 0 while it shows none.
+  int ShownNumber(int index) {
+    GameObject* badge =
+        Stage().elevators[static_cast<size_t>(index)]->hud->gameObject().Find("Number");
+    if (badge == nullptr || !badge->activeInHierarchy()) {
+      return 0;
+    }
+    return std::stoi(badge->Find("Text")->GetComponent<Text>()->text);
+  }
+  static liftload::Key Digit(int number) {
+    return static_cast<liftload::Key>(static_cast<int>(Key::Digit1) + number - 1);
+  }
+
+  // Tab to each person not yet in its answer elevator, then the number that elevator shows.
   void SolveByKeys() {
     const std::vector<Ref<Character>> people = *Stage().characters;
     for (const Ref<Character>& person : people) {
@@ -69,7 +85,9 @@ class KeyboardControllerTest : public ::testing::Test {
         ASSERT_LE(presses, people.size()) << "Tab never reached the person";
         Key(Key::Tab);
       }
-      Key(static_cast<liftload::Key>(static_cast<int>(Key::Digit1) + person->answer));
+      const int number = ShownNumber(person->answer);
+      ASSERT_GT(number, 0) << "elevator " << person->answer << " shows no number";
+      Key(Digit(number));
     }
   }
 
@@ -121,9 +139,63 @@ TEST_F(KeyboardControllerTest, StageHundredIsReachedAndSolvedWithKeysAlone) {
   game_.Advance(2.5f);
   EXPECT_EQ(game_.record().clears[99], 1);
   ASSERT_TRUE(Shown("Canvas/BreakUI"));
-  Key(Key::Escape);  // closes the milestone panel over the result
+  // The focus starts on Close: Enter goes on playing instead of opening the store.
+  EXPECT_EQ(Keyboard().focusedButton(), &game_.Element("Canvas/BreakUI/ButtonClose"));
+  Key(Key::Enter);
   EXPECT_FALSE(Shown("Canvas/BreakUI"));
   EXPECT_TRUE(Shown("Canvas/StageClearUI"));
+}
+
+TEST_F(KeyboardControllerTest, OnStageHundredTheDigitsFollowTheNumbersTheElevatorsShow) {
+  game_.Build();
+  for (int stage = 1; stage < 100; ++stage) {
+    game_.record().clears[static_cast<size_t>(stage - 1)] = 1;
+  }
+  game_.Advance(1.5f);
+  StartFromTitle(3);
+  ASSERT_EQ(Stage().stage, 100);
+  ASSERT_EQ(Stage().nElevators, 6);
+  // Reading order: the back row (elevators 4, 2, 5) left to right, then the front row (0, 3, 1).
+  std::vector<int> shown;
+  for (int i = 0; i < 6; ++i) {
+    shown.push_back(ShownNumber(i));
+  }
+  EXPECT_EQ(shown, (std::vector<int>{4, 6, 2, 5, 1, 3}));
+  for (int number = 1; number <= 6; ++number) {
+    Character& person = FloorPerson();
+    while (Stage().selectedCharacter != &person) {
+      Key(Key::Tab);
+    }
+    Key(Digit(number));
+    const auto at = std::find(shown.begin(), shown.end(), number);
+    ASSERT_NE(at, shown.end());
+    EXPECT_EQ(person.elevator, Stage().elevators[static_cast<size_t>(at - shown.begin())])
+        << "digit " << number;
+  }
+  // The pointer again: the numbers go until the next key.
+  game_.Tap(glm::vec2(540.0f, 1700.0f));
+  game_.Frame();
+  EXPECT_EQ(ShownNumber(0), 0);
+  Key(Key::Tab);
+  EXPECT_EQ(ShownNumber(0), 4);
+}
+
+TEST_F(KeyboardControllerTest, StageSelectFocusStartsOnTheNextStageToPlay) {
+  game_.Build();
+  for (int stage = 1; stage <= 29; ++stage) {
+    game_.record().clears[static_cast<size_t>(stage - 1)] = 1;
+  }
+  game_.Advance(1.5f);
+  Key(Key::Enter);
+  game_.Advance(0.5f);
+  // Page 1 holds cleared stages only: the way to stage 30 is the page button.
+  EXPECT_EQ(Keyboard().focusedButton(), &game_.Element("Canvas/StageSelectUI/ButtonRight"));
+  Key(Key::Enter);
+  game_.Frame();
+  GameObject* focused = Keyboard().focusedButton();
+  ASSERT_NE(focused, nullptr);
+  ASSERT_NE(focused->GetComponent<StageButton>(), nullptr) << focused->Path();
+  EXPECT_EQ(focused->GetComponent<StageButton>()->stage, 30);
 }
 
 TEST_F(KeyboardControllerTest, EscapeOpensPauseOnAStageAndClosesItAgain) {

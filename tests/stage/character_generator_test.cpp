@@ -235,6 +235,8 @@ struct GridCase {
 
 class RowGridTest : public ::testing::TestWithParam<GridCase> {};
 
+// The back row as the screen's aspect stretches it; the rows nearer the camera are the same
+// row narrowed, each by one factor, more the nearer it is, so that all span the screen alike.
 TEST_P(RowGridTest, RowsFillFromTheLeftAndStepBackByOneAndAHalf) {
   GameTestScene scene("en", GetParam().screen);
   scene.Build();
@@ -247,11 +249,21 @@ TEST_P(RowGridTest, RowsFillFromTheLeftAndStepBackByOneAndAHalf) {
   float x0 = s * -4.9f;
   float step = s * 1.4f;
   int perRow = GetParam().perRow;
+  std::vector<float> narrowing;
   for (int i = 0; i < 24; ++i) {
     glm::vec3 place = people[static_cast<size_t>(i)]->orgPos;
     int row = i / perRow;
     int column = i % perRow;
-    EXPECT_NEAR(place.x, x0 + step * static_cast<float>(column), 1e-4f) << "person " << i;
+    const float backRow = x0 + step * static_cast<float>(column);
+    if (row == 0) {
+      EXPECT_NEAR(place.x, backRow, 1e-4f) << "person " << i;
+    } else if (static_cast<int>(narrowing.size()) < row) {
+      narrowing.push_back(place.x / backRow);
+      EXPECT_LT(narrowing.back(), row == 1 ? 1.0f : narrowing[narrowing.size() - 2]);
+      EXPECT_GT(narrowing.back(), 0.8f);
+    } else {
+      EXPECT_NEAR(place.x, backRow * narrowing.back(), 1e-4f) << "person " << i;
+    }
     EXPECT_FLOAT_EQ(place.z, -1.5f * static_cast<float>(row)) << "person " << i;
     EXPECT_EQ(place.y, 0.0f);
   }

@@ -1,6 +1,9 @@
 #include "stage/character.h"
+#include "platform/mesh_renderer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/tween_manager.h"
 #include "platform/ui/rect_transform.h"
@@ -45,32 +48,35 @@ class CharacterTest : public ::testing::Test {
   std::vector<Character*> people_;
 };
 
-TEST_F(CharacterTest, ArrivedPersonShowsItsWeightOverIt) {
-  Character& first = Person(0);
-  EXPECT_TRUE(first.enabled());
-  ASSERT_TRUE(first.hud);
-  EXPECT_TRUE(first.hud->gameObject().activeSelf());
-  EXPECT_EQ(first.transform().position(), first.orgPos);
-  // The label's pivot, the point the label is placed by, on the screen (y down).
-  const Rect label = first.hud->ScreenRect();
-  const glm::vec2 pivot = first.hud->pivot;
-  glm::vec2 labelOnScreen{label.x + pivot.x * label.width,
-                          label.y + (1.0f - pivot.y) * label.height};
-  glm::vec2 personOnScreen = scene_.ScreenPoint(first.orgPos + glm::vec3(0, 0, 1.0f));
-  EXPECT_NEAR(labelOnScreen.x, personOnScreen.x, 1.0f);
-  EXPECT_NEAR(labelOnScreen.y, personOnScreen.y, 1.0f);
+TEST_F(CharacterTest, ArrivedPersonShowsItsWeightOnTopOfItsHead) {
+  Character& person = Person(1);  // inside the row: the outermost labels keep to the screen
+  EXPECT_TRUE(person.enabled());
+  ASSERT_TRUE(person.hud);
+  EXPECT_TRUE(person.hud->gameObject().activeSelf());
+  EXPECT_EQ(person.transform().position(), person.orgPos);
+  float top = 0.0f;
+  for (const MeshRenderer* renderer : person.gameObject().GetComponentsInChildren<MeshRenderer>()) {
+    top = std::max(top, renderer->bounds().max().y);
+  }
+  const glm::vec2 head = scene_.ScreenPoint({person.orgPos.x, top, person.orgPos.z});
+  // A chip touching the head: centred over it, reaching down over its top.
+  const Rect label = person.hud->ScreenRect();
+  EXPECT_NEAR(label.center().x, head.x, 1.0f);
+  EXPECT_LT(label.y, head.y);
+  EXPECT_GT(label.y + label.height, head.y);
 }
 
 TEST_F(CharacterTest, TapOnTheSelectedPersonSetsItDownAndASecondTapPicksItUpAgain) {
   scene_.TapCharacter(Person(0));
   ASSERT_EQ(Selected(), &Person(0));
   EXPECT_FLOAT_EQ(Person(0).transform().position().y, Character::SELECTED_HEIGHT);
-  EXPECT_FLOAT_EQ(Person(0).transform().localScale.x, Character::SELECTED_SCALE);
+  EXPECT_FLOAT_EQ(Person(0).transform().localScale.x,
+                  Person(0).floorScale() * Character::SELECTED_SCALE);
 
   scene_.TapCharacter(Person(0));
   EXPECT_EQ(Selected(), nullptr);
   EXPECT_FLOAT_EQ(Person(0).transform().position().y, 0.0f);
-  EXPECT_EQ(Person(0).transform().localScale, glm::vec3(1.0f));
+  EXPECT_EQ(Person(0).transform().localScale, glm::vec3(Person(0).floorScale()));
 
   scene_.TapCharacter(Person(0));
   EXPECT_EQ(Selected(), &Person(0));
@@ -83,7 +89,7 @@ TEST_F(CharacterTest, TapOnAnotherFloorPersonMovesTheSelection) {
   scene_.TapCharacter(Person(1));
   EXPECT_EQ(Selected(), &Person(1));
   EXPECT_FLOAT_EQ(Person(0).transform().position().y, 0.0f);
-  EXPECT_EQ(Person(0).transform().localScale, glm::vec3(1.0f));
+  EXPECT_EQ(Person(0).transform().localScale, glm::vec3(Person(0).floorScale()));
   EXPECT_FLOAT_EQ(Person(1).transform().position().y, Character::SELECTED_HEIGHT);
 }
 

@@ -278,7 +278,8 @@ TEST_P(ElevatorStretchTest, StretchesOnceWithTheScreenAspect) {
   EXPECT_FLOAT_EQ(lift.transform().position().x, x * s);
   EXPECT_FLOAT_EQ(lift.transform().localScale.x, s);
   MeshRenderer* mesh = lift.gameObject().GetComponentInChildren<MeshRenderer>(true);
-  EXPECT_FLOAT_EQ(lift.width, mesh->bounds().size().x + 1.8f);
+  // The margin round the mat narrows with the cab, so that neighbouring riders keep apart.
+  EXPECT_FLOAT_EQ(lift.width, mesh->bounds().size().x + 1.8f * s);
   EXPECT_FLOAT_EQ(lift.height, mesh->bounds().size().z - 1.0f);
 }
 

@@ -1,6 +1,9 @@
 #include "stage/stage_hints.h"
+#include "platform/transform.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -163,7 +166,10 @@ TEST_F(StageHintsTest, HintedSelectedCharacterIsLetGo) {
   Hint();
 
   EXPECT_FALSE(game_.stage().selectedCharacter);
-  EXPECT_EQ(game_.CharacterAt(0).transform().localScale, glm::vec3(1.0f));
+  // Riding at a rider's scale, not enlarged as a selected person is.
+  ASSERT_TRUE(game_.CharacterAt(0).elevator);
+  const float rider = std::min(1.0f, game_.CharacterAt(0).elevator->transform().localScale.x);
+  EXPECT_EQ(game_.CharacterAt(0).transform().localScale, glm::vec3(rider));
 }
 
 TEST_F(StageHintsTest, ShowHintOfOneCharacterSaysWhetherItPlacedIt) {

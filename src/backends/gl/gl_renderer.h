@@ -18,14 +18,15 @@
 
 namespace liftload {
 
-// Draws the 3D scene of a frame, camera after camera, along one plain path: collect each
-// camera's lit items, tinted by their colour and lit by the frame's light; batch them into
-// instanced draws per mesh (MeshBatcher); draw the opaque ones, then the soft shadow blobs under
-// renderers that ask for one, then the see-through ones, back to front. The frame cache
+// Draws the 3D scene of a frame, camera after camera in each camera's viewport, along one plain
+// path: collect each camera's lit items, tinted by their colour and lit by the frame's light;
+// batch them into instanced draws per mesh (MeshBatcher); draw the opaque ones, then the soft
+// shadow blobs under items that ask for one, then those the frame calls see-through, back to
+// front. The frame cache
 // (FrameCache, chosen by the policy) sits between collecting and drawing: it may keep what stands
 // still from an earlier frame, take items over to draw its own way, and have the frame drawn again
 // only where it changed.
-class GlRenderer : private ScenePainter {
+class GlRenderer final : private ScenePainter {
  public:
   // Compiles the shaders; nullptr with the reason when they do not build. Draws with the plain
   // path until a policy says otherwise.

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -117,7 +118,10 @@ class ImpostorRenderer {
   struct LookKey {
     std::vector<const Mesh*> meshes;
     std::vector<float> numbers;
-    auto operator<=>(const LookKey&) const = default;
+    // By hand: the browser build's C++ library has no <=> over vectors.
+    friend bool operator<(const LookKey& a, const LookKey& b) {
+      return std::tie(a.meshes, a.numbers) < std::tie(b.meshes, b.numbers);
+    }
   };
   struct Look {
     std::vector<LitItem> parts;  // models relative to the object

@@ -13,7 +13,7 @@ namespace liftload {
 
 namespace {
 
-constexpr int SOFTWARE_HEAP_KEPT_BYTES = 64 << 20;
+[[maybe_unused]] constexpr int SOFTWARE_HEAP_KEPT_BYTES = 64 << 20;
 
 }  // namespace
 

@@ -11,6 +11,12 @@ namespace liftload {
 // Which GLSL dialect a shader is compiled as. Our sources keep to what both accept, so one
 // text serves the desktop (OpenGL 3.3 core) and a phone or browser (OpenGL ES 3.0).
 enum class GlslDialect { Desktop330, Es300 };
+// The dialect of the context this build draws in: WebGL 2 in a browser.
+#ifdef __EMSCRIPTEN__
+inline constexpr GlslDialect NATIVE_GLSL_DIALECT = GlslDialect::Es300;
+#else
+inline constexpr GlslDialect NATIVE_GLSL_DIALECT = GlslDialect::Desktop330;
+#endif
 
 // A linked vertex + fragment program. The sources carry no #version line; it is added here.
 // Construction only hands the sources to the driver; the program's state is asked for on first
@@ -24,7 +30,7 @@ class ShaderProgram {
 
   // Starts compiling and linking; on failure ok() is false and error() says why.
   ShaderProgram(std::string_view vertexBody, std::string_view fragmentBody,
-                GlslDialect dialect = GlslDialect::Desktop330);
+                GlslDialect dialect = NATIVE_GLSL_DIALECT);
 
   bool ok() const { return id() != 0; }
   const std::string& error() const {

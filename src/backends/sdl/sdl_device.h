@@ -57,6 +57,8 @@ class SdlDevice : public Device {
   void InjectPointer(const PointerEvent& event) override { injected_.push_back(event); }
   void InjectKey(const KeyEvent& event) override { injectedKeys_.push_back(event); }
   void RequestStop() override { quit_ = true; }
+  // A page is not closed by its game: the browser build takes back a script's quit.
+  void CancelStop() { quit_ = false; }
   // While a script plays, every frame advances the game by exactly this step, however long
   // it took to draw, so that the script replays the same game as on the headless device.
   float step() const override { return FIXED_STEP; }

@@ -14,9 +14,16 @@ namespace {
 constexpr int AUTO_MSAA_SAMPLES = 4;  // on a hardware renderer, when none is asked for
 
 void RequestContext(int samples) {
+#ifdef __EMSCRIPTEN__
+  // WebGL 2: OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -75,7 +82,7 @@ bool AskedForDriver(const char* driver) {
   return asked != nullptr && driver != nullptr && SDL_strcasecmp(asked, driver) == 0;
 }
 
-bool HasEnvironment(const char* name) {
+[[maybe_unused]] bool HasEnvironment(const char* name) {
   const char* value = SDL_getenv(name);
   return value != nullptr && value[0] != '\0';
 }

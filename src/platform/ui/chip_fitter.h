@@ -21,6 +21,7 @@ class ChipFitter : public Component {
   float maxWidth = 1.0e6f;
   float minHeight = 0.0f;
   int maxLines = 2;
+  float leading = 0.0f;  // room kept before the text for a badge, canvas units
 
   void LateUpdate() override { Fit(); }
   // Sizes the chip now (also for tests and dumps taken before the next late update).

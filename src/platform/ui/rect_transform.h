@@ -12,7 +12,8 @@ class Canvas;
 class GameObject;
 
 // The rectangle of a UI element, placed in its parent's rectangle by anchors. Units are those
-// of the canvas (the 1080 x 1920 reference), y up, as a phone engine's UI has them.
+// of the canvas (1080 wide; 1920 high at 9:16, higher on a taller screen), y up, as a phone
+// engine's UI has them.
 //
 // - anchorMin / anchorMax: fractions of the parent's rectangle (0,0 lower-left, 1,1
 //   upper-right). Equal anchors pin the element to a point; different anchors stretch it.
