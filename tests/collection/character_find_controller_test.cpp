@@ -111,24 +111,30 @@ Rect ScreenBox(const Camera& camera, const GameObject& figure) {
 
 // At the end of the reveal the pool of light lies on the floor round the new character's feet,
 // in the picture, and the NEW! ribbon keeps clear of the figure: of a child and of the
-// heaviest, widest figure alike.
-TEST_F(CharacterFindTest, TheRevealEndsWithTheCharacterInItsSpotlightClearOfTheRibbon) {
+// heaviest, widest figure alike, on a 9:16 screen and on a taller phone's.
+class RevealEndTest : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(RevealEndTest, TheCharacterStandsInItsSpotlightClearOfTheRibbon) {
+  CollectionTestScene scene(GetParam());
+  scene.Start();
+  scene.OpenList();
+  GameObject& spotlight = *scene.find().spotLight;
   // Finds go through the classes in turn: the first reveals a child, the eighth the heaviest.
   for (int skipped : {0, CharacterListController::CLASSES - 2}) {
     SCOPED_TRACE(skipped);
     for (int i = 0; i < skipped; ++i) {
-      scene_.list().UnlockNewCharacter();
+      scene.list().UnlockNewCharacter();
     }
-    scene_.SetCoins(25);
-    scene_.list().ShowCharacterList(nullptr);
-    scene_.Tap("Canvas/CharacterListUI/ButtonFind");
-    scene_.game.Advance(5.0f);
-    CharacterFindController& find = scene_.find();
+    scene.SetCoins(25);
+    scene.list().ShowCharacterList(nullptr);
+    scene.Tap("Canvas/CharacterListUI/ButtonFind");
+    scene.game.Advance(5.0f);
+    CharacterFindController& find = scene.find();
     ASSERT_TRUE(find.agent);
-    ASSERT_TRUE(Spotlight().activeInHierarchy());
+    ASSERT_TRUE(spotlight.activeInHierarchy());
 
-    const Camera& camera = *scene_.game.built().mainCamera;
-    const glm::vec3 glow = Spotlight().transform().position();
+    const Camera& camera = *scene.game.built().mainCamera;
+    const glm::vec3 glow = spotlight.transform().position();
     const glm::vec3 feet = find.agent->transform().position();
     EXPECT_GT(glow.y, 0.0f);  // above the floor, which would hide it
     EXPECT_LT(glm::distance(glm::vec2(glow.x, glow.z), glm::vec2(feet.x, feet.z)), 0.5f);
@@ -138,13 +144,19 @@ TEST_F(CharacterFindTest, TheRevealEndsWithTheCharacterInItsSpotlightClearOfTheR
     EXPECT_TRUE(Rect({0.0f, 0.0f, screen.x, screen.y}).Contains(glm::vec2(onScreen)));
 
     const Rect figure = ScreenBox(camera, find.agent->gameObject());
-    const Rect ribbon = RectTransform::Of(*scene_.FindUI().Find("Ribbon")).ScreenRect();
+    const Rect ribbon = RectTransform::Of(*scene.FindUI().Find("Ribbon")).ScreenRect();
     EXPECT_EQ(figure.Intersect(ribbon).height, 0.0f) << figure.y << " " << ribbon.y;
 
-    scene_.Tap("Canvas/CharacterFindUI/ButtonList");
-    scene_.game.Advance(1.5f);
+    scene.Tap("Canvas/CharacterFindUI/ButtonList");
+    scene.game.Advance(1.5f);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, RevealEndTest,
+                         ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(1080, 2340)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 TEST_F(CharacterFindTest, BackToListClosesTheDoorsRestartsTheDemoAndShowsTheNewTab) {
   scene_.list().UnlockNewCharacter();  // the next find is of the 40-50 class

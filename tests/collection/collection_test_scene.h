@@ -21,7 +21,9 @@ namespace liftload::testing {
 // The whole game with the title up and the collection one tap away.
 class CollectionTestScene {
  public:
-  CollectionTestScene() = default;
+  // On a screen of this size (the headless default unless told).
+  explicit CollectionTestScene(glm::ivec2 screen = HeadlessDevice::kDefaultScreen)
+      : game("en", screen) {}
   ~CollectionTestScene() { RewardedVideoClient::SetInstance(nullptr); }
   CollectionTestScene(const CollectionTestScene&) = delete;
   CollectionTestScene& operator=(const CollectionTestScene&) = delete;
