@@ -107,7 +107,7 @@ void UiRenderer::Prepare(const Frame& frame, glm::ivec2 drawableSize, FrameDamag
   // The same UI builds the same vertices, commands and marks: they are kept, nothing of the UI
   // changed, and the texts they draw stay in use (the cache's frames do not age meanwhile).
   if (SameAsLastPrepared(frame, screen)) {
-    damage.HideScene(opaque_);
+    damage_.HideScene(damage);
     return;
   }
   screen_ = screen;
@@ -132,8 +132,7 @@ void UiRenderer::RememberPrepared(const Frame& frame) {
 void UiRenderer::Build(const Frame& frame, FrameDamage& damage) {
   vertices_.clear();
   commands_.clear();
-  changes_.BeginFrame();
-  opaque_.clear();
+  damage_.BeginFrame(screen_);
   commandStart_ = 0;
   program_ = &basic_;
   texture_ = whiteTexture_.id();
@@ -149,8 +148,7 @@ void UiRenderer::Build(const Frame& frame, FrameDamage& damage) {
     Regroup();
   }
   texts_.EndFrame();
-  changes_.EndFrame(damage);
-  damage.HideScene(opaque_);
+  damage_.EndFrame(damage);
 }
 
 void UiRenderer::Draw(const FrameDamage& damage) {
@@ -198,13 +196,7 @@ bool IsEmpty(const FrameDamage::Rect& rect) {
 
 std::vector<UiRenderer::Command> UiRenderer::ClipToDamage(
     const std::vector<FrameDamage::Rect>& rects) {
-  // The rectangles in the quads' own coordinates, pixels from the top left.
-  std::vector<Box> areas;
-  for (const FrameDamage::Rect& rect : rects) {
-    areas.push_back(
-        {{static_cast<float>(rect.x), static_cast<float>(screen_.y - rect.y - rect.w)},
-         {static_cast<float>(rect.x + rect.z), static_cast<float>(screen_.y - rect.y)}});
-  }
+  damage_.ClipTo(rects);
   clipped_.clear();
   std::vector<Command> parts;
   for (const Command& command : commands_) {
@@ -212,7 +204,7 @@ std::vector<UiRenderer::Command> UiRenderer::ClipToDamage(
     part.first = static_cast<GLint>(clipped_.size());
     auto end = static_cast<std::size_t>(command.first + command.count);
     for (auto q = static_cast<std::size_t>(command.first); q + 6 <= end; q += 6) {
-      ClipQuad(&vertices_[q], areas);
+      damage_.ClipQuad(&vertices_[q], clipped_);
     }
     part.count = static_cast<GLsizei>(clipped_.size()) - part.first;
     if (part.count > 0) {
@@ -220,38 +212,6 @@ std::vector<UiRenderer::Command> UiRenderer::ClipToDamage(
     }
   }
   return parts;
-}
-
-// A quad's six vertices are its corners top-left, top-right, bottom-right, top-left,
-// bottom-right, bottom-left; every attribute changes linearly across it.
-void UiRenderer::ClipQuad(const Vertex* quad, const std::vector<Box>& areas) {
-  const Vertex& a = quad[0];
-  const Vertex& b = quad[1];
-  const Vertex& c = quad[2];
-  const Vertex& d = quad[5];
-  for (const Box& area : areas) {
-    glm::vec2 low = glm::max(a.position, area.low);
-    glm::vec2 high = glm::min(c.position, area.high);
-    if (!HasArea(low, high)) {
-      continue;
-    }
-    if (low == a.position && high == c.position) {
-      clipped_.insert(clipped_.end(), quad, quad + 6);
-      continue;
-    }
-    auto at = [&](float x, float y) {
-      float across = (x - a.position.x) / (b.position.x - a.position.x);
-      float down = (y - a.position.y) / (d.position.y - a.position.y);
-      Vertex v = a;
-      v.position = {x, y};
-      v.local = a.local + (b.local - a.local) * across + (d.local - a.local) * down;
-      v.uv = a.uv + (b.uv - a.uv) * across + (d.uv - a.uv) * down;
-      return v;
-    };
-    Vertex ca = at(low.x, low.y), cb = at(high.x, low.y), cc = at(high.x, high.y),
-           cd = at(low.x, high.y);
-    clipped_.insert(clipped_.end(), {ca, cb, cc, ca, cc, cd});
-  }
 }
 
 void UiRenderer::Regroup() {
@@ -357,21 +317,10 @@ void UiRenderer::MarkQuad() {
     low = glm::min(low, vertices_[i].position);
     high = glm::max(high, vertices_[i].position);
   }
-  changes_.Mark(hash, WindowRect(low, high));
+  damage_.MarkQuad(hash, low, high);
 }
 
-// Every pixel whose centre lies within low..high (top-left origin), in window pixels from the
-// bottom left.
-FrameDamage::Rect UiRenderer::WindowRect(glm::vec2 low, glm::vec2 high) const {
-  // Far outside the window the floats would not fit an int; the window is all that matters.
-  glm::vec2 limit = glm::vec2(screen_) + 1.0f;
-  glm::ivec2 from{glm::clamp(glm::floor(low), glm::vec2(-1.0f), limit)};
-  glm::ivec2 to{glm::clamp(glm::ceil(high), glm::vec2(-1.0f), limit)};
-  return {from.x, screen_.y - to.y, to.x - from.x, to.y - from.y};
-}
-
-// The whole pixels the box writes (their centres inside it, and inside the clip), from the
-// bottom left: what the scene draws under them never shows.
+// The part of the box inside the clip: what the scene draws under it never shows.
 void UiRenderer::MarkOpaque(const Box& box) {
   glm::vec2 low = box.low;
   glm::vec2 high = box.high;
@@ -379,11 +328,7 @@ void UiRenderer::MarkOpaque(const Box& box) {
     low = glm::max(low, clip_->min());
     high = glm::min(high, glm::vec2(clip_->x + clip_->width, clip_->y + clip_->height));
   }
-  glm::ivec2 from{glm::ceil(glm::max(low, glm::vec2(0.0f)))};
-  glm::ivec2 to{glm::floor(glm::min(high, glm::vec2(screen_)))};
-  if (from.x < to.x && from.y < to.y) {
-    opaque_.push_back({from.x, screen_.y - to.y, to.x - from.x, to.y - from.y});
-  }
+  damage_.MarkOpaque(low, high);
 }
 
 void UiRenderer::DrawQuad(const UiQuad& quad) {

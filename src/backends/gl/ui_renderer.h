@@ -12,8 +12,9 @@
 #include "backends/gl/shader_program.h"
 #include "backends/gl/text_bitmap_source.h"
 #include "backends/gl/text_texture_cache.h"
-#include "backends/gl/ui_changes.h"
+#include "backends/gl/ui_damage.h"
 #include "backends/gl/ui_shape.h"
+#include "backends/gl/ui_vertex.h"
 #include "platform/render/frame.h"
 #include "platform/ui/rect.h"
 
@@ -31,10 +32,11 @@ namespace liftload {
 // texel to a pixel, so its texels are read without filtering.
 //
 // A frame is first prepared (its quads built; quads that cannot overlap gathered into shared
-// commands; where the frame cache draws frames in parts, the quads compared with the last frame's,
-// UiChanges, so that what appeared, went or changed marks the damage), then drawn, whole or only
-// inside the damage's rectangles. A frame whose UI is the very same as the last one prepared (the
-// title standing still over the building's walkers) keeps what was built for the last one.
+// commands; where the frame cache draws frames in parts, the quads handed to UiDamage, which
+// marks in the damage what appeared, went or changed), then drawn, whole or only inside the
+// damage's rectangles (cut to them by UiDamage). A frame whose UI is the very same as the last one
+// prepared (the title standing still over the building's walkers) keeps what was built for the last
+// one.
 class UiRenderer {
  public:
   // texts: where the pixels of the texts come from (the window's fonts).
@@ -59,14 +61,7 @@ class UiRenderer {
   }
 
  private:
-  struct Vertex {
-    glm::vec2 position;
-    glm::vec2 local;
-    glm::vec2 halfSize;
-    glm::vec4 color;
-    glm::vec2 uv;
-    glm::vec4 shape;  // UiShape, corner radius, inset and edge softness in pixels
-  };
+  using Vertex = UiVertex;
   struct Quad {
     Rect screen;
     UiShape shape = UiShape::RoundedRect;
@@ -144,11 +139,9 @@ class UiRenderer {
   void MarkQuad();
   // Records a box written without blending, in an opaque colour.
   void MarkOpaque(const Box& box);
-  FrameDamage::Rect WindowRect(glm::vec2 low, glm::vec2 high) const;
   // The frame's commands with their quads cut to the rectangles (into clipped_), those left
   // with nothing dropped.
   std::vector<Command> ClipToDamage(const std::vector<FrameDamage::Rect>& rects);
-  void ClipQuad(const Vertex* quad, const std::vector<Box>& areas);
   void Submit(const Command& command);
 
   ShaderProgram basic_;
@@ -166,8 +159,7 @@ class UiRenderer {
   std::vector<Vertex> regrouped_;
   std::size_t commandStart_ = 0;
   std::vector<Command> commands_;
-  UiChanges changes_;
-  std::vector<FrameDamage::Rect> opaque_;  // what the frame's UI covers opaquely
+  UiDamage damage_;  // what frames drawn in parts need of the UI
   GLuint texture_ = 0;
   std::uint64_t textureSerial_ = 0;  // 0: the white texture
   bool blending_ = true;
