@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "backends/gl/frame_damage.h"
 #include "backends/gl/mesh_batcher.h"
 #include "backends/gl/render_policy.h"
 #include "platform/render/frame.h"
@@ -12,12 +11,15 @@
 namespace liftload {
 
 class ScenePainter;
+class UiDamage;
 
 // Where the renderer's shortcuts meet its plain path. The scene renderer collects a camera's
 // items and hands them here: the cache keeps what it can draw from an earlier frame and says
 // what is drawn now, may take items over (drawing them its own way), marks what changed since
 // the last frame, fills the window before the live items are drawn, and draws what it took
-// over. The device asks it, last, whether a frame drawn in parts can be shown in parts.
+// over. A cache that draws frames in parts keeps the frame's damage itself, with the UI's share
+// of it (uiDamage, marked while the UI is prepared); the device asks it, last, which parts were
+// drawn and whether they can be shown in parts.
 //
 // NoFrameCache is the plain path: every frame drawn whole, all items live, the window cleared.
 // SoftwareFrameCache is the settled layer, the pictures of small walkers and the frames drawn
@@ -50,15 +52,20 @@ class FrameCache {
   // Another policy of the same kind of cache: what was kept stays.
   void SetPolicy(const RenderPolicy& policy) { policy_ = policy; }
 
-  // What of the next frame, of this size with the game's part of the window at origin, is to be
-  // drawn: whole, or over the last frame where the window still holds it (windowHeldLastFrame:
-  // nothing spoiled it since; wholeWindow: the game fills the window, not letterboxed).
-  virtual FrameDamage DamageFor(glm::ivec2 size, glm::ivec2 origin, bool wholeWindow,
-                                bool windowHeldLastFrame) const = 0;
-  // Starts a frame of drawableSize with its scene cameras (the first clears the window when
-  // firstClears). Marks damage whole where the frame cannot be drawn in parts.
-  virtual void BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
-                          FrameDamage& damage) = 0;
+  // Starts what of the next frame, of this size with the game's part of the window at origin,
+  // is to be drawn: whole, or over the last frame where the window still holds it
+  // (windowHeldLastFrame: nothing spoiled it since; wholeWindow: the game fills the window, not
+  // letterboxed). Before the UI is prepared.
+  virtual void StartFrame(glm::ivec2 size, glm::ivec2 origin, bool wholeWindow,
+                          bool windowHeldLastFrame) = 0;
+  // Where the UI marks what of it changed and what of the scene it hides; nullptr where every
+  // frame is drawn whole.
+  virtual UiDamage* uiDamage() = 0;
+  // Starts drawing the scene of the frame, of drawableSize at origin, with its cameras (the
+  // first clears the window when firstClears); the UI's marks join the frame's damage. Where the
+  // frame cannot be drawn in parts it is drawn whole.
+  virtual void BeginFrame(glm::ivec2 drawableSize, glm::ivec2 origin, int cameras,
+                          bool firstClears) = 0;
   // Splits a camera's items and blobs into what the cache holds and what is drawn live. first:
   // the first camera of the frame.
   virtual CameraFrame Split(const CameraView& camera, const glm::mat4& viewProjection,
@@ -67,15 +74,13 @@ class FrameCache {
   // Takes live items over, to be drawn by DrawTakenOver instead (they leave split.liveItems).
   virtual void TakeOver(const Frame& frame, const CameraView& camera, const glm::mat4& view,
                         CameraFrame& split, ScenePainter& painter) = 0;
-  // For the first camera: marks in damage where this frame differs from the last.
-  virtual void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
-                           FrameDamage& damage) = 0;
+  // For the first camera: marks where this frame differs from the last, and fixes what of the
+  // frame is drawn.
+  virtual void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection) = 0;
   // Fills the target before the live items are drawn: cleared, or the cache's picture put back
-  // (only inside the damage's rectangles where it is not whole; damage is nullptr for all but
-  // the first camera).
+  // (only in the parts drawn, where the frame is drawn in parts).
   virtual void DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
-                              const CameraFrame& frame, const FrameDamage* damage,
-                              ScenePainter& painter) = 0;
+                              const CameraFrame& frame, ScenePainter& painter) = 0;
   // Draws the live shadow blobs, after the opaque meshes: as the painter draws them, over what
   // the cache put back hidden by it where need be.
   virtual void DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) = 0;
@@ -84,12 +89,14 @@ class FrameCache {
   virtual void DrawTakenOver(const glm::mat4& viewProjection, const CameraFrame& frame,
                              ScenePainter& painter) = 0;
   virtual void EndFrame() = 0;
-  // Shows the frame drawn last in its rectangles (x, y, width, height from the bottom left);
-  // false where it must be swapped whole.
-  virtual bool ShowInParts(const std::vector<FrameDamage::Rect>& rects) = 0;
+  // The rectangles the last frame was drawn in (window pixels from the bottom left: x, y,
+  // width, height; they do not overlap); nullptr where it was drawn whole.
+  virtual const std::vector<glm::ivec4>* partsDrawn() const = 0;
+  // The share of the window the last frame drew, 0 to 1.
+  virtual float drawnFraction() const = 0;
+  // Shows the frame drawn last in its rectangles; false where it must be swapped whole.
+  virtual bool ShowInParts(const std::vector<glm::ivec4>& rects) = 0;
 
-  // Whether frames may be drawn in parts: then the UI marks what of it changed.
-  virtual bool drawsInParts() const = 0;
   // Objects of the last frame that came from the cache's picture.
   virtual int settledObjects() const = 0;
   // Objects of the last frame drawn as pictures of themselves.

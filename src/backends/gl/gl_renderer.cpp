@@ -51,10 +51,10 @@ void GlRenderer::SetPolicy(const RenderPolicy& policy) {
   FrameCache::Apply(policy, cache_);
 }
 
-void GlRenderer::Render(const Frame& frame, glm::ivec2 drawableSize, FrameDamage& damage) {
+void GlRenderer::Render(const Frame& frame, glm::ivec2 drawableSize, glm::ivec2 origin) {
   drawCalls_ = 0;
   windowSize_ = drawableSize;
-  windowOrigin_ = damage.origin();
+  windowOrigin_ = origin;
   glDisable(GL_SCISSOR_TEST);
   viewportOrigin_ = windowOrigin_;
   viewportSize_ = drawableSize;
@@ -63,17 +63,14 @@ void GlRenderer::Render(const Frame& frame, glm::ivec2 drawableSize, FrameDamage
   lighting_ = frame.light;
   const FrameList<CameraView>& cameras = frame.cameras;
   bool firstClears = !cameras.empty() && cameras[0].clearColor;
-  cache_->BeginFrame(drawableSize, static_cast<int>(cameras.size()), firstClears, damage);
+  cache_->BeginFrame(drawableSize, origin, static_cast<int>(cameras.size()), firstClears);
   if (!firstClears) {
-    damage.Seal();
     glClearColor(emptyBackground.r, emptyBackground.g, emptyBackground.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (const CameraView& camera : cameras) {
-    bool first = &camera == cameras.begin();
-    RenderCamera(frame, camera, first ? &damage : nullptr);
+    RenderCamera(frame, camera, &camera == cameras.begin());
   }
-  damage.Seal();
   cache_->EndFrame();
   if (++framesSinceSweep_ >= SWEEP_EVERY_FRAMES) {
     framesSinceSweep_ = 0;
@@ -90,30 +87,28 @@ std::vector<float> GlRenderer::LightKey() const {
   return key;
 }
 
-void GlRenderer::RenderCamera(const Frame& frame, const CameraView& camera, FrameDamage* damage) {
+void GlRenderer::RenderCamera(const Frame& frame, const CameraView& camera, bool first) {
   const glm::mat4& view = camera.view;
   glm::mat4 viewProjection = camera.projection * view;
   UseViewport(camera.viewport);
   std::vector<LitItem> items;
   std::vector<Blob> blobs;
   CollectItems(frame, camera, items, blobs);
-  CameraFrame split =
-      cache_->Split(camera, viewProjection, std::move(items), blobs, damage != nullptr, *this);
+  CameraFrame split = cache_->Split(camera, viewProjection, std::move(items), blobs, first, *this);
   cache_->TakeOver(frame, camera, view, split, *this);
-  if (damage != nullptr) {
-    cache_->MarkChanges(split, viewProjection, *damage);
-    damage->Seal();
+  if (first) {
+    cache_->MarkChanges(split, viewProjection);
   }
-  DrawCamera(camera, viewProjection, split, damage);
+  DrawCamera(camera, viewProjection, split);
 }
 
 // Batch, background, opaque, blobs, what the cache took over, see-through.
 void GlRenderer::DrawCamera(const CameraView& camera, const glm::mat4& viewProjection,
-                            CameraFrame& split, const FrameDamage* damage) {
+                            CameraFrame& split) {
   std::vector<MeshBatch> batches = MeshBatcher::Build(split.liveItems);
   UploadInstances(split, batches);
   SetSceneUniforms(camera, viewProjection);
-  cache_->DrawBackground(camera, viewProjection, split, damage, *this);
+  cache_->DrawBackground(camera, viewProjection, split, *this);
   DrawOpaque(batches);
   // Shadows lie on the floor under the pictures of those who cast them.
   cache_->DrawBlobs(split.liveBlobs, *this);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "backends/gl/frame_cache.h"
-#include "backends/gl/frame_damage.h"
 #include "backends/gl/gl_object.h"
 #include "backends/gl/gpu_mesh_cache.h"
 #include "backends/gl/mesh_batcher.h"
@@ -32,9 +31,9 @@ class GlRenderer final : private ScenePainter {
   // path until a policy says otherwise.
   static std::unique_ptr<GlRenderer> Create(std::string& whyNot);
 
-  // Marks in damage what of the frame's scene differs from the last frame, seals it, and draws
-  // the scene where it says, in the part of the window the damage gives.
-  void Render(const Frame& frame, glm::ivec2 drawableSize, FrameDamage& damage);
+  // Draws the frame's scene into the game's part of the window: drawableSize pixels from origin
+  // (GL pixels from the lower left), where the frame cache says.
+  void Render(const Frame& frame, glm::ivec2 drawableSize, glm::ivec2 origin);
 
   // Another kind of cache starts afresh; the same kind keeps what it holds.
   void SetPolicy(const RenderPolicy& policy);
@@ -55,10 +54,8 @@ class GlRenderer final : private ScenePainter {
 
   GlRenderer(ShaderProgram lit, ShaderProgram blob);
 
-  // damage: for the first camera, to be sealed; nullptr for those that follow.
-  void RenderCamera(const Frame& frame, const CameraView& camera, FrameDamage* damage);
-  void DrawCamera(const CameraView& camera, const glm::mat4& viewProjection, CameraFrame& split,
-                  const FrameDamage* damage);
+  void RenderCamera(const Frame& frame, const CameraView& camera, bool first);
+  void DrawCamera(const CameraView& camera, const glm::mat4& viewProjection, CameraFrame& split);
   void UseViewport(const Rect& viewport);
   void CollectItems(const Frame& frame, const CameraView& camera, std::vector<LitItem>& items,
                     std::vector<Blob>& blobs) const;

@@ -4,10 +4,6 @@
 
 namespace liftload {
 
-void NoFrameCache::BeginFrame(glm::ivec2, int, bool, FrameDamage& damage) {
-  damage.MarkWhole();
-}
-
 FrameCache::CameraFrame NoFrameCache::Split(const CameraView&, const glm::mat4&,
                                             std::vector<LitItem> items,
                                             const std::vector<Blob>& blobs, bool,
@@ -22,7 +18,7 @@ FrameCache::CameraFrame NoFrameCache::Split(const CameraView&, const glm::mat4&,
 }
 
 void NoFrameCache::DrawBackground(const CameraView& camera, const glm::mat4&, const CameraFrame&,
-                                  const FrameDamage*, ScenePainter& painter) {
+                                  ScenePainter& painter) {
   painter.ClearFor(camera);
 }
 

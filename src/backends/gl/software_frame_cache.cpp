@@ -29,15 +29,16 @@ SoftwareFrameCache::SoftwareFrameCache(const RenderPolicy& policy)
 
 // A letterboxed frame is drawn whole: the parts and copies are made for the whole window. Only a
 // window found to keep its frames, holding the last one at the same size, is drawn over.
-FrameDamage SoftwareFrameCache::DamageFor(glm::ivec2 size, glm::ivec2 origin, bool wholeWindow,
-                                          bool windowHeldLastFrame) const {
+void SoftwareFrameCache::StartFrame(glm::ivec2 size, glm::ivec2 origin, bool wholeWindow,
+                                    bool windowHeldLastFrame) {
   bool overLastFrame = policy().partialFrames && wholeWindow && policy().windowKeepsFrames &&
                        windowHeldLastFrame && size == windowSize_;
-  return FrameDamage(size, overLastFrame, origin);
+  damage_ = FrameDamage(size, overLastFrame, origin);
 }
 
-void SoftwareFrameCache::BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
-                                    FrameDamage& damage) {
+void SoftwareFrameCache::BeginFrame(glm::ivec2 drawableSize, glm::ivec2 origin, int cameras,
+                                    bool firstClears) {
+  uiDamage_.EndFrame(damage_);
   settledObjects_ = 0;
   picturesDrawn_ = 0;
   windowSize_ = drawableSize;
@@ -49,12 +50,16 @@ void SoftwareFrameCache::BeginFrame(glm::ivec2 drawableSize, int cameras, bool f
   // Only the first camera, which clears the whole window, may draw from the layer (making the
   // layer tries a copy into the window, which that camera then draws over). The very first
   // frame is drawn whole anyway, so the layer is made after it: the first picture comes sooner.
-  mayUseLayer_ = firstClears && framesRendered_ > 0 && PrepareLayer(drawableSize, damage.origin());
+  mayUseLayer_ = firstClears && framesRendered_ > 0 && PrepareLayer(drawableSize, origin);
   ++framesRendered_;
   // Drawn again in parts only from one camera's settled layer: what another camera draws over
   // it is not followed.
   if (!mayUseLayer_ || cameras != 1) {
-    damage.MarkWhole();
+    damage_.MarkWhole();
+  }
+  // Without a first camera that clears, the window is cleared whole before any camera draws.
+  if (!firstClears) {
+    damage_.Seal();
   }
 }
 
@@ -207,14 +212,13 @@ void SoftwareFrameCache::NoteLayerArea(const std::vector<LitItem>& items,
   memberArea_ = std::move(area);
 }
 
-void SoftwareFrameCache::MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
-                                     FrameDamage& damage) {
+void SoftwareFrameCache::MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection) {
   if (plan_ == SettledLayer::Plan::Direct ||
       (plan_ == SettledLayer::Plan::Rebuild && !patchLayer_)) {
-    damage.MarkWhole();  // the layer itself is new, or there is none
+    damage_.MarkWhole();  // the layer itself is new, or there is none
   }
   if (patchLayer_) {
-    damage.AddRects(layerChanges_.Rects());
+    damage_.AddRects(layerChanges_.Rects());
   }
   // Where this frame draws over the layer, and where it did last frame.
   TileMask live(windowSize_, FrameDamage::TILE);
@@ -228,24 +232,24 @@ void SoftwareFrameCache::MarkChanges(const CameraFrame& frame, const glm::mat4& 
     impostors_->MarkPlaced(live, viewProjection);
   }
   std::vector<FrameDamage::Rect> area = live.Rects();
-  damage.AddRects(lastLiveArea_);
-  damage.AddRects(area);
+  damage_.AddRects(lastLiveArea_);
+  damage_.AddRects(area);
   lastLiveArea_ = std::move(area);
+  damage_.Seal();
 }
 
 void SoftwareFrameCache::DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
-                                        const CameraFrame& frame, const FrameDamage* damage,
-                                        ScenePainter& painter) {
+                                        const CameraFrame& frame, ScenePainter& painter) {
   using Plan = SettledLayer::Plan;
   if (plan_ == Plan::Rebuild) {
     DrawLayer(camera, frame, painter);
   }
   bool overLayer = plan_ != Plan::Direct;
-  // Drawn again in parts: the layer's colour and depth come back there, and the rest of the
-  // window keeps the last frame.
-  bool inParts = overLayer && damage != nullptr && !damage->whole();
+  // Drawn again in parts (only the first camera draws over the layer): the layer's colour and
+  // depth come back there, and the rest of the window keeps the last frame.
+  bool inParts = overLayer && !damage_.whole();
   if (inParts) {
-    RestoreLayer(*damage);
+    RestoreLayer(damage_);
   } else if (!overLayer) {
     painter.ClearFor(camera);
   } else if (!layerTarget_->CopyToWindow(
@@ -298,6 +302,7 @@ void SoftwareFrameCache::DrawTakenOver(const glm::mat4& viewProjection, const Ca
 }
 
 void SoftwareFrameCache::EndFrame() {
+  damage_.Seal();
   if (!mayUseLayer_) {
     settled_.Drop();
   }

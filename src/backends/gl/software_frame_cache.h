@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "backends/gl/frame_cache.h"
+#include "backends/gl/frame_damage.h"
 #include "backends/gl/impostor_renderer.h"
 #include "backends/gl/layer_target.h"
 #include "backends/gl/settled_layer.h"
 #include "backends/gl/shader_program.h"
 #include "backends/gl/sub_buffer_presenter.h"
 #include "backends/gl/tile_mask.h"
+#include "backends/gl/ui_damage.h"
 #include "platform/bounds.h"
 
 namespace liftload {
@@ -23,8 +25,9 @@ namespace liftload {
 // - pictures: a small walking figure is drawn as a square showing a picture of itself
 //   (ImpostorRenderer), only where its meshes would be drawn over the layer;
 // - frames in parts: where the window keeps its last frame, the layer is put back and the rest
-//   drawn again only where something differs from the last frame (FrameDamage, from the UI's
-//   changes and the places drawn over the layer this frame and the last);
+//   drawn again only where something differs from the last frame (the frame's FrameDamage, from
+//   the UI's changes marked in its UiDamage and the places drawn over the layer this frame and
+//   the last);
 // - kept depth: where the window keeps its depth too, the tiles whose depth is still the
 //   layer's get its colour alone back;
 // - shown in parts: a frame drawn in parts is copied to the screen in those parts
@@ -34,26 +37,28 @@ class SoftwareFrameCache : public FrameCache {
  public:
   explicit SoftwareFrameCache(const RenderPolicy& policy);
 
-  FrameDamage DamageFor(glm::ivec2 size, glm::ivec2 origin, bool wholeWindow,
-                        bool windowHeldLastFrame) const override;
-  void BeginFrame(glm::ivec2 drawableSize, int cameras, bool firstClears,
-                  FrameDamage& damage) override;
+  void StartFrame(glm::ivec2 size, glm::ivec2 origin, bool wholeWindow,
+                  bool windowHeldLastFrame) override;
+  UiDamage* uiDamage() override { return &uiDamage_; }
+  void BeginFrame(glm::ivec2 drawableSize, glm::ivec2 origin, int cameras,
+                  bool firstClears) override;
   CameraFrame Split(const CameraView& camera, const glm::mat4& viewProjection,
                     std::vector<LitItem> items, const std::vector<Blob>& blobs, bool first,
                     const ScenePainter& painter) override;
   void TakeOver(const Frame& frame, const CameraView& camera, const glm::mat4& view,
                 CameraFrame& split, ScenePainter& painter) override;
-  void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection,
-                   FrameDamage& damage) override;
+  void MarkChanges(const CameraFrame& frame, const glm::mat4& viewProjection) override;
   void DrawBackground(const CameraView& camera, const glm::mat4& viewProjection,
-                      const CameraFrame& frame, const FrameDamage* damage,
-                      ScenePainter& painter) override;
+                      const CameraFrame& frame, ScenePainter& painter) override;
   void DrawBlobs(const std::vector<InstanceData>& blobs, ScenePainter& painter) override;
   void DrawTakenOver(const glm::mat4& viewProjection, const CameraFrame& frame,
                      ScenePainter& painter) override;
   void EndFrame() override;
+  const std::vector<glm::ivec4>* partsDrawn() const override {
+    return damage_.whole() ? nullptr : &damage_.rects();
+  }
+  float drawnFraction() const override { return damage_.drawnFraction(); }
   bool ShowInParts(const std::vector<FrameDamage::Rect>& rects) override;
-  bool drawsInParts() const override { return true; }
   int settledObjects() const override { return settledObjects_; }
   int picturesDrawn() const override { return picturesDrawn_; }
 
@@ -80,6 +85,8 @@ class SoftwareFrameCache : public FrameCache {
   // Draws the layer's members into it: all of it, or only where it changed.
   void DrawLayer(const CameraView& camera, const CameraFrame& frame, ScenePainter& painter);
 
+  FrameDamage damage_{glm::ivec2(1), false};  // of the frame being drawn, or drawn last
+  UiDamage uiDamage_;                         // the UI's share of it
   Bounds blobBounds_;  // of the square a shadow blob is drawn on, before its placing
   std::unique_ptr<ImpostorRenderer> impostors_;    // nullptr where its shaders do not build
   std::unique_ptr<SubBufferPresenter> presenter_;  // nullptr: frames are shown by swapping

@@ -12,6 +12,7 @@ bool HasArea(glm::vec2 low, glm::vec2 high) {
 
 void UiDamage::BeginFrame(glm::ivec2 screen) {
   screen_ = screen;
+  begun_ = true;
   changes_.BeginFrame();
   opaque_.clear();
 }
@@ -41,7 +42,10 @@ void UiDamage::MarkOpaque(glm::vec2 low, glm::vec2 high) {
 }
 
 void UiDamage::EndFrame(FrameDamage& damage) {
-  changes_.EndFrame(damage);
+  if (begun_) {
+    changes_.EndFrame(damage);
+    begun_ = false;
+  }
   damage.HideScene(opaque_);
 }
 

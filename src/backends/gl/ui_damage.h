@@ -23,10 +23,9 @@ class UiDamage {
   // A box written in an opaque colour (already inside its clip).
   void MarkOpaque(glm::vec2 low, glm::vec2 high);
   // Marks in damage what of the UI differs from the last frame, and where the UI hides the
-  // scene; this frame becomes the last.
+  // scene; this frame becomes the last. A frame not begun has the very UI of the last one:
+  // nothing of it changed, the same is hidden.
   void EndFrame(FrameDamage& damage);
-  // For a frame whose UI is the very one of the last: nothing changed, the same is hidden.
-  void HideScene(FrameDamage& damage) const { damage.HideScene(opaque_); }
 
   // The rectangles the quads are cut to next (of the sealed damage).
   void ClipTo(const std::vector<FrameDamage::Rect>& rects);
@@ -42,6 +41,7 @@ class UiDamage {
   FrameDamage::Rect WindowRect(glm::vec2 low, glm::vec2 high) const;
 
   glm::ivec2 screen_{1};
+  bool begun_ = false;  // this frame's quads are being marked
   UiChanges changes_;
   std::vector<FrameDamage::Rect> opaque_;  // what the frame's UI covers opaquely
   std::vector<Area> areas_;                // the rectangles, top-left origin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/gl/ui_damage.h"
 #include "backends/gl/ui_shaders.h"
 #include "platform/ui/text_anchor.h"
 
@@ -102,22 +103,25 @@ UiRenderer::UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram te
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void UiRenderer::Prepare(const Frame& frame, glm::ivec2 drawableSize, FrameDamage& damage) {
+void UiRenderer::Prepare(const Frame& frame, glm::ivec2 drawableSize, UiDamage* marks) {
   glm::ivec2 screen = glm::max(drawableSize, glm::ivec2(1));
   // The same UI builds the same vertices, commands and marks: they are kept, nothing of the UI
-  // changed, and the texts they draw stay in use (the cache's frames do not age meanwhile).
-  if (SameAsLastPrepared(frame, screen)) {
-    damage_.HideScene(damage);
+  // changed (the marks, not begun this frame, say so), and the texts they draw stay in use (the
+  // cache's frames do not age meanwhile).
+  if (SameAsLastPrepared(frame, screen, marks)) {
     return;
   }
   screen_ = screen;
-  Build(frame, damage);
+  marks_ = marks;
+  Build(frame);
   RememberPrepared(frame);
 }
 
-bool UiRenderer::SameAsLastPrepared(const Frame& frame, glm::ivec2 screen) const {
+bool UiRenderer::SameAsLastPrepared(const Frame& frame, glm::ivec2 screen,
+                                    const UiDamage* marks) const {
   const PreparedUi& last = lastPrepared_;
-  if (!last.valid || screen != screen_ || frame.ui.size() != last.quads.size()) {
+  if (!last.valid || screen != screen_ || marks != last.marks ||
+      frame.ui.size() != last.quads.size()) {
     return false;
   }
   return std::equal(last.quads.begin(), last.quads.end(), frame.ui.begin());
@@ -126,13 +130,16 @@ bool UiRenderer::SameAsLastPrepared(const Frame& frame, glm::ivec2 screen) const
 void UiRenderer::RememberPrepared(const Frame& frame) {
   PreparedUi& last = lastPrepared_;
   last.quads.assign(frame.ui.begin(), frame.ui.begin() + frame.ui.size());
+  last.marks = marks_;
   last.valid = true;
 }
 
-void UiRenderer::Build(const Frame& frame, FrameDamage& damage) {
+void UiRenderer::Build(const Frame& frame) {
   vertices_.clear();
   commands_.clear();
-  damage_.BeginFrame(screen_);
+  if (marks_ != nullptr) {
+    marks_->BeginFrame(screen_);
+  }
   commandStart_ = 0;
   program_ = &basic_;
   texture_ = whiteTexture_.id();
@@ -148,12 +155,11 @@ void UiRenderer::Build(const Frame& frame, FrameDamage& damage) {
     Regroup();
   }
   texts_.EndFrame();
-  damage_.EndFrame(damage);
 }
 
-void UiRenderer::Draw(const FrameDamage& damage) {
+void UiRenderer::Draw(glm::ivec2 origin, const std::vector<PixelRect>* rects) {
   drawCalls_ = 0;
-  windowOrigin_ = damage.origin();
+  windowOrigin_ = origin;
   glViewport(windowOrigin_.x, windowOrigin_.y, screen_.x, screen_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -166,17 +172,18 @@ void UiRenderer::Draw(const FrameDamage& damage) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
-    // In parts, every quad is cut to the damage's rectangles: as they do not overlap, each
-    // pixel is still drawn from the bottom of the UI to its top, with as many draws as whole.
+    // In parts, every quad is cut to the rectangles: as they do not overlap, each pixel is
+    // still drawn from the bottom of the UI to its top, with as many draws as whole.
+    const bool whole = rects == nullptr;
     std::vector<Command> parts;
-    if (!damage.whole()) {
-      parts = ClipToDamage(damage.rects());
+    if (!whole) {
+      parts = ClipToParts(*rects);
     }
-    const std::vector<Vertex>& vertices = damage.whole() ? vertices_ : clipped_;
+    const std::vector<Vertex>& vertices = whole ? vertices_ : clipped_;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
     glEnable(GL_SCISSOR_TEST);
-    for (const Command& command : damage.whole() ? commands_ : parts) {
+    for (const Command& command : whole ? commands_ : parts) {
       Submit(command);
     }
     glBindVertexArray(0);
@@ -188,15 +195,14 @@ void UiRenderer::Draw(const FrameDamage& damage) {
 
 namespace {
 
-bool IsEmpty(const FrameDamage::Rect& rect) {
+bool IsEmpty(const glm::ivec4& rect) {
   return rect.z <= 0 || rect.w <= 0;
 }
 
 }  // namespace
 
-std::vector<UiRenderer::Command> UiRenderer::ClipToDamage(
-    const std::vector<FrameDamage::Rect>& rects) {
-  damage_.ClipTo(rects);
+std::vector<UiRenderer::Command> UiRenderer::ClipToParts(const std::vector<PixelRect>& rects) {
+  marks_->ClipTo(rects);
   clipped_.clear();
   std::vector<Command> parts;
   for (const Command& command : commands_) {
@@ -204,7 +210,7 @@ std::vector<UiRenderer::Command> UiRenderer::ClipToDamage(
     part.first = static_cast<GLint>(clipped_.size());
     auto end = static_cast<std::size_t>(command.first + command.count);
     for (auto q = static_cast<std::size_t>(command.first); q + 6 <= end; q += 6) {
-      damage_.ClipQuad(&vertices_[q], clipped_);
+      marks_->ClipQuad(&vertices_[q], clipped_);
     }
     part.count = static_cast<GLsizei>(clipped_.size()) - part.first;
     if (part.count > 0) {
@@ -270,7 +276,7 @@ void UiRenderer::Regroup() {
 }
 
 void UiRenderer::Submit(const Command& command) {
-  FrameDamage::Rect area = command.scissor.value_or(FrameDamage::Rect{0, 0, screen_.x, screen_.y});
+  PixelRect area = command.scissor.value_or(PixelRect{0, 0, screen_.x, screen_.y});
   if (IsEmpty(area)) {
     return;
   }
@@ -299,7 +305,7 @@ void UiRenderer::Submit(const Command& command) {
 
 void UiRenderer::MarkQuad() {
   // Only frames drawn in parts need to know what changed.
-  if (!marksChanges_) {
+  if (marks_ == nullptr) {
     return;
   }
   const std::size_t first = vertices_.size() - 6;
@@ -317,18 +323,21 @@ void UiRenderer::MarkQuad() {
     low = glm::min(low, vertices_[i].position);
     high = glm::max(high, vertices_[i].position);
   }
-  damage_.MarkQuad(hash, low, high);
+  marks_->MarkQuad(hash, low, high);
 }
 
 // The part of the box inside the clip: what the scene draws under it never shows.
 void UiRenderer::MarkOpaque(const Box& box) {
+  if (marks_ == nullptr) {
+    return;
+  }
   glm::vec2 low = box.low;
   glm::vec2 high = box.high;
   if (clip_) {
     low = glm::max(low, clip_->min());
     high = glm::min(high, glm::vec2(clip_->x + clip_->width, clip_->y + clip_->height));
   }
-  damage_.MarkOpaque(low, high);
+  marks_->MarkOpaque(low, high);
 }
 
 void UiRenderer::DrawQuad(const UiQuad& quad) {
@@ -626,7 +635,7 @@ void UiRenderer::Flush() {
     auto width = static_cast<GLsizei>(std::ceil(clip_->x + clip_->width)) - x;
     auto height = static_cast<GLsizei>(std::ceil(clip_->y + clip_->height)) - top;
     command.scissor =
-        FrameDamage::Rect{x, screen_.y - top - height, std::max(width, 0), std::max(height, 0)};
+        PixelRect{x, screen_.y - top - height, std::max(width, 0), std::max(height, 0)};
   }
   commands_.push_back(command);
   commandStart_ = vertices_.size();

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "backends/gl/frame_damage.h"
 #include "backends/gl/gl_object.h"
 #include "backends/gl/render_policy.h"
 #include "backends/gl/shader_program.h"
 #include "backends/gl/text_bitmap_source.h"
 #include "backends/gl/text_texture_cache.h"
-#include "backends/gl/ui_damage.h"
 #include "backends/gl/ui_shape.h"
 #include "backends/gl/ui_vertex.h"
 #include "platform/render/frame.h"
 #include "platform/ui/rect.h"
 
 namespace liftload {
+
+class UiDamage;
 
 // Draws the frame's UI quads over the 3D scene, back to front as the frame lists them: rounded
 // rectangles (with the soft shadow the quad asks for), texts from the window's fonts (the notice
@@ -32,36 +32,36 @@ namespace liftload {
 // texel to a pixel, so its texels are read without filtering.
 //
 // A frame is first prepared (its quads built; quads that cannot overlap gathered into shared
-// commands; where the frame cache draws frames in parts, the quads handed to UiDamage, which
-// marks in the damage what appeared, went or changed), then drawn, whole or only inside the
-// damage's rectangles (cut to them by UiDamage). A frame whose UI is the very same as the last one
-// prepared (the title standing still over the building's walkers) keeps what was built for the last
-// one.
+// commands; where the frame cache draws frames in parts, the quads handed to its UiDamage, which
+// tells the cache what appeared, went or changed), then drawn, whole or only inside the
+// rectangles the cache drew the frame in (cut to them by that UiDamage). A frame whose UI is the
+// very same as the last one prepared (the title standing still over the building's walkers)
+// keeps what was built for the last one.
 class UiRenderer {
  public:
   // texts: where the pixels of the texts come from (the window's fonts).
   static std::unique_ptr<UiRenderer> Create(std::unique_ptr<TextBitmapSource> texts,
                                             std::string& whyNot);
 
-  // Builds the frame's UI and marks in damage where it differs from the last one prepared.
-  void Prepare(const Frame& frame, glm::ivec2 drawableSize, FrameDamage& damage);
-  // Draws what was prepared over the scene: whole, or inside the sealed damage's rectangles.
-  void Draw(const FrameDamage& damage);
+  // Builds the frame's UI; marks, where marks is given, its quads and what they hide.
+  void Prepare(const Frame& frame, glm::ivec2 drawableSize, UiDamage* marks);
+  // Draws what was prepared over the scene, in the game's part of the window at origin (GL
+  // pixels from the lower left): whole, or inside the rectangles (window pixels from the bottom
+  // left, not overlapping; only after a Prepare with marks).
+  void Draw(glm::ivec2 origin, const std::vector<glm::ivec4>* rects);
   // Draw calls of the last Render.
   int drawCalls() const { return drawCalls_; }
 
   // The shortcuts it may take (splitShapes, fetchTextTexels, regroupCommands), from the frame
   // cache's policy; each off is the plain way of drawing, which the shortcut must match.
-  // marksChanges: the frame cache draws frames in parts, and needs to know what of the UI
-  // changed.
-  void SetPolicy(const RenderPolicy& policy, bool marksChanges) {
+  void SetPolicy(const RenderPolicy& policy) {
     policy_ = policy;
-    marksChanges_ = marksChanges;
     lastPrepared_.valid = false;
   }
 
  private:
   using Vertex = UiVertex;
+  using PixelRect = glm::ivec4;  // x, y, width, height
   struct Quad {
     Rect screen;
     UiShape shape = UiShape::RoundedRect;
@@ -85,7 +85,7 @@ class UiRenderer {
     const ShaderProgram* program = nullptr;
     GLuint texture = 0;
     bool blending = true;
-    std::optional<FrameDamage::Rect> scissor;  // window pixels from the bottom left
+    std::optional<PixelRect> scissor;  // window pixels from the bottom left
     GLint first = 0;
     GLsizei count = 0;
   };
@@ -93,16 +93,18 @@ class UiRenderer {
   // What the last prepared frame's UI was built from.
   struct PreparedUi {
     bool valid = false;
-    std::vector<UiQuad> quads;  // reused, so that a steady frame allocates nothing
+    const UiDamage* marks = nullptr;  // where its quads were marked
+    std::vector<UiQuad> quads;        // reused, so that a steady frame allocates nothing
   };
 
   UiRenderer(ShaderProgram basic, ShaderProgram flat, ShaderProgram text,
              std::unique_ptr<TextBitmapSource> texts);
 
-  // Whether the frame's UI is the one last prepared, on a screen of the same size.
-  bool SameAsLastPrepared(const Frame& frame, glm::ivec2 screen) const;
+  // Whether the frame's UI is the one last prepared, on a screen of the same size, marked in the
+  // same place.
+  bool SameAsLastPrepared(const Frame& frame, glm::ivec2 screen, const UiDamage* marks) const;
   void RememberPrepared(const Frame& frame);
-  void Build(const Frame& frame, FrameDamage& damage);
+  void Build(const Frame& frame);
 
   void DrawQuad(const UiQuad& quad);
   void DrawImage(const UiQuad& quad);
@@ -141,7 +143,7 @@ class UiRenderer {
   void MarkOpaque(const Box& box);
   // The frame's commands with their quads cut to the rectangles (into clipped_), those left
   // with nothing dropped.
-  std::vector<Command> ClipToDamage(const std::vector<FrameDamage::Rect>& rects);
+  std::vector<Command> ClipToParts(const std::vector<PixelRect>& rects);
   void Submit(const Command& command);
 
   ShaderProgram basic_;
@@ -155,19 +157,18 @@ class UiRenderer {
   GlObject vertexBuffer_;
   GlObject whiteTexture_;
   std::vector<Vertex> vertices_;  // the whole frame's
-  std::vector<Vertex> clipped_;   // cut to the damage
+  std::vector<Vertex> clipped_;   // cut to the parts drawn
   std::vector<Vertex> regrouped_;
   std::size_t commandStart_ = 0;
   std::vector<Command> commands_;
-  UiDamage damage_;  // what frames drawn in parts need of the UI
+  UiDamage* marks_ = nullptr;  // the frame cache's, where it draws frames in parts
   GLuint texture_ = 0;
   std::uint64_t textureSerial_ = 0;  // 0: the white texture
   bool blending_ = true;
   std::optional<Rect> clip_;
   glm::ivec2 screen_{1};
-  glm::ivec2 windowOrigin_{0};  // of the frame drawn, from its damage
+  glm::ivec2 windowOrigin_{0};  // of the frame drawn
   RenderPolicy policy_;
-  bool marksChanges_ = false;
   PreparedUi lastPrepared_;
   int drawCalls_ = 0;
   // What Submit last set in GL.

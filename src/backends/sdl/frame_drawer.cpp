@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "backends/gl/frame_damage.h"
+#include "backends/gl/frame_cache.h"
 #include "backends/gl/gl_api.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/ui_renderer.h"
@@ -40,19 +40,20 @@ FrameDrawer::~FrameDrawer() {
 void FrameDrawer::SetPolicy(const RenderPolicy& policy) {
   policy_ = policy;
   renderer_->SetPolicy(policy);
-  ui_->SetPolicy(policy, renderer_->frameCache().drawsInParts());
+  ui_->SetPolicy(policy);
 }
 
 void FrameDrawer::Draw(const Frame& frame, glm::ivec2 drawable, glm::ivec2 gameSize,
                        glm::ivec2 glOrigin, bool overLastPicture) {
   bool wholeWindow = gameSize == drawable;
-  FrameDamage damage =
-      renderer_->frameCache().DamageFor(gameSize, glOrigin, wholeWindow, overLastPicture);
-  ui_->Prepare(frame, gameSize, damage);
-  renderer_->Render(frame, gameSize, damage);
-  ui_->Draw(damage);
-  lastDrawnFraction_ = damage.drawnFraction();
-  lastDamage_ = damage.whole() || !wholeWindow ? std::nullopt : std::optional(damage.rects());
+  FrameCache& cache = renderer_->frameCache();
+  cache.StartFrame(gameSize, glOrigin, wholeWindow, overLastPicture);
+  ui_->Prepare(frame, gameSize, cache.uiDamage());
+  renderer_->Render(frame, gameSize, glOrigin);
+  const std::vector<glm::ivec4>* parts = cache.partsDrawn();
+  ui_->Draw(glOrigin, parts);
+  lastDrawnFraction_ = cache.drawnFraction();
+  lastDamage_ = parts == nullptr || !wholeWindow ? std::nullopt : std::optional(*parts);
   ++drawsSinceShown_;
   ++framesDrawn_;
 }
