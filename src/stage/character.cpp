@@ -25,9 +25,10 @@ namespace liftload {
 namespace {
 
 const glm::vec4 COLOR_LOCKED{0.0f, 1.0f, 0.0f, 1.0f};
-// Riders stand closer than people on the floor: their labels are smaller, with less room round
-// the number, and still readable in the fullest elevator.
-const Character::LabelStyle RIDING_LABEL{19, 15, {60.0f, 26.0f}, {-4.0f, 0.0f}};
+// Riders stand closer than people on the floor: their labels are smaller, hug their number and
+// never shrink it, so that every rider of a stage reads at one size in the fullest elevator.
+const Character::LabelStyle RIDING_LABEL{24, 24, {76.0f, 26.0f}, {-4.0f, 0.0f}};
+constexpr float RIDER_LABEL_PADDING = 3.0f;  // canvas units each side of a rider's number
 // The floor label's chip reaches a quarter of its height down over the top of the head.
 constexpr glm::vec2 FLOOR_LABEL_PIVOT{0.5f, 0.25f};
 constexpr glm::vec2 RIDER_LABEL_PIVOT{0.5f, 0.5f};
@@ -230,6 +231,9 @@ void Character::StyleLabel() {
     box->sizeDelta = style.textInset;
   }
   hud->pivot = riding ? RIDER_LABEL_PIVOT : FLOOR_LABEL_PIVOT;
+  if (riding) {
+    hud->sizeDelta.x = std::max(label->Layout().width + RIDER_LABEL_PADDING * 2.0f, style.size.y);
+  }
 }
 
 void Character::ShowLabelPart(const char* name, bool shown) {

@@ -64,6 +64,9 @@ class Character : public Component,
   static constexpr float FLOOR_SCALE = 1.6f;
   static constexpr float FLOOR_FIGURE_HEIGHT = 1.8f;
   static constexpr float RIDER_TAG_HEIGHT = 0.45f;  // a rider's label on its chest, world units
+  // Canvas units from one rider's label centre to the next in a row: the widest weight ("133.5")
+  // at the riders' one text size with its padding, and a gap.
+  static constexpr float RIDER_LABEL_ROOM = 83.0f;
   static constexpr float ARRIVAL_TILT_TIME = 1.0f;  // seconds
   static constexpr float ARRIVAL_TILT_X = -15.0f;   // degrees
 

@@ -32,6 +32,8 @@ constexpr float MIN_PERSON_HEIGHT = 80.0f;  // pixels at 1080 wide
 constexpr float MIN_PICK = 120.0f;
 constexpr int MIN_LOAD_FONT = 28;
 constexpr float MIN_RIDER_TAG = 24.0f;
+// Canvas units of daylight kept between two tags, so that they never seem to touch.
+constexpr float TAG_GAP = 2.0f;
 
 struct LayoutCase {
   const char* language;
@@ -46,6 +48,10 @@ std::string NameOf(const ::testing::TestParamInfo<LayoutCase>& info) {
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect Grown(const Rect& rect, float by) {
+  return {rect.x - by, rect.y - by, rect.width + by * 2.0f, rect.height + by * 2.0f};
 }
 
 bool OnScreen(const Rect& rect, glm::vec2 screen) {
@@ -70,6 +76,7 @@ struct PersonView {
   Rect rect;
   Rect pick;
   std::optional<Rect> tag;
+  int tagTextSize = 0;
 };
 
 struct ElevatorView {
@@ -115,6 +122,7 @@ class StageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
       if (person->hud && person->hud->gameObject().activeInHierarchy()) {
         view.tag = person->hud->ScreenRect();
       }
+      view.tagTextSize = StageStateDump::TagTextSize(*person).value_or(0);
       people.push_back(view);
     }
     return people;
@@ -177,9 +185,11 @@ class StageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
     }
   }
 
-  // Each label nearer its own person than any other; labels of riders readable and apart.
+  // Each label nearer its own person than any other; labels of riders readable, of one size,
+  // and apart.
   void CheckTags(int stage, bool answer) {
     const std::vector<PersonView> people = People();
+    int riderText = 0;
     for (const PersonView& person : people) {
       const std::string who =
           "stage " + std::to_string(stage) + " person " + std::to_string(person.index);
@@ -192,11 +202,16 @@ class StageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
         }
       }
       if (answer) {
-        EXPECT_GE(person.tag->height, Px(MIN_RIDER_TAG)) << who;
+        EXPECT_GE(static_cast<float>(person.tagTextSize), Px(MIN_RIDER_TAG)) << who;
+      }
+      if (answer && person.riding) {
+        riderText = riderText == 0 ? person.tagTextSize : riderText;
+        EXPECT_EQ(person.tagTextSize, riderText) << who << ": one size for the riders' labels";
       }
       for (const PersonView& other : people) {
         if (other.index > person.index) {
-          EXPECT_FALSE(Overlap(*person.tag, *other.tag))
+          EXPECT_FALSE(Overlap(Grown(*person.tag, Px(TAG_GAP) * 0.5f),
+                               Grown(*other.tag, Px(TAG_GAP) * 0.5f)))
               << who << "'s label " << Describe(*person.tag) << " and person " << other.index
               << "'s " << Describe(*other.tag) << " (in elevators " << person.elevator << " and "
               << other.elevator << ")";
@@ -320,8 +335,8 @@ TEST(StageStateDumpTest, GivesThePeoplesAndElevatorsRectangles) {
   StateDump dump(game.engine());
   StageStateDump::Register(dump, game.engine());
   const std::string json = dump.ToJson();
-  for (const char* key :
-       {"\"rect\"", "\"pickRect\"", "\"tagRect\"", "\"labelRect\"", "\"number\""}) {
+  for (const char* key : {"\"rect\"", "\"pickRect\"", "\"tagRect\"", "\"tagTextSize\"",
+                          "\"labelRect\"", "\"number\""}) {
     EXPECT_NE(json.find(key), std::string::npos) << key;
   }
   const std::optional<Rect> label = StageStateDump::LabelRect(game.elevator(0));
