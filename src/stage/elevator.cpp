@@ -52,7 +52,7 @@ constexpr float LABEL_FIT_SLACK = 4.0f;
 constexpr float LABEL_OUTLINE = 6.0f;
 // Room the label keeps before its text for the elevator's number, canvas units: the same whether
 // the number shows or not, so that a key press never changes the labels' size.
-constexpr float NUMBER_ROOM = 36.0f;
+constexpr float NUMBER_ROOM = 42.0f;
 constexpr float LABEL_RISE = 6.0f;  // canvas units between the label and the top of its cab
 
 // The stretch follows the screen's framing: a taller screen adds room above and below.

@@ -13,6 +13,7 @@
 #include "platform/sequence_scheduler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/keyboard_controller.h"
 #include "stage/character.h"
 #include "stage/elevator.h"
 #include "stage/stage_controller.h"
@@ -300,6 +301,31 @@ TEST_P(StageLayoutTest, TheFullestCarsOfTheLargestStagesKeepTheirLabelsReadableA
   }
 }
 
+// A lifted person is enlarged and its label ringed (by the keyboard's focus outline too): the
+// people at the screen's sides stay whole on it, outline and all.
+TEST_P(StageLayoutTest, LiftedPeopleAndTheirFocusOutlineStayOnTheScreen) {
+  const glm::vec2 screen = game_->engine().screenSize();
+  for (int stage : {1, 100}) {
+    Open(stage);
+    game_->Advance(1.0f);
+    for (Character* person : game_->FloorCharacters()) {
+      person->Select();
+      game_->Advance(0.1f);
+      const std::string who = "stage " + std::to_string(stage) + " " +
+                              std::to_string(static_cast<int>(person->weight)) + " kg";
+      const Rect drawn = StageStateDump::DrawnRect(person->gameObject()).value_or(Rect{});
+      EXPECT_TRUE(OnScreen(drawn, screen)) << who << " " << Describe(drawn);
+      const Rect outline = Grown(person->hud->ScreenRect(), Px(KeyboardController::FRAME_MARGIN));
+      EXPECT_TRUE(OnScreen(outline, screen)) << who << "'s outline " << Describe(outline);
+      person->Deselect();
+      game_->Advance(0.1f);
+      EXPECT_FLOAT_EQ(person->transform().position().x, person->orgPos.x) << who;
+    }
+    game_->stage().ReturnToStageSelect();
+    game_->Advance(0.5f);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stages, StageLayoutTest,
     ::testing::Values(LayoutCase{"en", {1080, 1920}, false}, LayoutCase{"en", {1080, 1920}, true},
@@ -325,6 +351,33 @@ TEST(LoadLabelTapTest, ATapOnTheTopLineOfALabelBoardsItsOwnElevator) {
     game.Tap(glm::vec2(label->center().x, label->y + 8.0f));
     EXPECT_EQ(person->elevator.get(), &game.elevator(i)) << "label of elevator " << i;
   }
+}
+
+// An overloaded elevator numbered for the keyboard shows both badges at the label's ends, apart,
+// and its number keeps a gap before the load.
+TEST(LoadLabelTapTest, TheOverloadBadgeAndTheNumberKeepApartAndOffTheText) {
+  GameTestScene game;
+  game.Build();
+  game.StartStageNow(1);
+  game.Advance(1.0f);
+  Elevator& lift = game.elevator(0);
+  for (int i = 0; i < static_cast<int>(game.Characters().size()); ++i) {
+    game.Board(i, 0);
+  }
+  lift.ShowNumber(1);
+  game.Advance(1.0f);
+  ASSERT_LT(lift.CheckRemaining(), 0.0f);
+  GameObject& label = lift.hud->gameObject();
+  GameObject* number = label.Find("Number");
+  GameObject* alert = label.Find("Alert");
+  ASSERT_TRUE(number != nullptr && number->activeInHierarchy());
+  ASSERT_TRUE(alert != nullptr && alert->activeInHierarchy());
+  const Rect disc = RectTransform::Of(*number).ScreenRect();
+  EXPECT_FALSE(Overlap(disc, RectTransform::Of(*alert).ScreenRect()));
+  const Rect box = RectTransform::Of(lift.textHUD->gameObject()).ScreenRect();
+  const float scale = box.width / lift.textHUD->rectTransform()->rect().width;
+  const float textLeft = box.center().x - lift.textHUD->Layout().width * scale * 0.5f;
+  EXPECT_GE(textLeft - (disc.x + disc.width), 8.0f * scale) << lift.textHUD->text;
 }
 
 // The dump carries the rectangles the rules above are checked on, for scripts to check them too.
