@@ -206,6 +206,12 @@ void WriteCharacters(JsonWriter& json, Engine& engine) {
       WriteRect(json, StageStateDump::PickRect(*character));
       json.Key("tagRect");
       WriteRect(json, TagRect(*character));
+      json.Key("tagTextSize");
+      if (const std::optional<int> size = StageStateDump::TagTextSize(*character)) {
+        json.Int(*size);
+      } else {
+        json.Null();
+      }
       json.EndObject();
     }
   }
@@ -333,6 +339,17 @@ std::optional<Rect> StageStateDump::PickRect(const Character& character) {
     }
   }
   return box.rect();
+}
+
+std::optional<int> StageStateDump::TagTextSize(const Character& character) {
+  if (!TagRect(character)) {
+    return std::nullopt;
+  }
+  const Text* text = character.hud->gameObject().GetComponentInChildren<Text>(true);
+  if (text == nullptr) {
+    return std::nullopt;
+  }
+  return text->Layout().fontSize;
 }
 
 std::optional<Rect> StageStateDump::LabelRect(const Elevator& elevator) {

@@ -17,7 +17,8 @@ class StateDump;
 //   "stage"       the running stage's numbers and the selected person
 //   "characters"  each person: weight, answer, elevator, label and where it is on the screen:
 //                 "rect" (the model as drawn), "pickRect" (where a press takes the person),
-//                 "tagRect" (its weight label), "screen" (the point it stands on)
+//                 "tagRect" (its weight label), "tagTextSize" (its text's font size),
+//                 "screen" (the point it stands on)
 //   "elevators"   each elevator: load and label, "rect" (the cab as drawn), "labelRect" (the
 //                 load label with its badges), "number" (the digit that boards it), "screen"
 //   "record"      coins, unit and clears of the player record
@@ -33,6 +34,8 @@ class StageStateDump {
   static std::optional<Rect> DrawnRect(const GameObject& object);
   // The screen rectangle of the colliders a press can reach the person by.
   static std::optional<Rect> PickRect(const Character& character);
+  // The font size the weight label's text is drawn at, canvas units; none while it is hidden.
+  static std::optional<int> TagTextSize(const Character& character);
   // The load label with whatever of it is shown (chip, number, overload badge).
   static std::optional<Rect> LabelRect(const Elevator& elevator);
 };

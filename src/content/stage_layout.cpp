@@ -162,10 +162,11 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
   // Two lines at the stage's one size before any label shrinks (the stage chose a size all fit).
   text.fit = TextFitRules{true, LOAD_MIN_FONT, false};
 
-  // On the chip's corner, reaching no further out than the red outline, so that an overloaded
-  // label keeps clear of the bars and of its neighbours as a plain one does.
-  GameObject& alert = UiStyle::Element(label, "Alert", {0.0f, 1.0f}, {ALERT_DISC, ALERT_DISC},
-                                       {ALERT_DISC * 0.5f - OUTLINE, OUTLINE - ALERT_DISC * 0.5f});
+  // On the chip's top right corner, reaching no further out than the red outline, so that an
+  // overloaded label keeps clear of the bars and of its neighbours as a plain one does, and of
+  // the elevator's number at the left end.
+  GameObject& alert = UiStyle::Element(label, "Alert", {1.0f, 1.0f}, {ALERT_DISC, ALERT_DISC},
+                                       {OUTLINE - ALERT_DISC * 0.5f, OUTLINE - ALERT_DISC * 0.5f});
   Image& alertDisc = alert.AddComponent<Image>();
   alertDisc.color = OVERLOAD_RED;
   UiStyle::Round(alertDisc, ALERT_DISC * 0.5f);
@@ -180,7 +181,7 @@ RectTransform& StageLayout::BuildLoadLabel(GameObject& parent, const std::string
 
   // The digit that boards the elevator, at the chip's left end, while the keyboard is in use.
   GameObject& number =
-      UiStyle::Element(label, "Number", {0.0f, 0.5f}, {NUMBER_DISC, NUMBER_DISC}, {28.0f, 0.0f});
+      UiStyle::Element(label, "Number", {0.0f, 0.5f}, {NUMBER_DISC, NUMBER_DISC}, {26.0f, 0.0f});
   Image& numberDisc = number.AddComponent<Image>();
   numberDisc.color = UiStyle::SKY;
   UiStyle::Round(numberDisc, NUMBER_DISC * 0.5f);

@@ -1,6 +1,8 @@
 #include "stage/character.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/box_collider.h"
@@ -25,9 +27,14 @@ namespace liftload {
 namespace {
 
 const glm::vec4 COLOR_LOCKED{0.0f, 1.0f, 0.0f, 1.0f};
-// Riders stand closer than people on the floor: their labels are smaller, with less room round
-// the number, and still readable in the fullest elevator.
-const Character::LabelStyle RIDING_LABEL{19, 15, {60.0f, 26.0f}, {-4.0f, 0.0f}};
+// Riders stand closer than people on the floor: their labels are smaller, hug their number and
+// never shrink it, so that every rider of a stage reads at one size in the fullest elevator.
+const Character::LabelStyle RIDING_LABEL{24, 24, {76.0f, 26.0f}, {-4.0f, 0.0f}};
+// Canvas units a label and a lifted person keep from the screen's sides: room for the keyboard's
+// focus outline round the label.
+constexpr float SCREEN_MARGIN = 16.0f;
+constexpr float REFERENCE_WIDTH = 1080.0f;   // the canvas's width
+constexpr float RIDER_LABEL_PADDING = 3.0f;  // canvas units each side of a rider's number
 // The floor label's chip reaches a quarter of its height down over the top of the head.
 constexpr glm::vec2 FLOOR_LABEL_PIVOT{0.5f, 0.25f};
 constexpr glm::vec2 RIDER_LABEL_PIVOT{0.5f, 0.5f};
@@ -137,6 +144,7 @@ void Character::Select() {
   glm::vec3 at = _transform->position();
   _transform->SetPosition({at.x, SELECTED_HEIGHT, at.z});
   FitBody();
+  KeepOnScreen();
   SetHUDPosition();
 }
 
@@ -147,9 +155,48 @@ void Character::Deselect() {
   ShowLabelPart("Selected", false);
   StyleLabel();
   glm::vec3 at = _transform->position();
-  _transform->SetPosition({at.x, 0.0f, at.z});
+  _transform->SetPosition({at.x - selectedShift_, 0.0f, at.z});
+  pos.x -= selectedShift_;
+  selectedShift_ = 0.0f;
   FitBody();
   SetHUDPosition();
+}
+
+void Character::KeepOnScreen() {
+  // A lifted person is enlarged: one standing at the screen's side steps in until all of it,
+  // with a margin, is in view.
+  if (!cameraMain) {
+    return;
+  }
+  float left = std::numeric_limits<float>::max();
+  float right = std::numeric_limits<float>::lowest();
+  for (const MeshRenderer* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+    const glm::vec3 low = renderer->bounds().min();
+    const glm::vec3 high = renderer->bounds().max();
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 point{(corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y,
+                            (corner & 4) != 0 ? high.z : low.z};
+      const float x = cameraMain->WorldToScreenPoint(point).x;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  const glm::vec3 at = _transform->position();
+  const float perUnit = cameraMain->WorldToScreenPoint(at + glm::vec3(1.0f, 0.0f, 0.0f)).x -
+                        cameraMain->WorldToScreenPoint(at).x;
+  if (left > right || std::fabs(perUnit) < 1e-3f) {
+    return;
+  }
+  const float margin = SCREEN_MARGIN * cameraMain->screenSize().x / REFERENCE_WIDTH;
+  float shift = 0.0f;
+  if (left < margin) {
+    shift = margin - left;
+  } else if (right > cameraMain->screenSize().x - margin) {
+    shift = cameraMain->screenSize().x - margin - right;
+  }
+  selectedShift_ = shift / perUnit;
+  _transform->SetPosition({at.x + selectedShift_, at.y, at.z});
+  pos.x += selectedShift_;
 }
 
 void Character::MoveTo(glm::vec3 _pos) {
@@ -186,8 +233,8 @@ void Character::SetHUDPosition() {
                                                     local);
   // The outermost people of a row stand near the screen's sides: their labels stay on it.
   const Rect area = canvasRect->rect();
-  const float low = area.x + hud->sizeDelta.x * hud->pivot.x;
-  const float high = area.x + area.width - hud->sizeDelta.x * (1.0f - hud->pivot.x);
+  const float low = area.x + SCREEN_MARGIN + hud->sizeDelta.x * hud->pivot.x;
+  const float high = area.x + area.width - SCREEN_MARGIN - hud->sizeDelta.x * (1.0f - hud->pivot.x);
   if (low <= high) {
     local.x = std::clamp(local.x, low, high);
   }
@@ -230,6 +277,9 @@ void Character::StyleLabel() {
     box->sizeDelta = style.textInset;
   }
   hud->pivot = riding ? RIDER_LABEL_PIVOT : FLOOR_LABEL_PIVOT;
+  if (riding) {
+    hud->sizeDelta.x = std::max(label->Layout().width + RIDER_LABEL_PADDING * 2.0f, style.size.y);
+  }
 }
 
 void Character::ShowLabelPart(const char* name, bool shown) {

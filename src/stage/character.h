@@ -64,6 +64,9 @@ class Character : public Component,
   static constexpr float FLOOR_SCALE = 1.6f;
   static constexpr float FLOOR_FIGURE_HEIGHT = 1.8f;
   static constexpr float RIDER_TAG_HEIGHT = 0.45f;  // a rider's label on its chest, world units
+  // Canvas units from one rider's label centre to the next in a row: the widest weight ("133.5")
+  // at the riders' one text size with its padding, and a gap.
+  static constexpr float RIDER_LABEL_ROOM = 83.0f;
   static constexpr float ARRIVAL_TILT_TIME = 1.0f;  // seconds
   static constexpr float ARRIVAL_TILT_X = -15.0f;   // degrees
 
@@ -116,6 +119,8 @@ class Character : public Component,
   // The scale and the pick box of where it is now: on the floor or riding, selected or not.
   void FitBody();
   void MeasureModel();
+  // Steps a lifted person in from the screen's side until all of it is in view.
+  void KeepOnScreen();
   void HighlightDropTarget(Ref<Elevator> target);
   // The two halves of a move into an elevator, by drag or by keyboard: lifted off the floor or
   // out of its elevator, then put into the target.
@@ -128,7 +133,8 @@ class Character : public Component,
   LabelStyle labelFloorStyle_;
   float modelHeight_ = 1.0f;  // world units at scale 1
   float floorScale_ = FLOOR_SCALE;
-  glm::vec3 modelBox_{0.0f};  // the model's own collider: size and centre
+  float selectedShift_ = 0.0f;  // world units a lifted person stepped in from the side
+  glm::vec3 modelBox_{0.0f};    // the model's own collider: size and centre
   glm::vec3 modelBoxCentre_{0.0f};
 
   Transform* _transform = nullptr;  // own transform: lives exactly as long as this component

@@ -41,7 +41,7 @@ constexpr float AREA_EXTRA_WIDTH = 1.8f;
 constexpr float AREA_LESS_DEPTH = 1.0f;
 constexpr float RIDER_HEIGHT = 0.3f;
 // How far past the riders' area, back and front, the rows of a crowded elevator reach.
-constexpr float CROWDED_REACH = 0.2f;
+constexpr float CROWDED_REACH = 0.6f;
 // How far a load label may reach past its cab's sides, world units: a little less than half the
 // gap between neighbouring cabs, so that their labels keep apart.
 constexpr float LABEL_SIDE_REACH = 0.05f;
@@ -52,7 +52,7 @@ constexpr float LABEL_FIT_SLACK = 4.0f;
 constexpr float LABEL_OUTLINE = 6.0f;
 // Room the label keeps before its text for the elevator's number, canvas units: the same whether
 // the number shows or not, so that a key press never changes the labels' size.
-constexpr float NUMBER_ROOM = 36.0f;
+constexpr float NUMBER_ROOM = 42.0f;
 constexpr float LABEL_RISE = 6.0f;  // canvas units between the label and the top of its cab
 
 // The stretch follows the screen's framing: a taller screen adds room above and below.
@@ -246,11 +246,11 @@ void Elevator::Layout() {
   if (count == 0) {
     return;
   }
-  int rows = static_cast<int>(
-      std::ceil(static_cast<float>(count) / static_cast<float>(horizontalCharacters)));
+  glm::vec3 origin = transform().position();
+  const int across = RidersAcross(origin);
+  int rows = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(across)));
   int base = count / rows;
   int longRows = count % rows;
-  glm::vec3 origin = transform().position();
   // Up to two rows share the depth as whole rows; more spread over the whole floor of the cab,
   // a little past the riders' area at both ends, so that the rows' labels keep apart in the
   // fullest elevator.
@@ -269,6 +269,31 @@ void Elevator::Layout() {
       riders[static_cast<size_t>(next++)]->MoveTo({x, RIDER_HEIGHT, z});
     }
   }
+}
+
+int Elevator::RidersAcross(glm::vec3 origin) const {
+  // The back row stands farthest from the camera, where the riders' labels crowd the most.
+  Camera* main = Camera::main();
+  Canvas* canvas = hud ? hud->canvas() : nullptr;
+  if (main == nullptr || canvas == nullptr) {
+    return horizontalCharacters;
+  }
+  const glm::vec3 centre{origin.x, RIDER_HEIGHT + Character::RIDER_TAG_HEIGHT, origin.z};
+  for (int across = horizontalCharacters; across > 1; --across) {
+    const float gap = width / static_cast<float>(across + 1);
+    glm::vec2 left{0.0f};
+    glm::vec2 right{0.0f};
+    Camera* ui = UICamera(scene());
+    RectTransform::ScreenPointToLocalPointInRectangle(
+        canvas->rectTransform(), glm::vec2(main->WorldToScreenPoint(centre)), ui, left);
+    RectTransform::ScreenPointToLocalPointInRectangle(
+        canvas->rectTransform(),
+        glm::vec2(main->WorldToScreenPoint(centre + glm::vec3(gap, 0.0f, 0.0f))), ui, right);
+    if (std::fabs(right.x - left.x) >= Character::RIDER_LABEL_ROOM) {
+      return across;
+    }
+  }
+  return 1;
 }
 
 void Elevator::OnPointerClick(const PointerEventData& data) {

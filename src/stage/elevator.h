@@ -32,7 +32,7 @@ class Elevator : public Component, public IPointerClickHandler {
   Ref<Text> textHUD;
   float width = 0.0f;                      // of the riders' area, world units
   float height = 0.0f;                     // depth of the riders' area, world units
-  int horizontalCharacters = 4;            // riders per row before a new row opens
+  int horizontalCharacters = 4;            // riders per row at most before a new row opens
   float capacity = 0.0f;                   // display unit
   float totalWeight = 0.0f;                // riders' weights summed in boarding order
   std::vector<Ref<Character>> characters;  // the riders, in boarding order
@@ -92,6 +92,9 @@ class Elevator : public Component, public IPointerClickHandler {
 
  private:
   void PlayLoadSound(float remaining);
+  // How many riders a row holds with their labels apart on the screen: at most
+  // horizontalCharacters.
+  int RidersAcross(glm::vec3 origin) const;
   void LimitLabelWidth(Camera& main, Canvas& canvas, glm::vec3 anchor);
   glm::vec2 CabTopOnScreen(const Camera& main, glm::vec3 anchor) const;
   void ShowLoadState(float remaining);

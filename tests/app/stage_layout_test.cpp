@@ -13,6 +13,7 @@
 #include "platform/sequence_scheduler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/keyboard_controller.h"
 #include "stage/character.h"
 #include "stage/elevator.h"
 #include "stage/stage_controller.h"
@@ -32,6 +33,8 @@ constexpr float MIN_PERSON_HEIGHT = 80.0f;  // pixels at 1080 wide
 constexpr float MIN_PICK = 120.0f;
 constexpr int MIN_LOAD_FONT = 28;
 constexpr float MIN_RIDER_TAG = 24.0f;
+// Canvas units of daylight kept between two tags, so that they never seem to touch.
+constexpr float TAG_GAP = 2.0f;
 
 struct LayoutCase {
   const char* language;
@@ -46,6 +49,10 @@ std::string NameOf(const ::testing::TestParamInfo<LayoutCase>& info) {
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect Grown(const Rect& rect, float by) {
+  return {rect.x - by, rect.y - by, rect.width + by * 2.0f, rect.height + by * 2.0f};
 }
 
 bool OnScreen(const Rect& rect, glm::vec2 screen) {
@@ -70,6 +77,7 @@ struct PersonView {
   Rect rect;
   Rect pick;
   std::optional<Rect> tag;
+  int tagTextSize = 0;
 };
 
 struct ElevatorView {
@@ -115,6 +123,7 @@ class StageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
       if (person->hud && person->hud->gameObject().activeInHierarchy()) {
         view.tag = person->hud->ScreenRect();
       }
+      view.tagTextSize = StageStateDump::TagTextSize(*person).value_or(0);
       people.push_back(view);
     }
     return people;
@@ -177,9 +186,11 @@ class StageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
     }
   }
 
-  // Each label nearer its own person than any other; labels of riders readable and apart.
+  // Each label nearer its own person than any other; labels of riders readable, of one size,
+  // and apart.
   void CheckTags(int stage, bool answer) {
     const std::vector<PersonView> people = People();
+    int riderText = 0;
     for (const PersonView& person : people) {
       const std::string who =
           "stage " + std::to_string(stage) + " person " + std::to_string(person.index);
@@ -192,11 +203,16 @@ class StageLayoutTest : public ::testing::TestWithParam<LayoutCase> {
         }
       }
       if (answer) {
-        EXPECT_GE(person.tag->height, Px(MIN_RIDER_TAG)) << who;
+        EXPECT_GE(static_cast<float>(person.tagTextSize), Px(MIN_RIDER_TAG)) << who;
+      }
+      if (answer && person.riding) {
+        riderText = riderText == 0 ? person.tagTextSize : riderText;
+        EXPECT_EQ(person.tagTextSize, riderText) << who << ": one size for the riders' labels";
       }
       for (const PersonView& other : people) {
         if (other.index > person.index) {
-          EXPECT_FALSE(Overlap(*person.tag, *other.tag))
+          EXPECT_FALSE(Overlap(Grown(*person.tag, Px(TAG_GAP) * 0.5f),
+                               Grown(*other.tag, Px(TAG_GAP) * 0.5f)))
               << who << "'s label " << Describe(*person.tag) << " and person " << other.index
               << "'s " << Describe(*other.tag) << " (in elevators " << person.elevator << " and "
               << other.elevator << ")";
@@ -285,6 +301,31 @@ TEST_P(StageLayoutTest, TheFullestCarsOfTheLargestStagesKeepTheirLabelsReadableA
   }
 }
 
+// A lifted person is enlarged and its label ringed (by the keyboard's focus outline too): the
+// people at the screen's sides stay whole on it, outline and all.
+TEST_P(StageLayoutTest, LiftedPeopleAndTheirFocusOutlineStayOnTheScreen) {
+  const glm::vec2 screen = game_->engine().screenSize();
+  for (int stage : {1, 100}) {
+    Open(stage);
+    game_->Advance(1.0f);
+    for (Character* person : game_->FloorCharacters()) {
+      person->Select();
+      game_->Advance(0.1f);
+      const std::string who = "stage " + std::to_string(stage) + " " +
+                              std::to_string(static_cast<int>(person->weight)) + " kg";
+      const Rect drawn = StageStateDump::DrawnRect(person->gameObject()).value_or(Rect{});
+      EXPECT_TRUE(OnScreen(drawn, screen)) << who << " " << Describe(drawn);
+      const Rect outline = Grown(person->hud->ScreenRect(), Px(KeyboardController::FRAME_MARGIN));
+      EXPECT_TRUE(OnScreen(outline, screen)) << who << "'s outline " << Describe(outline);
+      person->Deselect();
+      game_->Advance(0.1f);
+      EXPECT_FLOAT_EQ(person->transform().position().x, person->orgPos.x) << who;
+    }
+    game_->stage().ReturnToStageSelect();
+    game_->Advance(0.5f);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stages, StageLayoutTest,
     ::testing::Values(LayoutCase{"en", {1080, 1920}, false}, LayoutCase{"en", {1080, 1920}, true},
@@ -312,6 +353,33 @@ TEST(LoadLabelTapTest, ATapOnTheTopLineOfALabelBoardsItsOwnElevator) {
   }
 }
 
+// An overloaded elevator numbered for the keyboard shows both badges at the label's ends, apart,
+// and its number keeps a gap before the load.
+TEST(LoadLabelTapTest, TheOverloadBadgeAndTheNumberKeepApartAndOffTheText) {
+  GameTestScene game;
+  game.Build();
+  game.StartStageNow(1);
+  game.Advance(1.0f);
+  Elevator& lift = game.elevator(0);
+  for (int i = 0; i < static_cast<int>(game.Characters().size()); ++i) {
+    game.Board(i, 0);
+  }
+  lift.ShowNumber(1);
+  game.Advance(1.0f);
+  ASSERT_LT(lift.CheckRemaining(), 0.0f);
+  GameObject& label = lift.hud->gameObject();
+  GameObject* number = label.Find("Number");
+  GameObject* alert = label.Find("Alert");
+  ASSERT_TRUE(number != nullptr && number->activeInHierarchy());
+  ASSERT_TRUE(alert != nullptr && alert->activeInHierarchy());
+  const Rect disc = RectTransform::Of(*number).ScreenRect();
+  EXPECT_FALSE(Overlap(disc, RectTransform::Of(*alert).ScreenRect()));
+  const Rect box = RectTransform::Of(lift.textHUD->gameObject()).ScreenRect();
+  const float scale = box.width / lift.textHUD->rectTransform()->rect().width;
+  const float textLeft = box.center().x - lift.textHUD->Layout().width * scale * 0.5f;
+  EXPECT_GE(textLeft - (disc.x + disc.width), 8.0f * scale) << lift.textHUD->text;
+}
+
 // The dump carries the rectangles the rules above are checked on, for scripts to check them too.
 TEST(StageStateDumpTest, GivesThePeoplesAndElevatorsRectangles) {
   GameTestScene game;
@@ -320,8 +388,8 @@ TEST(StageStateDumpTest, GivesThePeoplesAndElevatorsRectangles) {
   StateDump dump(game.engine());
   StageStateDump::Register(dump, game.engine());
   const std::string json = dump.ToJson();
-  for (const char* key :
-       {"\"rect\"", "\"pickRect\"", "\"tagRect\"", "\"labelRect\"", "\"number\""}) {
+  for (const char* key : {"\"rect\"", "\"pickRect\"", "\"tagRect\"", "\"tagTextSize\"",
+                          "\"labelRect\"", "\"number\""}) {
     EXPECT_NE(json.find(key), std::string::npos) << key;
   }
   const std::optional<Rect> label = StageStateDump::LabelRect(game.elevator(0));

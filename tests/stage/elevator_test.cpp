@@ -151,10 +151,11 @@ std::map<float, std::vector<float>, std::greater<>> Rows(const Elevator& lift) {
   return rows;
 }
 
-TEST_F(ElevatorTest, FourRidersStandInOneRowAndAFifthOpensASecond) {
+// In the cabs of two elevators the riders' labels leave room for three riders a row, not four.
+TEST_F(ElevatorTest, ThreeRidersStandInOneRowAndAFourthOpensASecond) {
   Lay({40, 60, 50, 50, 30, 70, 20, 80}, {250, 150});
   Elevator& lift = Lift(0);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     lift.AddCharacter(&Person(i), false);
   }
   Settle();
@@ -162,17 +163,17 @@ TEST_F(ElevatorTest, FourRidersStandInOneRowAndAFifthOpensASecond) {
   auto rows = Rows(lift);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_FLOAT_EQ(rows.begin()->first, origin.z);
-  float gap = lift.width / 5.0f;
+  float gap = lift.width / 4.0f;
   EXPECT_NEAR(rows.begin()->second[0], origin.x - lift.width * 0.5f + gap, 1e-4f);
   EXPECT_FLOAT_EQ(lift.characters[0]->transform().position().y, 0.3f);
 
-  lift.AddCharacter(&Person(4), false);
+  lift.AddCharacter(&Person(3), false);
   Settle();
   rows = Rows(lift);
   ASSERT_EQ(rows.size(), 2u);
   auto front = rows.begin();
   auto back = std::next(front);
-  EXPECT_EQ(front->second.size(), 3u);
+  EXPECT_EQ(front->second.size(), 2u);
   EXPECT_EQ(back->second.size(), 2u);
   EXPECT_NEAR(front->first - back->first, lift.height / 2.0f, 1e-4f);
   EXPECT_NEAR(back->second[1] - back->second[0], lift.width / 3.0f, 1e-4f);
@@ -181,7 +182,7 @@ TEST_F(ElevatorTest, FourRidersStandInOneRowAndAFifthOpensASecond) {
 TEST_F(ElevatorTest, RidersCloseUpWhenOneLeaves) {
   Lay({40, 60, 50, 50, 30, 70, 20, 80}, {250, 150});
   Elevator& lift = Lift(0);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 4; ++i) {
     lift.AddCharacter(&Person(i), false);
   }
   Settle();
@@ -189,7 +190,7 @@ TEST_F(ElevatorTest, RidersCloseUpWhenOneLeaves) {
   Settle();
   auto rows = Rows(lift);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows.begin()->second.size(), 4u);
+  EXPECT_EQ(rows.begin()->second.size(), 3u);
 }
 
 TEST(ElevatorRowsTest, NineRidersMakeThreeRowsOfThree) {
