@@ -1,7 +1,7 @@
 #pragma once
 
-// The standard coroutine header, or, with a C++ library that only has the technical
-// specification's one (emscripten's libc++ of clang 14), that one's names brought into std.
+// The standard coroutine header, or, with a C++ library that only has the older experimental
+// one (emscripten's libc++ of clang 14), that one's names brought into std.
 #if __has_include(<coroutine>)
 #include <coroutine>
 #else

@@ -7,12 +7,8 @@
 # Env: LIFTLOAD_BIN (the executable).
 set -uo pipefail
 
-bin="${LIFTLOAD_BIN:?LIFTLOAD_BIN is not set}"
-case "$bin" in
-  */*) bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")" ;;
-esac
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=harness.sh
+source "$(dirname "$0")/harness.sh"
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "FAIL: xvfb-run is not installed; this test needs it (scripts/setup installs it)" >&2

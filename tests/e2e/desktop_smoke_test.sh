@@ -76,24 +76,9 @@ if ! run_desktop "$smoke/smoke.script" "$smoke" 180; then
   exit 1
 fi
 
-# Prints "X Y W H" of a dumped element's rectangle in the picture's pixels (the dump's are
-# canvas units); with "top", only its upper fifth (above a centred label).
+# "X Y W H" of a dumped element's rectangle in the picture's pixels (dump_rect.py).
 rect_of() {
-  python3 - "$1" "$2" "${3:-}" <<'PY'
-import json, sys
-dump, path, part = sys.argv[1], sys.argv[2], sys.argv[3]
-state = json.load(open(dump))
-scale = state["screen"]["w"] / state["canvas"]["w"]
-for element in state["ui"]:
-    if element["path"] == path:
-        r = {key: value * scale for key, value in element["rect"].items()}
-        if part == "top":
-            print(r["x"] + r["w"] * 0.25, r["y"] + r["h"] * 0.06, r["w"] * 0.5, r["h"] * 0.14)
-        else:
-            print(r["x"], r["y"], r["w"], r["h"])
-        sys.exit(0)
-sys.exit(f"no element {path} in {dump}")
-PY
+  python3 "$here/dump_rect.py" "$@"
 }
 
 failures=0

@@ -39,25 +39,9 @@ if ! (cd "$work" && timeout 120 xvfb-run -a -s "-screen 0 ${SCREEN}x24" \
   exit 1
 fi
 
-# Prints "X Y W H" of a dumped element's rectangle in the picture's pixels; with "top", the
-# upper part of it, above a centred label.
+# "X Y W H" of a dumped element's rectangle in the picture's pixels (dump_rect.py).
 rect_of() {
-  python3 - "$1" "$2" "${3:-}" <<'PY'
-import json, sys
-dump, path, part = sys.argv[1], sys.argv[2], sys.argv[3]
-state = json.load(open(dump))
-scale = state["screen"]["w"] / state["canvas"]["w"]
-for element in state["ui"]:
-    if element["path"] == path:
-        r = {key: value * scale for key, value in element["rect"].items()}
-        if part == "top":
-            print(round(r["x"] + r["w"] * 0.25), round(r["y"] + r["h"] * 0.06),
-                  round(r["w"] * 0.5), max(1, round(r["h"] * 0.14)))
-        else:
-            print(round(r["x"]), round(r["y"]), round(r["w"]), round(r["h"]))
-        sys.exit(0)
-sys.exit(f"no element {path} in {dump}")
-PY
+  python3 "$here/dump_rect.py" "$@"
 }
 
 python3 - "$work/title.json" <<'PY' || fail screen "the game does not take the whole window"

@@ -52,7 +52,7 @@ mode_t TypeAt(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
 }
 
-class SpecialFileTest : public ::testing::TestWithParam<SpecialCase> {
+class NonRegularFileTest : public ::testing::TestWithParam<SpecialCase> {
  protected:
   void SetUp() override {
     SystemServices::Set(system_);
@@ -134,7 +134,7 @@ class SpecialFileTest : public ::testing::TestWithParam<SpecialCase> {
   std::shared_ptr<RecordingSystemServices> system_ = std::make_shared<RecordingSystemServices>();
 };
 
-TEST_P(SpecialFileTest, IsRefusedWithoutBlockingAndKeptAsItIs) {
+TEST_P(NonRegularFileTest, IsRefusedWithoutBlockingAndKeptAsItIs) {
   switch (GetParam().file) {
     case GameFile::RECORD: {
       UserData& record = UserData::GetInstance();
@@ -186,7 +186,7 @@ std::vector<SpecialCase> AllCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SpecialFileTest, ::testing::ValuesIn(AllCases()), Name);
+INSTANTIATE_TEST_SUITE_P(Table, NonRegularFileTest, ::testing::ValuesIn(AllCases()), Name);
 
 }  // namespace
 }  // namespace liftload
