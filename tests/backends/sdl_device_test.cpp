@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backends/gl/gl_renderer.h"
+#include "backends/gl/shader_program.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/mesh.h"
@@ -174,6 +175,23 @@ TEST_F(SdlDeviceTest, AFrameShowsTheLitSceneAndTheUi) {
     white += shot.At(x, static_cast<int>(rect.center().y)).g > 0.95f ? 1 : 0;
   }
   EXPECT_GT(white, 10);
+}
+
+// A frame shown lets go of the shader compiler's memory once the programs it needed are made;
+// those made after that (the settled layer's, in a later frame) build and draw all the same.
+TEST_F(SdlDeviceTest, TheShaderCompilerIsLetGoOfOnceAFrameIsShown) {
+  ASSERT_TRUE(engine_->Step());
+  EXPECT_FALSE(ShaderProgram::compilerInUse());
+  for (int frame = 0; frame < 4; ++frame) {
+    ASSERT_TRUE(engine_->Step());
+  }
+  EXPECT_FALSE(ShaderProgram::compilerInUse());
+  testing::PngImage shot = Shot();
+  ExpectColorNear(shot.At(3, 3), BACKGROUND, 0.02f);
+  glm::vec4 box = shot.At(135, 200);
+  EXPECT_GT(box.r, box.g + 0.3f) << "the red box is lit, not black or missing";
+  glm::ivec2 button = ButtonPoint();
+  ExpectColorNear(shot.At(button.x, button.y), BUTTON, 0.02f);
 }
 
 TEST_F(SdlDeviceTest, AMouseTapReachesTheButton) {

@@ -56,12 +56,24 @@ std::string ShaderProgram::WithVersion(std::string_view body, GlslDialect dialec
 ShaderProgram::ShaderProgram(std::string_view vertexBody, std::string_view fragmentBody,
                              GlslDialect dialect) {
   CompileInBackgroundWhereOffered();
+  compilerInUse_ = true;
   vertex_ = Compile(GL_VERTEX_SHADER, vertexBody, dialect);
   fragment_ = Compile(GL_FRAGMENT_SHADER, fragmentBody, dialect);
   program_ = GlObject::Program();
   glAttachShader(program_.id(), vertex_.id());
   glAttachShader(program_.id(), fragment_.id());
   glLinkProgram(program_.id());
+}
+
+// Only a hint to the driver: a program started before and still waiting for its verdict is
+// compiled and linked all the same (Mesa brings its library back for a compile or link that
+// needs it), so a release too early costs time, never a program.
+void ShaderProgram::ReleaseCompiler() {
+  if (!compilerInUse_) {
+    return;
+  }
+  compilerInUse_ = false;
+  glReleaseShaderCompiler();
 }
 
 GlObject ShaderProgram::Compile(GLenum type, std::string_view body, GlslDialect dialect) {

@@ -32,6 +32,15 @@ class ShaderProgram {
   ShaderProgram(std::string_view vertexBody, std::string_view fragmentBody,
                 GlslDialect dialect = NATIVE_GLSL_DIALECT);
 
+  // Where a program was made since the last call: tells the driver that the programs made so
+  // far are all it needs for now, so that it may let go of its compiler's own state. Mesa
+  // builds its library of GLSL's built-in functions at the first compile (about 6 MB) and
+  // keeps it until asked; programs made and linked stay as they are, and the next program
+  // made brings the library back. Meant for after a burst of programs: once a frame.
+  static void ReleaseCompiler();
+  // A program was made since the last ReleaseCompiler (in this process).
+  static bool compilerInUse() { return compilerInUse_; }
+
   bool ok() const { return id() != 0; }
   const std::string& error() const {
     Finish();
@@ -61,6 +70,8 @@ class ShaderProgram {
   mutable GlObject program_;
   mutable std::string error_;
   mutable bool finished_ = false;
+
+  static inline bool compilerInUse_ = false;
 };
 
 }  // namespace liftload

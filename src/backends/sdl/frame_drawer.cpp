@@ -5,6 +5,7 @@
 #include "backends/gl/frame_cache.h"
 #include "backends/gl/gl_api.h"
 #include "backends/gl/gl_renderer.h"
+#include "backends/gl/shader_program.h"
 #include "backends/gl/ui_renderer.h"
 #include "backends/sdl/font_set.h"
 #include "backends/sdl/png_writer.h"
@@ -68,6 +69,9 @@ void FrameDrawer::Show(const Swap& swap) {
     swap();
   }
   drawsSinceShown_ = 0;
+  // The programs a frame needed are made by the time it is shown; the compiler's own memory
+  // is held only while more are being made (after the picture, so that it comes no later).
+  ShaderProgram::ReleaseCompiler();
 }
 
 bool FrameDrawer::Capture(const std::string& path, glm::ivec2 drawable) {
