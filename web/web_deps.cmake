@@ -10,10 +10,8 @@ list(APPEND CMAKE_PREFIX_PATH ${LIFTLOAD_WEB_DEPS})
 find_package(pugixml REQUIRED)
 find_package(fmt REQUIRED)
 # Emscripten's own sysroot has SDL2 configs that ask for its ports (downloads): ours come first.
-set(SDL2_DIR ${LIFTLOAD_WEB_DEPS}/lib/cmake/SDL2 CACHE PATH "" FORCE)
-set(SDL2_ttf_DIR ${LIFTLOAD_WEB_DEPS}/lib/cmake/SDL2_ttf CACHE PATH "" FORCE)
-find_package(SDL2 REQUIRED CONFIG NO_DEFAULT_PATH PATHS ${SDL2_DIR})
-find_package(SDL2_ttf REQUIRED CONFIG NO_DEFAULT_PATH PATHS ${SDL2_ttf_DIR})
+include(${PROJECT_SOURCE_DIR}/cmake/own_sdl2.cmake)
+liftload_find_own_sdl2(${LIFTLOAD_WEB_DEPS})
 
 set(header_links ${CMAKE_BINARY_DIR}/system-headers)
 foreach(folder glm CLI stb)
@@ -29,14 +27,6 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${header_links})
 # WebGL 2 comes with emscripten's GL library; there is nothing to find.
 add_library(OpenGL::GL INTERFACE IMPORTED)
 
-if(NOT TARGET SDL2::SDL2)
-  add_library(SDL2::SDL2 INTERFACE IMPORTED)
-  target_link_libraries(SDL2::SDL2 INTERFACE SDL2::SDL2-static)
-endif()
-if(NOT TARGET SDL2_ttf::SDL2_ttf)
-  add_library(SDL2_ttf::SDL2_ttf INTERFACE IMPORTED)
-  target_link_libraries(SDL2_ttf::SDL2_ttf INTERFACE SDL2_ttf::SDL2_ttf-static)
-endif()
 link_directories(${LIFTLOAD_WEB_DEPS}/lib)
 include_directories(SYSTEM ${LIFTLOAD_WEB_DEPS}/include/recastnavigation)
 
