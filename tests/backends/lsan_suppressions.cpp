@@ -1,5 +1,6 @@
 // The graphics and sound libraries keep caches for the life of the process (Mesa's shader
-// compiler, fontconfig, X11, SDL's drivers); the leak checker is told to look at our code only.
+// compiler, fontconfig, X11, the sound servers' clients); the leak checker is told to look at our
+// code only. SDL2 is linked in from our own build and is checked with it.
 extern "C" const char* __lsan_default_suppressions();
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -11,7 +12,6 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libxcb\n"
          "leak:libfontconfig\n"
          "leak:libdbus\n"
-         "leak:libSDL2\n"
          "leak:libasound\n"
          "leak:libpulse\n";
 }
