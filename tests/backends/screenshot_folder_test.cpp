@@ -1,6 +1,7 @@
 #include "backends/sdl/screenshot_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -72,6 +73,13 @@ TEST_F(ScreenshotFolderTest, TheUserDirsFileNamesItOtherwise) {
   EXPECT_EQ(ScreenshotFolder::Find(Environment(), data_), dir_.File("Fotos"));
 
   variables_["XDG_CONFIG_HOME"] = dir_.File("elsewhere");  // a config folder without the file
+  EXPECT_EQ(ScreenshotFolder::Find(Environment(), data_), data_);
+}
+
+// A FIFO where the file should be would hold the start up for good if it were opened to be read.
+TEST_F(ScreenshotFolderTest, AUserDirsFileThatIsNoFileIsPassedOver) {
+  std::filesystem::create_directories(dir_.File(".config"));
+  ASSERT_EQ(::mkfifo(dir_.File(".config/user-dirs.dirs").c_str(), 0600), 0);
   EXPECT_EQ(ScreenshotFolder::Find(Environment(), data_), data_);
 }
 

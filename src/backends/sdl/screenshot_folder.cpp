@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "platform/file_system.h"
 
 namespace liftload {
 
@@ -27,11 +28,10 @@ std::optional<std::string> QuotedValue(std::string_view line) {
   return std::string(value.substr(1, value.find('"', 1) - 1));
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Read by the game's own rules for files: a FIFO or device in its place never holds up the
+// start, and an absent or unreadable file names no folder.
+std::string UserDirsText(const std::string& path) {
+  return PosixFileSystem::ReadRegular(path, FileSystem::MAX_READ_BYTES).bytes.value_or("");
 }
 
 // The folder, made if need be; nullopt when it cannot be a folder of pictures.
@@ -99,7 +99,7 @@ std::string ScreenshotFolder::Find(const Environment& environment, const std::st
   }
   if (!config.empty()) {
     if (std::optional<std::string> named =
-            FromUserDirs(ReadFile(config + "/user-dirs.dirs"), home)) {
+            FromUserDirs(UserDirsText(config + "/user-dirs.dirs"), home)) {
       if (std::optional<std::string> usable = Usable(*named)) {
         return *usable;
       }
